@@ -1,0 +1,115 @@
+#include "engine/acao_adaptativa.h"
+
+#include "engine/compilador.h"
+#include "engine/funcao.h"
+
+namespace tavo {
+
+aAcaoParametro::aAcaoParametro(TComponent* AOwner) : TComponent(AOwner) {}
+
+aAcaoParametro* aAcaoParametro::CreateEstado(TComponent* AOwner, aEstado* E) {
+  auto* p = new aAcaoParametro(AOwner);
+  p->Estado = E;
+  return p;
+}
+aAcaoParametro* aAcaoParametro::CreateSubMaquina(TComponent* AOwner, aSubMaquina* M) {
+  auto* p = new aAcaoParametro(AOwner);
+  p->SubMaquina = M;
+  return p;
+}
+aAcaoParametro* aAcaoParametro::CreateAtomo(TComponent* AOwner, int32_t Atomo) {
+  auto* p = new aAcaoParametro(AOwner);
+  p->Atomo = Atomo;
+  return p;
+}
+aAcaoParametro* aAcaoParametro::CreateOffset(TComponent* AOwner, int32_t Offset) {
+  auto* p = new aAcaoParametro(AOwner);
+  p->Offset = Offset;
+  return p;
+}
+std::string aAcaoParametro::ClassName() const { return "aAcaoParametro"; }
+
+aAcaoAdaptativa::aAcaoAdaptativa(TComponent* AOwner) : TComponent(AOwner) {}
+
+aAcaoAdaptativa* aAcaoAdaptativa::CreateFunction(aFuncao* AFuncao) {
+  auto* a = new aAcaoAdaptativa(nullptr);
+  a->Funcao = AFuncao;
+  return a;
+}
+
+aAcaoAdaptativa* aAcaoAdaptativa::CreateOwnerFunction(TComponent* AOwner, aFuncao* AFuncao) {
+  auto* a = new aAcaoAdaptativa(AOwner);
+  a->Funcao = AFuncao;
+  return a;
+}
+
+aAcaoAdaptativa::~aAcaoAdaptativa() {
+  Parametros.clear();
+  DestroyComponents();
+}
+
+std::string aAcaoAdaptativa::ClassName() const { return "aAcaoAdaptativa"; }
+
+void aAcaoAdaptativa::Loaded() {
+  TComponent::Loaded();
+  if (Composta) RegistrarComposta();
+}
+
+void aAcaoAdaptativa::RegistrarComposta() {
+  auto* funcao = dynamic_cast<aFuncao*>(Owner());
+  if (funcao == nullptr) return;
+  auto* maquina = dynamic_cast<aSubMaquina*>(funcao->Owner());
+  if (maquina == nullptr) return;
+  if (auto* compilador = dynamic_cast<aCompilador*>(maquina->Owner())) compilador->RegistrarAcaoComposta(this);
+}
+
+void aAcaoAdaptativa::AdicionarParametroEstado(aEstado* E) {
+  Parametros.push_back(aAcaoParametro::CreateEstado(this, E));
+}
+void aAcaoAdaptativa::AdicionarParametroAtomo(int32_t Atomo) {
+  Parametros.push_back(aAcaoParametro::CreateAtomo(this, Atomo));
+}
+void aAcaoAdaptativa::AdicionarParametroSubMaquina(aSubMaquina* M) {
+  Parametros.push_back(aAcaoParametro::CreateSubMaquina(this, M));
+}
+void aAcaoAdaptativa::AdicionarParametroOffset(int32_t Offset) {
+  Ref = true;
+  Parametros.push_back(aAcaoParametro::CreateOffset(this, Offset));
+}
+
+namespace {
+
+std::string NomeDoDonoDoDonoDoDono(const aAcaoAdaptativa& a) {
+  const TComponent* c = a.Owner();
+  for (int i = 0; i < 2 && c != nullptr; ++i) c = c->Owner();
+  return c != nullptr ? c->Name() : std::string();
+}
+
+}  // namespace
+
+void CopiarAcaoAdaptativa(const aAcaoAdaptativa& Origem, aAcaoAdaptativa* Destino) {
+  if (Destino == nullptr) return;
+  Destino->Funcao = Origem.Funcao;
+  Destino->Ref = Origem.Ref;
+  if (Origem.DebugInfo) Destino->DebugInfo.reset(aDebugInfo::CreateCopy(nullptr, *Origem.DebugInfo));
+  for (const aAcaoParametro* p : Origem.Parametros) {
+    if (p->Estado != nullptr)
+      Destino->AdicionarParametroEstado(p->Estado);
+    else if (p->Atomo != -1)
+      Destino->AdicionarParametroAtomo(p->Atomo);
+    else if (p->Offset != -1)
+      Destino->AdicionarParametroOffset(p->Offset);
+    else if (p->SubMaquina != nullptr)
+      Destino->AdicionarParametroSubMaquina(p->SubMaquina);
+    else
+      throw EAbort("Tipo indefinido do parametro passado para a funcao " + NomeDoDonoDoDonoDoDono(Origem) + ".");
+  }
+}
+
+namespace {
+const bool registrado =
+    (RegistrarClasse("aAcaoAdaptativa", [](TComponent* o) -> TComponent* { return new aAcaoAdaptativa(o); }),
+     RegistrarClasse("aFuncao", [](TComponent* o) -> TComponent* { return new aFuncao(o); }), true);
+}
+
+}  // namespace tavo

@@ -1,0 +1,67 @@
+// Adaptive actions: a call of an adaptive function with a list of arguments.
+// An argument is a constant (state, sub-machine or atom) or the offset of a
+// slot of the enclosing function's stack, resolved into a value before the
+// call. A composite action names a function of another sub-machine and is
+// bound by the link step.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/componente.h"
+#include "engine/debug_info.h"
+
+namespace tavo {
+
+class aEstado;
+class aSubMaquina;
+class aFuncao;
+
+class TAVO_API aAcaoParametro : public TComponent {
+ public:
+  explicit aAcaoParametro(TComponent* AOwner);
+  static aAcaoParametro* CreateEstado(TComponent* AOwner, aEstado* E);
+  static aAcaoParametro* CreateSubMaquina(TComponent* AOwner, aSubMaquina* M);
+  static aAcaoParametro* CreateAtomo(TComponent* AOwner, int32_t Atomo);
+  static aAcaoParametro* CreateOffset(TComponent* AOwner, int32_t Offset);
+  std::string ClassName() const override;
+
+  aEstado* Estado = nullptr;
+  aSubMaquina* SubMaquina = nullptr;
+  int32_t Atomo = -1;
+  int32_t Offset = -1;
+};
+
+class TAVO_API aAcaoAdaptativa : public TComponent {
+ public:
+  explicit aAcaoAdaptativa(TComponent* AOwner);
+  static aAcaoAdaptativa* CreateFunction(aFuncao* AFuncao);
+  static aAcaoAdaptativa* CreateOwnerFunction(TComponent* AOwner, aFuncao* AFuncao);
+  ~aAcaoAdaptativa() override;
+  std::string ClassName() const override;
+  void Loaded() override;
+
+  void AdicionarParametroEstado(aEstado* E);
+  void AdicionarParametroAtomo(int32_t Atomo);
+  void AdicionarParametroSubMaquina(aSubMaquina* M);
+  void AdicionarParametroOffset(int32_t Offset);
+  int NumeroArgumentos() const { return static_cast<int>(Parametros.size()); }
+
+  void ExecutarAcaoAdaptativa();
+  bool ResolverParametros();
+  void RegistrarComposta();
+
+  aFuncao* Funcao = nullptr;
+  std::vector<aAcaoParametro*> Parametros;  // owned as components
+  bool Ref = false;
+  Possuido<aDebugInfo> DebugInfo;
+  bool Composta = false;
+  std::string FuncaoCompostaNome;
+  std::string FuncaoCompostaSubMaquina;
+};
+
+// Fills `Destino` (when not null) as a copy of `Origem`.
+TAVO_API void CopiarAcaoAdaptativa(const aAcaoAdaptativa& Origem, aAcaoAdaptativa* Destino);
+
+}  // namespace tavo

@@ -1,0 +1,85 @@
+#include "engine/compilador.h"
+
+#include <dlfcn.h>
+
+#include "engine/acao_adaptativa.h"
+#include "engine/contexto.h"
+#include "engine/tabela_atomos.h"
+#include "engine/transicao.h"
+
+namespace tavo {
+
+aNomesAtomos::aNomesAtomos() {
+  for (const auto& a : TabelaAtomos) Incorporar(a.Nome);
+}
+
+void aNomesAtomos::Incorporar(const std::string& nome) {
+  if (indice_.emplace(nome, Count()).second) nomes_.push_back(nome);
+}
+
+int aNomesAtomos::Numero(std::string_view nome) const {
+  auto it = indice_.find(nome);
+  return it == indice_.end() ? -1 : it->second;
+}
+
+aCompilador::aCompilador(TComponent* AOwner) : TComponent(AOwner) {}
+
+aCompilador::aCompilador(TComponent* AOwner, aCallBackProcs* ACallBack, const std::string& nm)
+    : TComponent(AOwner), Versao("1.00"), CallBackProcs(ACallBack) {
+  SetName(nm);
+}
+
+aCompilador::~aCompilador() {
+  MaquinasPendentes.clear();
+  TransicoesLigar.reset();
+  AcoesCompostas.reset();
+  MaquinaInicial = nullptr;
+  // The machines may run code of the semantic library while they are freed
+  // (nothing does today, but routine addresses point into it): free them
+  // first, then the library.
+  maquinas_.Limpar();
+  DestroyComponents();
+  if (Biblioteca != nullptr) dlclose(Biblioteca);
+  Biblioteca = nullptr;
+  EsquecerObjeto(this);
+  EsquecerObjeto(CallBackProcs.get());
+}
+
+std::string aCompilador::ClassName() const { return "aCompilador"; }
+
+void aCompilador::IncorporarAtomos(const std::vector<std::string>& Nomes) {
+  if (!nomesAtomos_) nomesAtomos_ = std::make_unique<aNomesAtomos>();
+  for (std::size_t i = 1; i < Nomes.size(); ++i) nomesAtomos_->Incorporar(Nomes[i]);
+}
+
+int aCompilador::NumeroAtomo(std::string_view nm) const { return nomesAtomos_ ? nomesAtomos_->Numero(nm) : -1; }
+
+void aCompilador::NomeAtomo(int N, std::string& nm) const {
+  if (!nomesAtomos_) return;
+  nm = (N < 0 || N >= nomesAtomos_->Count()) ? std::string() : (*nomesAtomos_)[N];
+}
+
+void aCompilador::RegistrarTransicao(aTransicao* T) {
+  if (T == nullptr) return;
+  if (!TransicoesLigar) TransicoesLigar = std::make_unique<std::vector<aTransicao*>>();
+  if (T->Pendente) {
+    if (aSubMaquina* m = ObterMaquinaNome(T->Pendente->NomeSubMaquina)) {
+      T->SubMaquina = m;
+      T->Pendente.reset();
+    }
+  }
+  if (!T->RotinaSemantica.empty() || T->Pendente) TransicoesLigar->push_back(T);
+}
+
+void aCompilador::RegistrarAcaoComposta(aAcaoAdaptativa* A) {
+  if (A == nullptr) return;
+  if (!AcoesCompostas) AcoesCompostas = std::make_unique<std::vector<aAcaoAdaptativa*>>();
+  if (A->Composta) AcoesCompostas->push_back(A);
+}
+
+namespace {
+const bool registrado =
+    (RegistrarClasse("aCompilador", [](TComponent* o) -> TComponent* { return new aCompilador(o); }), true);
+}
+
+}  // namespace tavo

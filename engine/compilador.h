@@ -1,0 +1,117 @@
+// The compiler object: the root of a recogniser. It holds the sub-machines by
+// name, names the initial machine and the semantic library, owns its callback
+// record, holds the machine under construction, and numbers atoms through its
+// atom-name list (the 60 built-in names first, then the names that loaded
+// modules export).
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/callback.h"
+#include "engine/componente.h"
+#include "engine/submaquina.h"
+#include "engine/tabela_nomes.h"
+
+namespace tavo {
+
+class aTransicao;
+class aAcaoAdaptativa;
+class aGeradorPrograma;
+
+// Sub-machines by name; position 0 or below gives nullptr. The first add
+// skips the presence test (the table is empty then).
+class TAVO_API aTabelaMaquinas : public TabelaNomes<aSubMaquina> {
+ public:
+  aSubMaquina* Item(int posicao) const { return posicao <= 0 ? nullptr : TabelaNomes<aSubMaquina>::Item(posicao); }
+  void AdicionarMaquina(aSubMaquina* M) {
+    Adicionar(M->Nome(), M);
+    Usada = true;
+  }
+  bool Usada = false;
+};
+
+// The atom names of a recogniser: index = atom number; hashed by name.
+class TAVO_API aNomesAtomos {
+ public:
+  aNomesAtomos();
+  // Appends unless an equal name (case-insensitive) is present.
+  void Incorporar(const std::string& nome);
+  int Numero(std::string_view nome) const;
+  int Count() const { return static_cast<int>(nomes_.size()); }
+  const std::string& operator[](int i) const { return nomes_[static_cast<std::size_t>(i)]; }
+
+ private:
+  std::vector<std::string> nomes_;
+  std::unordered_map<std::string, int, HashNome, IgualNome> indice_;
+};
+
+// A module machine whose body is still to be read from its open file.
+struct MaquinaPendente {
+  std::unique_ptr<std::istream> Arquivo;
+  aSubMaquina* Maquina = nullptr;
+};
+
+class TAVO_API aCompilador : public TComponent {
+ public:
+  // The virtual constructor: empty name and version, empty machine table.
+  explicit aCompilador(TComponent* AOwner);
+  // Named, version "1.00"; takes ownership of the callback record.
+  aCompilador(TComponent* AOwner, aCallBackProcs* ACallBack, const std::string& nm);
+  ~aCompilador() override;
+  std::string ClassName() const override;
+
+  const std::string& Nome() const { return Name(); }
+  void DefinirNome(const std::string& nm) { SetName(nm); }
+
+  bool LocalizarMaquinaString(std::string_view nm, aSubMaquina*& M) const { return maquinas_.Localizar(nm, M); }
+  aSubMaquina* ObterMaquinaNome(std::string_view nm) const { return maquinas_.Obter(nm); }
+  void AdicionarMaquina(aSubMaquina* M) { maquinas_.AdicionarMaquina(M); }
+  void DefinirMaquinaInicial(aSubMaquina* M) { MaquinaInicial = M; }
+  const aTabelaMaquinas& Maquinas() const { return maquinas_; }
+
+  // Atom names.
+  void IncorporarAtomos(const std::vector<std::string>& Nomes);
+  int NumeroAtomo(std::string_view nm) const;
+  void NomeAtomo(int N, std::string& nm) const;
+  const aNomesAtomos* NomesAtomos() const { return nomesAtomos_.get(); }
+
+  virtual std::string ExtensaoCodigoObjeto() const { return ".tzo"; }
+  virtual std::string ExtensaoCodigoExecutavel() const { return ".tzl"; }
+
+  // Run driver: runs the initial machine over `Fonte`.
+  void ExecutarCompilador(const std::string& NomeArquivo, std::istream& Fonte);
+  // Source emission: the compiler unit into `Gerador`, one unit per machine.
+  void GerarPrograma(aGeradorPrograma& Gerador);
+  // Object and executable code.
+  void SalvarCodigoObjeto(const std::string& NomeArquivo);
+  void CarregarCodigoObjeto(const std::string& NomeArquivo, bool Inicial);
+  void CarregarMaquinasPendentes();
+  // Linking.
+  void RegistrarTransicao(aTransicao* T);
+  void RegistrarAcaoComposta(aAcaoAdaptativa* A);
+  void LigarMaquinasEntrada();
+  void Ligar();
+
+  std::string Versao;
+  double InicioExecucao = 0;
+  aSubMaquina* MaquinaInicial = nullptr;
+  aSubMaquina* MaquinaGerada = nullptr;
+  std::unique_ptr<std::vector<aTransicao*>> TransicoesLigar;
+  std::unique_ptr<std::vector<aAcaoAdaptativa*>> AcoesCompostas;
+  std::vector<MaquinaPendente> MaquinasPendentes;
+  void* Biblioteca = nullptr;
+  std::string BibliotecaSemantica;
+  std::unique_ptr<aCallBackProcs> CallBackProcs;
+  void* EnderecoSalvarMaquinaGerada = nullptr;
+
+ private:
+  aTabelaMaquinas maquinas_;
+  std::unique_ptr<aNomesAtomos> nomesAtomos_;
+};
+
+}  // namespace tavo

@@ -1,0 +1,90 @@
+#include "engine/componente.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace tavo {
+
+TComponent::TComponent(TComponent* owner) : owner_(nullptr) {
+  if (owner != nullptr) owner->InsertComponent(this);
+}
+
+TComponent::~TComponent() {
+  DestroyComponents();
+  if (owner_ != nullptr) owner_->RemoveComponent(this);
+}
+
+void TComponent::DestroyComponents() {
+  while (!components_.empty()) delete components_.back();
+}
+
+void TComponent::SetName(const std::string& nome) {
+  if (nome == name_) return;
+  if (!nome.empty() && !IdentificadorValido(nome))
+    throw EComponentError("''" + nome + "'' is not a valid component name");
+  if (owner_ != nullptr && !nome.empty()) {
+    TComponent* outro = owner_->FindComponent(nome);
+    if (outro != nullptr && outro != this)
+      throw EComponentError("A component named " + nome + " already exists");
+  }
+  if (owner_ != nullptr && !name_.empty()) owner_->porNome_.erase(name_);
+  name_ = nome;
+  if (owner_ != nullptr && !name_.empty()) owner_->porNome_[name_] = this;
+}
+
+TComponent* TComponent::FindComponent(std::string_view nome) const {
+  if (nome.empty()) return nullptr;
+  auto it = porNome_.find(nome);
+  return it == porNome_.end() ? nullptr : it->second;
+}
+
+std::string TComponent::ClassName() const { return "TComponent"; }
+
+void TComponent::InsertComponent(TComponent* c) {
+  if (c->owner_ == this) return;
+  if (!c->name_.empty() && FindComponent(c->name_) != nullptr)
+    throw EComponentError("A component named " + c->name_ + " already exists");
+  if (c->owner_ != nullptr) c->owner_->RemoveComponent(c);
+  c->owner_ = this;
+  components_.push_back(c);
+  if (!c->name_.empty()) porNome_[c->name_] = c;
+}
+
+void TComponent::RemoveComponent(TComponent* c) {
+  auto it = std::find(components_.rbegin(), components_.rend(), c);
+  if (it != components_.rend()) components_.erase(std::next(it).base());
+  if (!c->name_.empty()) {
+    auto p = porNome_.find(c->name_);
+    if (p != porNome_.end() && p->second == c) porNome_.erase(p);
+  }
+  c->owner_ = nullptr;
+}
+
+namespace {
+
+struct RegistroClasses {
+  std::mutex trava;
+  std::unordered_map<std::string, FabricaComponente, HashNome, IgualNome> classes;
+};
+
+RegistroClasses& Registro() {
+  static RegistroClasses registro;
+  return registro;
+}
+
+}  // namespace
+
+void RegistrarClasse(const std::string& nome, FabricaComponente fabrica) {
+  auto& r = Registro();
+  std::lock_guard<std::mutex> g(r.trava);
+  r.classes[nome] = fabrica;
+}
+
+FabricaComponente ObterClasse(std::string_view nome) {
+  auto& r = Registro();
+  std::lock_guard<std::mutex> g(r.trava);
+  auto it = r.classes.find(nome);
+  return it == r.classes.end() ? nullptr : it->second;
+}
+
+}  // namespace tavo

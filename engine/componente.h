@@ -1,0 +1,72 @@
+// The component base of the model. A component has an owner that frees it
+// together with itself, and a name unique among its owner's components
+// (compared without regard to case; the empty name is always allowed).
+// Destroying a component frees the components it owns, last first, and takes
+// it out of its owner's list. Classes that a stream may hold are registered by
+// name in one process-wide registry.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/excecoes.h"
+#include "engine/nomes.h"
+
+namespace tavo {
+
+class TAVO_API TComponent {
+ public:
+  explicit TComponent(TComponent* owner);
+  virtual ~TComponent();
+  TComponent(const TComponent&) = delete;
+  TComponent& operator=(const TComponent&) = delete;
+
+  TComponent* Owner() const { return owner_; }
+  const std::string& Name() const { return name_; }
+  // Renames; raises EComponentError for an invalid identifier or a name that
+  // another component of the same owner bears.
+  void SetName(const std::string& nome);
+
+  int ComponentCount() const { return static_cast<int>(components_.size()); }
+  TComponent* Component(int i) const { return components_[static_cast<std::size_t>(i)]; }
+  // The owned component of that name (case-insensitive), or nullptr.
+  TComponent* FindComponent(std::string_view nome) const;
+  // Makes this the owner of `c`, taking it from its previous owner.
+  void InsertComponent(TComponent* c);
+
+  // The class name a stream records for this object.
+  virtual std::string ClassName() const;
+  // Called once a stream has read the whole object.
+  virtual void Loaded() {}
+
+ protected:
+  // Frees every owned component, last first. Derived destructors call it
+  // before they free what their components may still refer to.
+  void DestroyComponents();
+
+ private:
+  void RemoveComponent(TComponent* c);
+
+  TComponent* owner_;
+  std::string name_;
+  std::vector<TComponent*> components_;
+  std::unordered_map<std::string, TComponent*, HashNome, IgualNome> porNome_;
+};
+
+// Deletes a component and everything it owns.
+struct LiberarComponente {
+  void operator()(TComponent* c) const { delete c; }
+};
+template <class T>
+using Possuido = std::unique_ptr<T, LiberarComponente>;
+
+// The registry of classes by name, for stream reading.
+using FabricaComponente = TComponent* (*)(TComponent* owner);
+TAVO_API void RegistrarClasse(const std::string& nome, FabricaComponente fabrica);
+// nullptr when no class of that name is registered.
+TAVO_API FabricaComponente ObterClasse(std::string_view nome);
+
+}  // namespace tavo

@@ -1,0 +1,156 @@
+#include "engine/estado.h"
+
+#include "engine/acao_adaptativa.h"
+#include "engine/cadeia_entrada.h"
+#include "engine/callback.h"
+#include "engine/contexto.h"
+#include "engine/submaquina.h"
+
+namespace tavo {
+
+namespace {
+constexpr int CapacidadeCaracteres = 256;
+constexpr int CapacidadeAtomos = 60;
+}  // namespace
+
+int aEstado::CapacidadeInicial(TComponent* owner) {
+  auto* m = dynamic_cast<aSubMaquina*>(owner);
+  if (m != nullptr && m->FMaquinaEntrada != nullptr && m->FMaquinaEntrada->Nome() == "CadeiaEntrada")
+    return CapacidadeCaracteres;
+  return CapacidadeAtomos;
+}
+
+aEstado::aEstado(TComponent* AOwner) : TComponent(AOwner), tabela_(CapacidadeInicial(AOwner)) {}
+
+aEstado::aEstado(TComponent* AOwner, aCallBackProcs* ACallBack, const std::string& nm)
+    : TComponent(AOwner), CallBackProcs(ACallBack), tabela_(CapacidadeInicial(AOwner)) {
+  SetName(nm);
+}
+
+aEstado::~aEstado() {
+  DestroyComponents();
+  EsquecerObjeto(this);
+}
+
+std::string aEstado::ClassName() const { return "aEstado"; }
+
+void aEstado::Loaded() {
+  TComponent::Loaded();
+  CallBackProcs = Contexto().CallBackProcsAtual;
+}
+
+void aEstado::DefinirConfiguracaoInicial() { EstadoFinal = false; }
+
+void aEstado::DefinirTransicao(int32_t Atomo, aEstado* ProximoEstado, int32_t AtomoAEmpilhar,
+                               aSubMaquina* SubMaquina, aRotinaSemantica RotinaSemantica,
+                               aAcaoAdaptativa* AcaoPre, aAcaoAdaptativa* AcaoPos) {
+  VerificarAtomo(Atomo);
+  if (tabela_.Obter(Atomo) != nullptr) return;
+  auto* t = new aTransicao(this);
+  t->ProximoEstado = ProximoEstado;
+  t->AtomoAEmpilhar = AtomoAEmpilhar;
+  t->SubMaquina = SubMaquina;
+  t->EnderecoRotina = RotinaSemantica;
+  t->AcaoPre = AcaoPre;
+  t->AcaoPos = AcaoPos;
+  tabela_.Colocar(Atomo, t);
+  Definido = true;
+}
+
+namespace {
+
+// Makes `acao` a component of `t` (unless it already is) and returns it.
+aAcaoAdaptativa* Adotar(aTransicao* t, aAcaoAdaptativa* acao) {
+  if (acao == nullptr || acao->Owner() == t) return acao;
+  if (acao->Owner() == nullptr) {
+    t->InsertComponent(acao);
+    return acao;
+  }
+  // Owned elsewhere: the transition gets a copy of its own.
+  auto* copia = new aAcaoAdaptativa(t);
+  CopiarAcaoAdaptativa(*acao, copia);
+  return copia;
+}
+
+}  // namespace
+
+void aEstado::DefinirTransicaoSemantica(int32_t Atomo, aEstado* ProximoEstado, int32_t AtomoAEmpilhar,
+                                        const std::string& NomeSubMaquina, const std::string& RotinaSemantica,
+                                        aAcaoAdaptativa* AcaoPre, aAcaoAdaptativa* AcaoPos) {
+  Definido = true;
+  VerificarAtomo(Atomo);
+  aTransicao* existente = tabela_.Obter(Atomo);
+  if (existente == nullptr) {
+    auto* t = new aTransicao(this);
+    t->ProximoEstado = ProximoEstado;
+    t->AtomoAEmpilhar = AtomoAEmpilhar;
+    if (!NomeSubMaquina.empty()) t->Pendente = std::make_unique<aTransicaoCompilacao>(aTransicaoCompilacao{NomeSubMaquina});
+    t->RotinaSemantica = RotinaSemantica;
+    t->AcaoPre = Adotar(t, AcaoPre);
+    t->AcaoPos = Adotar(t, AcaoPos);
+    tabela_.Colocar(Atomo, t);
+    return;
+  }
+  // The actions were handed over; a dropped definition frees those nobody owns.
+  if (AcaoPre != nullptr && AcaoPre->Owner() == nullptr) delete AcaoPre;
+  if (AcaoPos != nullptr && AcaoPos->Owner() == nullptr && AcaoPos != AcaoPre) delete AcaoPos;
+  if (existente->ProximoEstado == nullptr) return;
+  ErroTransicaoDuplicada(Atomo);
+}
+
+std::string TextoAtomo(const aSubMaquina* maquina, int32_t Atomo) {
+  if (maquina != nullptr && Atomo >= 0) {
+    const auto& imagem = maquina->Imports().ImagemAtomos;
+    if (static_cast<std::size_t>(Atomo) < imagem.size()) return imagem[static_cast<std::size_t>(Atomo)];
+  }
+  if (Atomo >= 32 && Atomo <= 126) return std::string(1, static_cast<char>(Atomo));
+  return std::to_string(Atomo);
+}
+
+void aEstado::ErroTransicaoDuplicada(int32_t Atomo) {
+  std::string msg = "O estado de origem " + Nome() + " já possui uma transição definida para o átomo \"" +
+                    TextoAtomo(dynamic_cast<aSubMaquina*>(Owner()), Atomo) + "\"";
+  if (CallBackProcs == nullptr) throw EAbort(msg);
+  aCadeiaEntrada* entrada = Contexto().CadeiaEntradaAtual;
+  int32_t linha = entrada != nullptr ? entrada->Linha : 0;
+  int32_t coluna = entrada != nullptr ? entrada->Coluna : 0;
+  ReportarErro(CallBackProcs, linha, coluna, coluna, msg);
+}
+
+void aEstado::ExcluirTransicao(int32_t Atomo, const aTransicao& Padrao) {
+  aTransicao* t = tabela_.Obter(Atomo);
+  if (t == nullptr) return;
+  if (t->ProximoEstado != Padrao.ProximoEstado) return;
+  if (Padrao.AtomoAEmpilhar != 0 && Padrao.AtomoAEmpilhar != t->AtomoAEmpilhar) return;
+  if (t->SubMaquina != Padrao.SubMaquina) return;
+  tabela_.Colocar(Atomo, nullptr);
+  delete t;
+}
+
+void aEstado::IncluirTransicao(int32_t Atomo, const aTransicao& Padrao) {
+  VerificarAtomo(Atomo);
+  if (tabela_.Obter(Atomo) != nullptr) return;
+  auto* t = new aTransicao(this);
+  t->ProximoEstado = Padrao.ProximoEstado;
+  t->SubMaquina = Padrao.SubMaquina;
+  t->AtomoAEmpilhar = Padrao.AtomoAEmpilhar;
+  t->EnderecoRotina = Padrao.EnderecoRotina;
+  if (Padrao.AcaoPre != nullptr) {
+    t->AcaoPre = new aAcaoAdaptativa(t);
+    CopiarAcaoAdaptativa(*Padrao.AcaoPre, t->AcaoPre);
+  }
+  if (Padrao.AcaoPos != nullptr) {
+    t->AcaoPos = new aAcaoAdaptativa(t);
+    CopiarAcaoAdaptativa(*Padrao.AcaoPos, t->AcaoPos);
+  }
+  tabela_.Colocar(Atomo, t);
+  Definido = true;
+}
+
+namespace {
+const bool registrado = (RegistrarClasse("aEstado", [](TComponent* o) -> TComponent* { return new aEstado(o); }),
+                         RegistrarClasse("aTransicao", [](TComponent* o) -> TComponent* { return new aTransicao(o); }),
+                         true);
+}
+
+}  // namespace tavo

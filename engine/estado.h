@@ -1,0 +1,70 @@
+// States of a sub-machine. A state owns its transitions (as components) and
+// keeps them in a dense table by atom. The construction operations are those
+// that generated code and the semantic routines call; the pattern operations
+// are those that elementary actions use while the automaton runs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/componente.h"
+#include "engine/debug_info.h"
+#include "engine/tabela_nomes.h"
+#include "engine/transicao.h"
+
+namespace tavo {
+
+class aCallBackProcs;
+
+class TAVO_API aEstado : public TComponent {
+ public:
+  // Without name and record: the stream reader's constructor.
+  explicit aEstado(TComponent* AOwner);
+  aEstado(TComponent* AOwner, aCallBackProcs* ACallBack, const std::string& nm);
+  ~aEstado() override;
+  std::string ClassName() const override;
+  void Loaded() override;
+
+  const std::string& Nome() const { return Name(); }
+
+  // Generated code's construction call: the first definition of an atom stays.
+  void DefinirTransicao(int32_t Atomo, aEstado* ProximoEstado, int32_t AtomoAEmpilhar, aSubMaquina* SubMaquina,
+                        aRotinaSemantica RotinaSemantica, aAcaoAdaptativa* AcaoPre, aAcaoAdaptativa* AcaoPos);
+  // The semantic routines' construction call; takes ownership of the actions
+  // when it stores them.
+  void DefinirTransicaoSemantica(int32_t Atomo, aEstado* ProximoEstado, int32_t AtomoAEmpilhar,
+                                 const std::string& NomeSubMaquina, const std::string& RotinaSemantica,
+                                 aAcaoAdaptativa* AcaoPre, aAcaoAdaptativa* AcaoPos);
+  aTransicao* ObterTransicaoAtomo(int32_t Atomo) const { return tabela_.Obter(Atomo); }
+  void ExcluirTransicao(int32_t Atomo, const aTransicao& Padrao);
+  void IncluirTransicao(int32_t Atomo, const aTransicao& Padrao);
+
+  // One recognition step from this state (the recognition engine).
+  virtual aEstado* ExecutarPasso();
+  // Sets EstadoFinal to false; generated states add their transitions.
+  virtual void DefinirConfiguracaoInicial();
+
+  const aTabelaTransicao& Transicoes() const { return tabela_; }
+  // Stores `t` (owned by this state) at `atomo`: used by the stream reader.
+  void ColocarTransicao(int32_t atomo, aTransicao* t) { tabela_.Colocar(atomo, t); }
+
+  bool Definido = false;
+  bool EstadoFinal = false;
+  int32_t AtomoFinal = 0;
+  aCallBackProcs* CallBackProcs = nullptr;
+  Possuido<aDebugInfo> DebugInfo;
+
+ private:
+  static int CapacidadeInicial(TComponent* owner);
+  [[noreturn]] void ErroTransicaoDuplicada(int32_t Atomo);
+
+  aTabelaTransicao tabela_;
+};
+
+class TAVO_API aTabelaEstados : public TabelaNomes<aEstado> {};
+
+// Text of an atom in messages: its name in the imports image of `maquina`
+// when it has one, the character for 32..126, else the code in decimal.
+TAVO_API std::string TextoAtomo(const aSubMaquina* maquina, int32_t Atomo);
+
+}  // namespace tavo

@@ -1,0 +1,30 @@
+// Names compared without regard to case. Names are bytes; only ASCII letters
+// fold. The sort order puts punctuation before digits and digits before
+// letters, so "e1_2" sorts before "e10".
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "engine/excecoes.h"
+
+namespace tavo {
+
+TAVO_API std::string Minusculas(std::string_view s);
+TAVO_API bool MesmoNome(std::string_view a, std::string_view b);
+// <0, 0 or >0, like strcmp, in the order described above.
+TAVO_API int CompararNomes(std::string_view a, std::string_view b);
+// A valid identifier: a letter or '_' first, then letters, digits or '_'.
+TAVO_API bool IdentificadorValido(std::string_view s);
+
+struct HashNome {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const noexcept;
+};
+struct IgualNome {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const noexcept { return MesmoNome(a, b); }
+};
+
+}  // namespace tavo

@@ -1,0 +1,60 @@
+#include "engine/submaquina.h"
+
+#include "engine/contexto.h"
+#include "engine/funcao.h"
+
+namespace tavo {
+
+aSubMaquinaImports::aSubMaquinaImports(TComponent* AOwner) : TComponent(AOwner) {}
+std::string aSubMaquinaImports::ClassName() const { return "aSubMaquinaImports"; }
+
+aSubMaquinaExports::aSubMaquinaExports(TComponent* AOwner) : TComponent(AOwner) {}
+std::string aSubMaquinaExports::ClassName() const { return "aSubMaquinaExports"; }
+
+aSubMaquina::aSubMaquina(TComponent* AOwner)
+    : TComponent(AOwner), exports_(new aSubMaquinaExports(this)), imports_(new aSubMaquinaImports(this)) {}
+
+aSubMaquina::aSubMaquina(TComponent* AOwner, aCallBackProcs* ACallBack, const std::string& nm)
+    : aSubMaquina(AOwner) {
+  CallBackProcs = ACallBack;
+  SetName(nm);
+  exports_->MaquinaOwner = nm;
+}
+
+aSubMaquina::~aSubMaquina() {
+  for (const auto& [nome, estado] : estados_.Ordenadas()) delete estado;
+  estados_.Limpar();
+  for (const auto& [nome, funcao] : funcoes_.Ordenadas()) delete funcao;
+  funcoes_.Limpar();
+  DestroyComponents();
+  EsquecerObjeto(this);
+}
+
+std::string aSubMaquina::ClassName() const { return "aSubMaquina"; }
+
+void aSubMaquina::Loaded() {
+  TComponent::Loaded();
+  CallBackProcs = Contexto().CallBackProcsAtual;
+}
+
+void aSubMaquina::DefinirNome(const std::string& nm) {
+  SetName(nm);
+  exports_->MaquinaOwner = nm;
+}
+
+void aSubMaquina::AdicionarFuncao(aFuncao* F) { funcoes_.Adicionar(F->Name(), F); }
+
+std::string aSubMaquina::ObterImagem() { return Imagem; }
+void aSubMaquina::CriarConfiguracaoInicial() { EstadoInicial = nullptr; }
+void aSubMaquina::DefinirConfiguracaoInicial() {}
+void aSubMaquina::LimparImagem() { Imagem.clear(); }
+
+namespace {
+const bool registrado =
+    (RegistrarClasse("aSubMaquina", [](TComponent* o) -> TComponent* { return new aSubMaquina(o); }),
+     RegistrarClasse("aSubMaquinaImports", [](TComponent* o) -> TComponent* { return new aSubMaquinaImports(o); }),
+     RegistrarClasse("aSubMaquinaExports", [](TComponent* o) -> TComponent* { return new aSubMaquinaExports(o); }),
+     true);
+}
+
+}  // namespace tavo

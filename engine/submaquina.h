@@ -1,0 +1,102 @@
+// Sub-machines: named states and adaptive functions, an initial state, the
+// entry machine that produces the machine's atoms, the images of the atoms a
+// module imports and exports, and the run timers. The run operations
+// (AvancarAtomo, Executar) belong to the recognition engine.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/componente.h"
+#include "engine/estado.h"
+#include "engine/tabela_nomes.h"
+
+namespace tavo {
+
+class aCallBackProcs;
+class aFuncao;
+
+// Names of the atoms a module's origin atoms stand for; entry 0 is "emptyTK".
+class TAVO_API aSubMaquinaImports : public TComponent {
+ public:
+  explicit aSubMaquinaImports(TComponent* AOwner);
+  std::string ClassName() const override;
+  std::vector<std::string> ImagemAtomos{"emptyTK"};
+};
+
+// Names of the atoms a module pushes; entry 0 is "emptyTK".
+class TAVO_API aSubMaquinaExports : public TComponent {
+ public:
+  explicit aSubMaquinaExports(TComponent* AOwner);
+  std::string ClassName() const override;
+  int NumeroAtomos() const { return static_cast<int>(ImagemAtomos.size()); }
+  std::string MaquinaOwner;
+  std::vector<std::string> ImagemAtomos{"emptyTK"};
+};
+
+// Functions by name; position 0 or below gives nullptr.
+class TAVO_API aTabelaFuncoes : public TabelaNomes<aFuncao> {
+ public:
+  aFuncao* Item(int posicao) const { return posicao <= 0 ? nullptr : TabelaNomes<aFuncao>::Item(posicao); }
+};
+
+class TAVO_API aSubMaquina : public TComponent {
+ public:
+  // Without name and record: the stream reader's and run driver's constructor.
+  explicit aSubMaquina(TComponent* AOwner);
+  aSubMaquina(TComponent* AOwner, aCallBackProcs* ACallBack, const std::string& nm);
+  ~aSubMaquina() override;
+  std::string ClassName() const override;
+  void Loaded() override;
+
+  const std::string& Nome() const { return Name(); }
+  void DefinirNome(const std::string& nm);
+  TComponent* Compilador() const { return Owner(); }
+
+  bool LocalizarEstadoString(std::string_view nm, aEstado*& E) const { return estados_.Localizar(nm, E); }
+  aEstado* ObterEstadoNome(std::string_view nm) const { return estados_.Obter(nm); }
+  void AdicionarEstado(aEstado* E) { estados_.Adicionar(E->Nome(), E); }
+  void DefinirEstadoInicial(aEstado* E) { EstadoInicial = E; }
+  aEstado* ObterEstadoInicial() const { return EstadoInicial; }
+  bool LocalizarFuncaoString(std::string_view nm, aFuncao*& F) const { return funcoes_.Localizar(nm, F); }
+  aFuncao* ObterFuncaoNome(std::string_view nm) const { return funcoes_.Obter(nm); }
+  void AdicionarFuncao(aFuncao* F);
+  void MarcarModulo() { Modulo = true; }
+
+  const aTabelaEstados& Estados() const { return estados_; }
+  const aTabelaFuncoes& Funcoes() const { return funcoes_; }
+  aSubMaquinaExports& Exports() const { return *exports_; }
+  aSubMaquinaImports& Imports() const { return *imports_; }
+
+  virtual std::string ObterImagem();
+  virtual void CriarConfiguracaoInicial();
+  virtual void DefinirConfiguracaoInicial();
+  // Consumes the current atom through the entry machine (recognition engine).
+  virtual bool AvancarAtomo();
+  // The run loop (recognition engine).
+  virtual bool Executar();
+  virtual void LimparImagem();
+
+  std::string ArquivoFonte;
+  aEstado* EstadoInicial = nullptr;
+  aEstado* EstadoCorrente = nullptr;
+  aCallBackProcs* CallBackProcs = nullptr;
+  bool Modulo = false;
+  std::string Imagem;
+  bool GerarImagemAtomo = false;
+  double TempoTotal = 0;
+  double TempoAcoesAdaptativas = 0;
+  double TempoRotinasSemanticas = 0;
+  std::string NomeMaquinaEntrada;
+  aSubMaquina* FMaquinaEntrada = nullptr;
+  int32_t NumeroGerados = 0;
+
+ private:
+  aTabelaEstados estados_;
+  aTabelaFuncoes funcoes_;
+  aSubMaquinaExports* exports_;  // owned as components
+  aSubMaquinaImports* imports_;
+};
+
+}  // namespace tavo

@@ -1,0 +1,73 @@
+// Transitions and the atom-indexed transition table of a state. The table is
+// a dense array: finding the transition of an atom is one index.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/componente.h"
+
+namespace tavo {
+
+class aEstado;
+class aSubMaquina;
+class aAcaoAdaptativa;
+class aCadeiaEntrada;
+
+// The shape of every semantic routine: the machine under construction (which
+// the routine may replace), the input string, the image of the current atom.
+using aRotinaSemantica = void (*)(aSubMaquina*& Maquina, aCadeiaEntrada* Entrada, const std::string& Imagem);
+
+// The largest atom code a transition table accepts.
+constexpr int32_t AtomoMaximo = 65535;
+
+// Pending name of the called sub-machine, until the link step resolves it.
+struct aTransicaoCompilacao {
+  std::string NomeSubMaquina;
+};
+
+class TAVO_API aTransicao : public TComponent {
+ public:
+  explicit aTransicao(TComponent* AOwner);
+  ~aTransicao() override;
+  std::string ClassName() const override;
+  void Loaded() override;
+
+  // Hands the transition to its compiler's link list when the chain of owners
+  // up to a compiler exists.
+  void RegistrarPendente();
+
+  aEstado* ProximoEstado = nullptr;
+  int32_t AtomoAEmpilhar = 0;
+  aSubMaquina* SubMaquina = nullptr;
+  std::string RotinaSemantica;
+  aAcaoAdaptativa* AcaoPre = nullptr;
+  aAcaoAdaptativa* AcaoPos = nullptr;
+  std::unique_ptr<aTransicaoCompilacao> Pendente;
+  aRotinaSemantica EnderecoRotina = nullptr;
+};
+
+// Maps an atom code to the state's transition; does not own its entries.
+class TAVO_API aTabelaTransicao {
+ public:
+  explicit aTabelaTransicao(int capacidade);
+  // nullptr outside 0..Count-1.
+  aTransicao* Obter(int32_t atomo) const {
+    return (atomo >= 0 && static_cast<std::size_t>(atomo) < itens_.size()) ? itens_[static_cast<std::size_t>(atomo)]
+                                                                            : nullptr;
+  }
+  // Grows the count to atomo + 1 when smaller; raises for an atom outside
+  // 0..AtomoMaximo.
+  void Colocar(int32_t atomo, aTransicao* t);
+  int Count() const { return static_cast<int>(itens_.size()); }
+
+ private:
+  std::vector<aTransicao*> itens_;
+};
+
+// Raises a clear error for an atom that no transition table can index.
+TAVO_API void VerificarAtomo(int32_t atomo);
+
+}  // namespace tavo

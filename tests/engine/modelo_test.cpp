@@ -1,0 +1,317 @@
+// The recogniser model: components, name tables, states and transitions,
+// sub-machines, the compiler object and its atom names.
+#include <gtest/gtest.h>
+
+#include "engine/acao_adaptativa.h"
+#include "engine/callback.h"
+#include "engine/compilador.h"
+#include "engine/contexto.h"
+#include "engine/estado.h"
+#include "engine/submaquina.h"
+#include "engine/tabela_atomos.h"
+
+namespace tavo {
+namespace {
+
+struct Maquina : ::testing::Test {
+  aCallBackProcs* cb = new aCallBackProcs;
+  Possuido<aCompilador> compilador{new aCompilador(nullptr, cb, "C")};
+  aSubMaquina* m = new aSubMaquina(compilador.get(), cb, "M");
+  aEstado* Estado(const std::string& nome) {
+    auto* e = new aEstado(m, cb, nome);
+    m->AdicionarEstado(e);
+    return e;
+  }
+};
+
+TEST(Componente, NomesUnicosSemDistinguirCaixaELiberadosComODono) {
+  Possuido<TComponent> dono(new TComponent(nullptr));
+  auto* a = new aDebugInfo(dono.get());
+  a->SetName("Alfa");
+  auto* b = new aDebugInfo(dono.get());
+  EXPECT_THROW(b->SetName("ALFA"), EComponentError);
+  EXPECT_THROW(b->SetName("1x"), EComponentError);
+  b->SetName("Beta");
+  EXPECT_EQ(dono->FindComponent("alfa"), a);
+  delete a;
+  EXPECT_EQ(dono->FindComponent("alfa"), nullptr);
+  EXPECT_EQ(dono->ComponentCount(), 1);
+  b->SetName("Alfa");  // the name is free again
+}
+
+TEST(Componente, RegistroDeClassesPorNome) {
+  ASSERT_NE(ObterClasse("aEstado"), nullptr);
+  ASSERT_NE(ObterClasse("AESTADO"), nullptr);
+  EXPECT_EQ(ObterClasse("aNadaDisso"), nullptr);
+  Possuido<TComponent> c(ObterClasse("aSubMaquina")(nullptr));
+  EXPECT_EQ(c->ClassName(), "aSubMaquina");
+}
+
+TEST(CallBack, RegistroNovoGuardaUltimoErroEAviso) {
+  aCallBackProcs cb;
+  cb.AdicionarErro(1, 2, 3, "erro");
+  cb.AdicionarAviso(4, 5, 6, "aviso");
+  EXPECT_EQ(cb.UltimoErro, "erro");
+  EXPECT_EQ(cb.UltimoAviso, "aviso");
+  EXPECT_TRUE(cb.GerarCodigo);
+  EXPECT_FALSE(cb.NovaLinha);
+  EXPECT_FALSE(cb.PassoDepuracao);
+}
+
+TEST(CallBack, LiberarLimpaOContextoDaThread) {
+  auto* cb = new aCallBackProcs;
+  Contexto().CallBackProcsAtual = cb;
+  delete cb;
+  EXPECT_EQ(Contexto().CallBackProcsAtual, nullptr);
+}
+
+TEST(DebugInfo, CopiaIndependente) {
+  aDebugInfo origem(nullptr);
+  origem.Linha = 3;
+  origem.ColunaInicio = 4;
+  origem.ColunaFim = 5;
+  Possuido<aDebugInfo> copia(aDebugInfo::CreateCopy(nullptr, origem));
+  copia->Linha = 9;
+  EXPECT_EQ(origem.Linha, 3);
+  EXPECT_EQ(copia->ColunaFim, 5);
+  EAbortDebugInfo e("m", origem);
+  EAbortDebugInfo outra(e);
+  EXPECT_EQ(outra.DebugInfo().ColunaInicio, 4);
+  EXPECT_EQ(outra.Message(), "m");
+}
+
+TEST_F(Maquina, SegundaDefinicaoDeTransicaoMantemAPrimeira) {
+  aEstado* e1 = Estado("e1");
+  aEstado* e2 = Estado("e2");
+  e1->DefinirTransicao(65, e2, 0, nullptr, nullptr, nullptr, nullptr);
+  aTransicao* primeira = e1->ObterTransicaoAtomo(65);
+  e1->DefinirTransicao(65, e1, 7, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ(e1->ObterTransicaoAtomo(65), primeira);
+  EXPECT_EQ(primeira->ProximoEstado, e2);
+  EXPECT_EQ(e1->ObterTransicaoAtomo(66), nullptr);
+  EXPECT_EQ(e1->ObterTransicaoAtomo(-1), nullptr);
+  EXPECT_EQ(e1->ObterTransicaoAtomo(100000), nullptr);
+}
+
+TEST_F(Maquina, AtomosForaDosLimitesSaoRecusados) {
+  aEstado* e1 = Estado("e1");
+  EXPECT_THROW(e1->DefinirTransicao(-1, e1, 0, nullptr, nullptr, nullptr, nullptr), EListError);
+  EXPECT_THROW(e1->DefinirTransicao(AtomoMaximo + 1, e1, 0, nullptr, nullptr, nullptr, nullptr), EListError);
+  e1->DefinirTransicao(300, e1, 0, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ(e1->Transicoes().Count(), 301);
+  EXPECT_TRUE(e1->Definido);
+}
+
+TEST_F(Maquina, DefinicaoSemanticaSobreTransicaoQueAceitaNadaMuda) {
+  aEstado* e1 = Estado("e1");
+  e1->DefinirTransicaoSemantica(65, nullptr, 0, "", "", nullptr, nullptr);
+  aEstado* e2 = Estado("e2");
+  e1->DefinirTransicaoSemantica(65, e2, 0, "", "", nullptr, nullptr);
+  EXPECT_EQ(e1->ObterTransicaoAtomo(65)->ProximoEstado, nullptr);
+  EXPECT_FALSE(e2->Definido);
+  e2->DefinirTransicaoSemantica(1, nullptr, 0, "", "", nullptr, nullptr);
+  EXPECT_TRUE(e2->Definido);
+}
+
+struct CasoDuplicado {
+  int atomo;
+  const char* texto;
+};
+
+class Duplicado : public Maquina, public ::testing::WithParamInterface<CasoDuplicado> {};
+
+TEST_P(Duplicado, MensagemNomeiaOAtomo) {
+  aEstado* e1 = Estado("e1");
+  aEstado* e2 = Estado("e2");
+  e1->DefinirTransicaoSemantica(GetParam().atomo, e2, 0, "", "", nullptr, nullptr);
+  EXPECT_THROW(e1->DefinirTransicaoSemantica(GetParam().atomo, e2, 0, "", "", nullptr, nullptr), EAbort);
+  EXPECT_EQ(cb->UltimoErro, std::string("O estado de origem e1 já possui uma transição definida para o átomo \"") +
+                                GetParam().texto + "\"");
+}
+
+INSTANTIATE_TEST_SUITE_P(Atomos, Duplicado,
+                         ::testing::Values(CasoDuplicado{65, "A"}, CasoDuplicado{10, "10"},
+                                           CasoDuplicado{127, "127"}, CasoDuplicado{32, " "},
+                                           CasoDuplicado{126, "~"}, CasoDuplicado{0, "emptyTK"}),
+                         [](const auto& info) { return "atomo" + std::to_string(info.param.atomo); });
+
+TEST_F(Maquina, DuplicadoUsaImagemDosImportsQuandoLonga) {
+  m->Imports().ImagemAtomos = {"emptyTK", "idTK", "numTK"};
+  aEstado* e1 = Estado("e1");
+  e1->DefinirTransicaoSemantica(2, e1, 0, "", "", nullptr, nullptr);
+  EXPECT_THROW(e1->DefinirTransicaoSemantica(2, e1, 0, "", "", nullptr, nullptr), EAbort);
+  EXPECT_EQ(cb->UltimoErro, "O estado de origem e1 já possui uma transição definida para o átomo \"numTK\"");
+}
+
+TEST(Estado, DuplicadoSemRegistroViajaNoAbort) {
+  Possuido<aSubMaquina> m(new aSubMaquina(nullptr));
+  auto* e = new aEstado(m.get(), nullptr, "e1");
+  e->DefinirTransicaoSemantica(66, e, 0, "", "", nullptr, nullptr);
+  try {
+    e->DefinirTransicaoSemantica(66, e, 0, "", "", nullptr, nullptr);
+    FAIL();
+  } catch (const EAbort& a) {
+    EXPECT_EQ(a.Message(), "O estado de origem e1 já possui uma transição definida para o átomo \"B\"");
+  }
+}
+
+TEST_F(Maquina, ExclusaoComparaDestinoEmpilhadoESubMaquina) {
+  aEstado* e1 = Estado("e1");
+  aEstado* e2 = Estado("e2");
+  auto* outra = new aSubMaquina(compilador.get(), cb, "Outra");
+  e1->DefinirTransicao(5, e2, 9, nullptr, nullptr, nullptr, nullptr);
+  aTransicao padrao(nullptr);
+  padrao.ProximoEstado = e2;
+  padrao.SubMaquina = outra;
+  e1->ExcluirTransicao(5, padrao);
+  EXPECT_NE(e1->ObterTransicaoAtomo(5), nullptr) << "another called machine removes nothing";
+  padrao.SubMaquina = nullptr;
+  padrao.AtomoAEmpilhar = 8;
+  e1->ExcluirTransicao(5, padrao);
+  EXPECT_NE(e1->ObterTransicaoAtomo(5), nullptr) << "another pushed atom removes nothing";
+  padrao.ProximoEstado = nullptr;
+  padrao.AtomoAEmpilhar = 0;
+  e1->ExcluirTransicao(5, padrao);
+  EXPECT_NE(e1->ObterTransicaoAtomo(5), nullptr) << "another next state removes nothing";
+  padrao.ProximoEstado = e2;
+  e1->ExcluirTransicao(5, padrao);
+  EXPECT_EQ(e1->ObterTransicaoAtomo(5), nullptr) << "pushed atom 0 matches any";
+}
+
+TEST_F(Maquina, InclusaoCopiaPadraoEAcoes) {
+  aEstado* e1 = Estado("e1");
+  aEstado* e2 = Estado("e2");
+  aTransicao padrao(nullptr);
+  padrao.ProximoEstado = e2;
+  padrao.AtomoAEmpilhar = 4;
+  padrao.RotinaSemantica = "Rotina";
+  padrao.AcaoPre = new aAcaoAdaptativa(&padrao);
+  padrao.AcaoPre->AdicionarParametroAtomo(7);
+  e1->IncluirTransicao(3, padrao);
+  aTransicao* t = e1->ObterTransicaoAtomo(3);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->ProximoEstado, e2);
+  EXPECT_EQ(t->AtomoAEmpilhar, 4);
+  EXPECT_TRUE(t->RotinaSemantica.empty());
+  ASSERT_NE(t->AcaoPre, nullptr);
+  EXPECT_NE(t->AcaoPre, padrao.AcaoPre);
+  EXPECT_EQ(t->AcaoPre->Owner(), t);
+  EXPECT_EQ(t->AcaoPre->Parametros.at(0)->Atomo, 7);
+  EXPECT_EQ(t->AcaoPos, nullptr);
+  padrao.ProximoEstado = e1;
+  e1->IncluirTransicao(3, padrao);
+  EXPECT_EQ(e1->ObterTransicaoAtomo(3)->ProximoEstado, e2) << "an existing entry stays";
+}
+
+TEST_F(Maquina, TransicaoSemanticaPossuiSuasAcoes) {
+  aEstado* e1 = Estado("e1");
+  auto* pre = aAcaoAdaptativa::CreateFunction(nullptr);
+  e1->DefinirTransicaoSemantica(7, e1, 2, "Outra", "Rotina", pre, nullptr);
+  aTransicao* t = e1->ObterTransicaoAtomo(7);
+  EXPECT_EQ(t->AcaoPre, pre);
+  EXPECT_EQ(pre->Owner(), t);
+  ASSERT_TRUE(t->Pendente);
+  EXPECT_EQ(t->Pendente->NomeSubMaquina, "Outra");
+  EXPECT_EQ(t->RotinaSemantica, "Rotina");
+  EXPECT_EQ(t->EnderecoRotina, nullptr);
+  // A dropped definition frees the actions handed to it.
+  e1->DefinirTransicaoSemantica(8, nullptr, 0, "", "", nullptr, nullptr);
+  e1->DefinirTransicaoSemantica(8, e1, 0, "", "", aAcaoAdaptativa::CreateFunction(nullptr), nullptr);
+}
+
+TEST_F(Maquina, TabelaDeEstadosOrdenadaSemCaixa) {
+  for (const char* n : {"e2", "e10", "e1", "E1", "e1_2"}) {
+    if (!m->FindComponent(n)) Estado(n);
+  }
+  EXPECT_EQ(m->Estados().Count(), 4);
+  EXPECT_EQ(m->ObterEstadoNome("E1")->Nome(), "e1");
+  EXPECT_EQ(m->ObterEstadoNome("e3"), nullptr);
+  std::vector<std::string> ordem;
+  for (int i = 1; i <= m->Estados().Count(); ++i) ordem.push_back(m->Estados().Item(i)->Nome());
+  EXPECT_EQ(ordem, (std::vector<std::string>{"e1", "e1_2", "e10", "e2"}));
+  EXPECT_THROW(m->Estados().Item(0), EListError);
+  EXPECT_THROW(m->Estados().Item(5), EListError);
+  EXPECT_EQ(m->Funcoes().Item(0), nullptr);
+}
+
+TEST_F(Maquina, CapacidadeDaTabelaSegueAEntrada) {
+  EXPECT_EQ(m->Exports().MaquinaOwner, "M");
+  EXPECT_EQ(m->Exports().NumeroAtomos(), 1);
+  EXPECT_EQ(m->Imports().ImagemAtomos, std::vector<std::string>{"emptyTK"});
+  m->DefinirNome("N");
+  EXPECT_EQ(m->Nome(), "N");
+  EXPECT_EQ(m->Exports().MaquinaOwner, "N");
+}
+
+TEST(Compilador, MaquinasPorNomeSemCaixa) {
+  Possuido<aCompilador> c(new aCompilador(nullptr, new aCallBackProcs, "Duror"));
+  EXPECT_EQ(c->Versao, "1.00");
+  auto* p = new aSubMaquina(c.get(), c->CallBackProcs.get(), "Prod200");
+  c->AdicionarMaquina(p);
+  auto* g = new aSubMaquina(c.get(), c->CallBackProcs.get(), "Gram200");
+  c->AdicionarMaquina(g);
+  EXPECT_EQ(c->ObterMaquinaNome("PROD200"), p);
+  aSubMaquina* achada = nullptr;
+  EXPECT_TRUE(c->LocalizarMaquinaString("prod200", achada));
+  EXPECT_EQ(achada, p);
+  EXPECT_FALSE(c->LocalizarMaquinaString("Nada", achada));
+  EXPECT_EQ(c->Maquinas().Item(1), g);
+  EXPECT_EQ(c->Maquinas().Item(0), nullptr);
+  EXPECT_THROW(c->Maquinas().Item(3), EListError);
+  EXPECT_EQ(Possuido<aCompilador>(new aCompilador(nullptr))->Versao, "");
+}
+
+TEST(Compilador, NumeracaoDeAtomos) {
+  aCompilador c(nullptr, new aCallBackProcs, "C");
+  EXPECT_EQ(c.NumeroAtomo("idTK"), -1) << "no atom list before the first load";
+  std::string nome = "intacto";
+  c.NomeAtomo(3, nome);
+  EXPECT_EQ(nome, "intacto");
+  c.IncorporarAtomos({"emptyTK", "IDTK", "Numero", "letra"});
+  c.IncorporarAtomos({"emptyTK", "LETRA", "digito"});
+  EXPECT_EQ(c.NumeroAtomo("idtk"), 23);
+  EXPECT_EQ(c.NumeroAtomo("SBFunctionTK"), 55);
+  EXPECT_EQ(c.NumeroAtomo("numero"), 60);
+  EXPECT_EQ(c.NumeroAtomo("Letra"), 61);
+  EXPECT_EQ(c.NumeroAtomo("digito"), 62);
+  EXPECT_EQ(c.NumeroAtomo("nada"), -1);
+  c.NomeAtomo(0, nome);
+  EXPECT_EQ(nome, "emptyTK");
+  c.NomeAtomo(59, nome);
+  EXPECT_EQ(nome, "eofTK");
+  c.NomeAtomo(-1, nome);
+  EXPECT_EQ(nome, "");
+  c.NomeAtomo(63, nome);
+  EXPECT_EQ(nome, "");
+}
+
+TEST(Compilador, LiberarOCompiladorLiberaTudoELimpaOContexto) {
+  auto* cb = new aCallBackProcs;
+  auto* c = new aCompilador(nullptr, cb, "C");
+  auto* m = new aSubMaquina(c, cb, "M");
+  c->AdicionarMaquina(m);
+  auto* e = new aEstado(m, cb, "e1");
+  m->AdicionarEstado(e);
+  e->DefinirTransicao(1, e, 0, nullptr, nullptr, aAcaoAdaptativa::CreateOwnerFunction(e, nullptr), nullptr);
+  Contexto().CompiladorAtual = c;
+  Contexto().CallBackProcsAtual = cb;
+  Contexto().MaquinaAtual = m;
+  Contexto().EstadoEmpilhado = e;
+  delete c;
+  EXPECT_EQ(Contexto().CompiladorAtual, nullptr);
+  EXPECT_EQ(Contexto().CallBackProcsAtual, nullptr);
+  EXPECT_EQ(Contexto().MaquinaAtual, nullptr);
+  EXPECT_EQ(Contexto().EstadoEmpilhado, nullptr);
+}
+
+TEST(TabelaAtomos, CodigosDoAlfabeto) {
+  EXPECT_STREQ(TabelaAtomos[emptyTK].Nome, "emptyTK");
+  EXPECT_STREQ(TabelaAtomos[eofTK].Nome, "eofTK");
+  EXPECT_EQ(idTK, 23);
+  EXPECT_EQ(SBFunctionTK, 55);
+  EXPECT_STREQ(TabelaAtomos[barTK].Imagem, " ");
+  EXPECT_STREQ(TabelaAtomos[fromTK].Imagem, "uses");
+}
+
+}  // namespace
+}  // namespace tavo
