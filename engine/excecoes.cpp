@@ -10,6 +10,7 @@ EAbort::EAbort(std::string message) : Exception(std::move(message)) {}
 EAbort::~EAbort() = default;
 EListError::~EListError() = default;
 EComponentError::~EComponentError() = default;
+EInOutError::~EInOutError() = default;
 
 void Abortar() { throw EAbort(); }
 

@@ -42,6 +42,13 @@ class TAVO_API EComponentError : public Exception {
   ~EComponentError() override;
 };
 
+// A file that could not be created, written or closed.
+class TAVO_API EInOutError : public Exception {
+ public:
+  using Exception::Exception;
+  ~EInOutError() override;
+};
+
 // Raises the silent abort.
 [[noreturn]] TAVO_API void Abortar();
 

@@ -1,0 +1,177 @@
+// The indented text-file writer: placement of pieces, indentation limits,
+// the backup copy and the failures of creating the file.
+#include "engine/arquivo_texto.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "support/pasta_temporaria.h"
+
+namespace tavo {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Ler(const fs::path& caminho) {
+  std::ifstream f(caminho, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+void Gravar(const fs::path& caminho, const std::string& texto) { std::ofstream(caminho, std::ios::binary) << texto; }
+
+std::string Brancos(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+std::string Letras(char c, int n) { return std::string(static_cast<std::size_t>(n), c); }
+
+void Indentar(aArquivoTexto& a, int vezes) {
+  for (int i = 0; i < vezes; ++i) a.Indentar();
+}
+
+struct CasoColocacao {
+  const char* nome;
+  std::function<void(aArquivoTexto&)> escrever;
+  std::string esperado;
+};
+
+class Colocacao : public teste::TesteEmPasta, public ::testing::WithParamInterface<CasoColocacao> {};
+
+TEST_P(Colocacao, TextoGravado) {
+  {
+    aArquivoTexto a("Calc");
+    GetParam().escrever(a);
+    a.Fechar();
+  }
+  EXPECT_EQ(Ler("Calc.pas"), GetParam().esperado);
+}
+
+const CasoColocacao casosColocacao[] = {
+    {"PrimeiraPecaNaColunaZeroMesmoIndentado",
+     [](aArquivoTexto& a) {
+       Indentar(a, 2);
+       a.Escrever("ab");
+       a.Escrever("cd");
+     },
+     "abcd"},
+    {"DuasPecasDe40NaoCabemDepoisDaIndentacao6",
+     [](aArquivoTexto& a) {
+       a.EscreverLinha("x");
+       Indentar(a, 2);
+       a.Escrever(Letras('a', 40));
+       a.Escrever(Letras('b', 40));
+     },
+     "x\r\n" + Brancos(6) + Letras('a', 40) + "\r\n" + Brancos(6) + Letras('b', 40)},
+    {"PecaQueCabeExatamenteNaColuna80SegueNaLinha",
+     [](aArquivoTexto& a) {
+       a.Escrever(Letras('a', 40));
+       a.Escrever(Letras('b', 40));
+       a.Escrever("c");
+     },
+     Letras('a', 40) + Letras('b', 40) + "\r\nc"},
+    {"NaIndentacao60PecaDe30TerminaNaColuna80",
+     [](aArquivoTexto& a) {
+       a.EscreverLinha("x");
+       Indentar(a, 20);
+       a.Escrever(Letras('a', 30));
+       a.Escrever("z");
+     },
+     "x\r\n" + Brancos(50) + Letras('a', 30) + "\r\n" + Brancos(60) + "z"},
+    {"PecaDe85ComecaNaColunaZero",
+     [](aArquivoTexto& a) {
+       a.EscreverLinha("x");
+       Indentar(a, 1);
+       a.Escrever(Letras('a', 85));
+       a.Escrever("z");
+     },
+     "x\r\n" + Letras('a', 85) + "\r\n   z"},
+    {"PecaLongaNoMeioDaLinhaVaiParaNovaLinha",
+     [](aArquivoTexto& a) {
+       a.Escrever("ab");
+       a.Escrever(Letras('a', 80));
+     },
+     "ab\r\n" + Letras('a', 80)},
+    {"PularZeroLinhasNadaEscreveNemMudaOInicioDeLinha",
+     [](aArquivoTexto& a) {
+       Indentar(a, 1);
+       a.Escrever("a");
+       a.PularLinhas(0);
+       a.Escrever("b");
+     },
+     "ab"},
+    {"PularTresLinhasTerminaALinhaEDeixaDuasVazias",
+     [](aArquivoTexto& a) {
+       Indentar(a, 1);
+       a.Escrever("a");
+       a.PularLinhas(3);
+       a.Escrever("b");
+     },
+     "a\r\n\r\n\r\n   b"},
+    {"PecaVaziaNoInicioDeLinhaEscreveSoAIndentacao",
+     [](aArquivoTexto& a) {
+       a.EscreverLinha("x");
+       Indentar(a, 1);
+       a.EscreverLinha("");
+       a.Desindentar();
+       a.EscreverLinha("y");
+     },
+     "x\r\n   \r\ny\r\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Escritor, Colocacao, ::testing::ValuesIn(casosColocacao),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+TEST(Indentacao, FicaEntreZeroESessenta) {
+  auto a = aArquivoTexto::CreateSemAbrir("Calc");
+  Indentar(a, 20);
+  EXPECT_EQ(a.Indentacao, 60);
+  a.Indentar();
+  EXPECT_EQ(a.Indentacao, 60);
+  a.ReiniciarIndentacao();
+  a.Desindentar();
+  EXPECT_EQ(a.Indentacao, 0);
+  a.DefinirPasso(7);
+  Indentar(a, 9);
+  EXPECT_EQ(a.Indentacao, 56);
+  EXPECT_FALSE(a.Aberto);
+}
+
+using Copia = teste::TesteEmPasta;
+
+TEST_F(Copia, ArquivoAnteriorViraBakESubstituiACopiaAntiga) {
+  Gravar("Calc.pas", "novo antigo");
+  Gravar("Calc.BAK", "velho");
+  {
+    aArquivoTexto a("Calc");
+    a.Escrever("x");
+  }
+  EXPECT_EQ(Ler("Calc.BAK"), "novo antigo");
+  EXPECT_EQ(Ler("Calc.pas"), "x");
+}
+
+TEST_F(Copia, ExtensoesDiferentesDividemACopia) {
+  Gravar("Calc.txt", "texto");
+  auto a = aArquivoTexto::CreateSemAbrir("sub/../Calc.zzz");
+  a.Extensao = ".txt";
+  a.DefinirNomeArquivo("sub/../Calc.zzz");
+  EXPECT_EQ(a.NomeArquivo, (fs::current_path() / "Calc.txt").string());
+  a.Abrir();
+  a.Fechar();
+  EXPECT_EQ(Ler("Calc.BAK"), "texto");
+  Gravar("Calc.pas", "pascal");
+  aArquivoTexto b("Calc");
+  EXPECT_EQ(Ler("Calc.BAK"), "pascal");
+}
+
+TEST_F(Copia, PastaInexistenteFalhaSemAbrir) {
+  auto a = aArquivoTexto::CreateSemAbrir("nao/existe/Calc");
+  EXPECT_THROW(a.Abrir(), EInOutError);
+  EXPECT_FALSE(a.Aberto);
+  EXPECT_THROW(a.Escrever("x"), EInOutError);
+}
+
+}  // namespace
+}  // namespace tavo
