@@ -54,6 +54,7 @@ void EsquecerObjeto(const void* objeto) {
     Limpar(c->CadeiaEntradaAtual, objeto);
     Limpar(c->MaquinaAtual, objeto);
     Limpar(c->EstadoEmpilhado, objeto);
+    Limpar(c->Relogio, objeto);
   }
 }
 

@@ -14,6 +14,7 @@ class aCompilador;
 class aCadeiaEntrada;
 class aSubMaquina;
 class aEstado;
+class aRelogio;
 
 struct TAVO_API ContextoThread {
   aCallBackProcs* CallBackProcsAtual = nullptr;
@@ -28,6 +29,10 @@ struct TAVO_API ContextoThread {
   // read of the input; kept per thread so that runs in two threads do not
   // disturb each other.
   bool PrimeiraLeitura = false;
+  // Sub-machine runs and adaptive actions in progress (see aninhamento.h).
+  int Aninhamento = 0;
+  // The clock of the run timers; nullptr is the system's monotonic clock.
+  const aRelogio* Relogio = nullptr;
 
   ContextoThread();
   ~ContextoThread();

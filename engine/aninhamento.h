@@ -1,0 +1,35 @@
+// The bound on nesting. Every sub-machine run and every adaptive action holds
+// one level of the calling thread's count while it is in progress, so a
+// recursive automaton (a machine that calls itself for ever, an action whose
+// function runs it again) ends with a report at the input's position instead
+// of overflowing the stack.
+#pragma once
+
+#include "engine/contexto.h"
+
+namespace tavo {
+
+class aCallBackProcs;
+
+// Levels of one thread; each costs a few hundred bytes of stack.
+constexpr int LimiteAninhamento = 4096;
+
+class TAVO_API GuardaAninhamento {
+ public:
+  // Enters one level. Past the limit: reports through `cb` at the input's
+  // line and column and raises the silent abort.
+  explicit GuardaAninhamento(aCallBackProcs* cb) : GuardaAninhamento(Contexto(), cb) {}
+  GuardaAninhamento(ContextoThread& ctx, aCallBackProcs* cb) : ctx_(ctx) {
+    if (++ctx_.Aninhamento > LimiteAninhamento) Exceder(cb);
+  }
+  ~GuardaAninhamento() { --ctx_.Aninhamento; }
+  GuardaAninhamento(const GuardaAninhamento&) = delete;
+  GuardaAninhamento& operator=(const GuardaAninhamento&) = delete;
+
+ private:
+  [[noreturn]] void Exceder(aCallBackProcs* cb);
+
+  ContextoThread& ctx_;
+};
+
+}  // namespace tavo
