@@ -1,11 +1,8 @@
 #include "engine/compilador.h"
 
-#include <dlfcn.h>
-
-#include "engine/acao_adaptativa.h"
+#include "engine/biblioteca_dinamica.h"
 #include "engine/contexto.h"
 #include "engine/tabela_atomos.h"
-#include "engine/transicao.h"
 
 namespace tavo {
 
@@ -39,7 +36,7 @@ aCompilador::~aCompilador() {
   // first, then the library.
   maquinas_.Limpar();
   DestroyComponents();
-  if (Biblioteca != nullptr) dlclose(Biblioteca);
+  LiberarBiblioteca(Biblioteca);
   Biblioteca = nullptr;
   EsquecerObjeto(this);
   EsquecerObjeto(CallBackProcs.get());
@@ -57,24 +54,6 @@ int aCompilador::NumeroAtomo(std::string_view nm) const { return nomesAtomos_ ? 
 void aCompilador::NomeAtomo(int N, std::string& nm) const {
   if (!nomesAtomos_) return;
   nm = (N < 0 || N >= nomesAtomos_->Count()) ? std::string() : (*nomesAtomos_)[N];
-}
-
-void aCompilador::RegistrarTransicao(aTransicao* T) {
-  if (T == nullptr) return;
-  if (!TransicoesLigar) TransicoesLigar = std::make_unique<std::vector<aTransicao*>>();
-  if (T->Pendente) {
-    if (aSubMaquina* m = ObterMaquinaNome(T->Pendente->NomeSubMaquina)) {
-      T->SubMaquina = m;
-      T->Pendente.reset();
-    }
-  }
-  if (!T->RotinaSemantica.empty() || T->Pendente) TransicoesLigar->push_back(T);
-}
-
-void aCompilador::RegistrarAcaoComposta(aAcaoAdaptativa* A) {
-  if (A == nullptr) return;
-  if (!AcoesCompostas) AcoesCompostas = std::make_unique<std::vector<aAcaoAdaptativa*>>();
-  if (A->Composta) AcoesCompostas->push_back(A);
 }
 
 namespace {

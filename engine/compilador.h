@@ -110,6 +110,13 @@ class TAVO_API aCompilador : public TComponent {
   void* EnderecoSalvarMaquinaGerada = nullptr;
 
  private:
+  // Steps of the link.
+  void CarregarBibliotecaSemantica();
+  void DesligarBiblioteca();
+  void LigarAcoesCompostas();
+  void LigarTransicao(aTransicao& t);
+  void LigarTransicoes();
+
   aTabelaMaquinas maquinas_;
   std::unique_ptr<aNomesAtomos> nomesAtomos_;
 };
