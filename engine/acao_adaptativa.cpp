@@ -1,7 +1,9 @@
 #include "engine/acao_adaptativa.h"
 
+#include "engine/aninhamento.h"
 #include "engine/compilador.h"
 #include "engine/funcao.h"
+#include "engine/relogio.h"
 
 namespace tavo {
 
@@ -106,10 +108,84 @@ void CopiarAcaoAdaptativa(const aAcaoAdaptativa& Origem, aAcaoAdaptativa* Destin
   }
 }
 
+void aAcaoAdaptativa::ExecutarAcaoAdaptativa() {
+  double inicio = AgoraEmDias();
+  aFuncao* funcao = Funcao;
+  if (funcao == nullptr) return;
+  // A function that runs itself again through its own actions nests here.
+  auto* maquina = dynamic_cast<aSubMaquina*>(funcao->Owner());
+  GuardaAninhamento nivel(maquina != nullptr ? maquina->CallBackProcs : nullptr);
+  funcao->IniciarChamada();
+  for (const aAcaoParametro* p : Parametros) funcao->EmpilharArgumento(*p);
+  funcao->Tempo += AgoraEmDias() - inicio;
+  // The call may free this action, by deleting the transition that owns it:
+  // nothing of it is touched afterwards.
+  funcao->ExecutarFuncao();
+}
+
+namespace {
+
+// The function whose stack the offset arguments name: the owner of an
+// initial or final action; for an action of an elementary action's pattern,
+// the function that holds the elementary action.
+aFuncao* FuncaoEnvolvente(const aAcaoAdaptativa& a) {
+  if (auto* f = dynamic_cast<aFuncao*>(a.Owner())) return f;
+  const TComponent* c = a.Owner();
+  for (int i = 0; i < 2 && c != nullptr; ++i) c = c->Owner();
+  return dynamic_cast<aFuncao*>(const_cast<TComponent*>(c));
+}
+
+}  // namespace
+
+bool aAcaoAdaptativa::ResolverParametros() {
+  if (!Ref) return true;
+  aFuncao* funcao = FuncaoEnvolvente(*this);
+  if (funcao == nullptr) return false;
+  const aPilha& pilha = funcao->Pilha();
+  bool resultado = true;
+  for (aAcaoParametro* p : Parametros) {
+    if (p->Offset == -1) continue;
+    switch (funcao->TipoVariavel(p->Offset)) {
+      case TipoEstado:
+        p->Estado = pilha.ObterEstado(p->Offset);
+        if (p->Estado == nullptr) resultado = false;
+        break;
+      case TipoSubMaquina:
+        p->SubMaquina = pilha.ObterSubMaquina(p->Offset);
+        if (p->SubMaquina == nullptr) resultado = false;
+        break;
+      case TipoAtomo:
+        p->Atomo = pilha.ObterAtomo(p->Offset);
+        if (p->Atomo == -1) resultado = false;
+        break;
+      default:
+        break;
+    }
+  }
+  return resultado;
+}
+
+aAcaoAdaptativa* AdotarAcao(TComponent* dono, aAcaoAdaptativa* acao) {
+  if (acao == nullptr || acao->Owner() == dono) return acao;
+  if (acao->Owner() == nullptr) {
+    dono->InsertComponent(acao);
+    return acao;
+  }
+  auto* copia = new aAcaoAdaptativa(dono);
+  CopiarAcaoAdaptativa(*acao, copia);
+  return copia;
+}
+
+AcaoAdotada& AcaoAdotada::operator=(aAcaoAdaptativa* acao) {
+  aAcaoAdaptativa* anterior = acao_;
+  acao_ = AdotarAcao(dono_, acao);
+  if (anterior != nullptr && anterior != acao_ && anterior->Owner() == dono_) delete anterior;
+  return *this;
+}
+
 namespace {
 const bool registrado =
-    (RegistrarClasse("aAcaoAdaptativa", [](TComponent* o) -> TComponent* { return new aAcaoAdaptativa(o); }),
-     RegistrarClasse("aFuncao", [](TComponent* o) -> TComponent* { return new aFuncao(o); }), true);
+    (RegistrarClasse("aAcaoAdaptativa", [](TComponent* o) -> TComponent* { return new aAcaoAdaptativa(o); }), true);
 }
 
 }  // namespace tavo

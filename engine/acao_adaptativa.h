@@ -48,7 +48,11 @@ class TAVO_API aAcaoAdaptativa : public TComponent {
   void AdicionarParametroOffset(int32_t Offset);
   int NumeroArgumentos() const { return static_cast<int>(Parametros.size()); }
 
+  // Pushes the arguments onto the called function's stack and runs it; an
+  // action without a function does nothing.
   void ExecutarAcaoAdaptativa();
+  // Reads every offset argument from the enclosing function's stack; false
+  // when one of them is unbound or there is no enclosing function.
   bool ResolverParametros();
   void RegistrarComposta();
 
@@ -63,5 +67,27 @@ class TAVO_API aAcaoAdaptativa : public TComponent {
 
 // Fills `Destino` (when not null) as a copy of `Origem`.
 TAVO_API void CopiarAcaoAdaptativa(const aAcaoAdaptativa& Origem, aAcaoAdaptativa* Destino);
+
+// Makes `acao` a component of `dono` and returns it; an action that another
+// component owns stays there and `dono` gets a copy of its own, so no action
+// is ever owned twice. nullptr gives nullptr.
+TAVO_API aAcaoAdaptativa* AdotarAcao(TComponent* dono, aAcaoAdaptativa* acao);
+
+// An action slot of a component (a function's initial or final action).
+// Assigning adopts the action (AdotarAcao) and frees the one it replaces;
+// the holder's components free the last one.
+class TAVO_API AcaoAdotada {
+ public:
+  explicit AcaoAdotada(TComponent* dono) : dono_(dono) {}
+  AcaoAdotada(const AcaoAdotada&) = delete;
+  AcaoAdotada& operator=(aAcaoAdaptativa* acao);
+  aAcaoAdaptativa* get() const { return acao_; }
+  operator aAcaoAdaptativa*() const { return acao_; }
+  aAcaoAdaptativa* operator->() const { return acao_; }
+
+ private:
+  TComponent* dono_;
+  aAcaoAdaptativa* acao_ = nullptr;
+};
 
 }  // namespace tavo

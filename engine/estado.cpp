@@ -57,23 +57,6 @@ void aEstado::DefinirTransicao(int32_t Atomo, aEstado* ProximoEstado, int32_t At
   Definido = true;
 }
 
-namespace {
-
-// Makes `acao` a component of `t` (unless it already is) and returns it.
-aAcaoAdaptativa* Adotar(aTransicao* t, aAcaoAdaptativa* acao) {
-  if (acao == nullptr || acao->Owner() == t) return acao;
-  if (acao->Owner() == nullptr) {
-    t->InsertComponent(acao);
-    return acao;
-  }
-  // Owned elsewhere: the transition gets a copy of its own.
-  auto* copia = new aAcaoAdaptativa(t);
-  CopiarAcaoAdaptativa(*acao, copia);
-  return copia;
-}
-
-}  // namespace
-
 void aEstado::DefinirTransicaoSemantica(int32_t Atomo, aEstado* ProximoEstado, int32_t AtomoAEmpilhar,
                                         const std::string& NomeSubMaquina, const std::string& RotinaSemantica,
                                         aAcaoAdaptativa* AcaoPre, aAcaoAdaptativa* AcaoPos) {
@@ -86,8 +69,8 @@ void aEstado::DefinirTransicaoSemantica(int32_t Atomo, aEstado* ProximoEstado, i
     t->AtomoAEmpilhar = AtomoAEmpilhar;
     if (!NomeSubMaquina.empty()) t->Pendente = std::make_unique<aTransicaoCompilacao>(aTransicaoCompilacao{NomeSubMaquina});
     t->RotinaSemantica = RotinaSemantica;
-    t->AcaoPre = Adotar(t, AcaoPre);
-    t->AcaoPos = Adotar(t, AcaoPos);
+    t->AcaoPre = AdotarAcao(t, AcaoPre);
+    t->AcaoPos = AdotarAcao(t, AcaoPos);
     tabela_.Colocar(Atomo, t);
     return;
   }

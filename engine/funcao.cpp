@@ -1,5 +1,7 @@
 #include "engine/funcao.h"
 
+#include "engine/estado.h"
+#include "engine/relogio.h"
 #include "engine/submaquina.h"
 
 namespace tavo {
@@ -17,5 +19,147 @@ aFuncao::aFuncao(TComponent* AOwner, const std::string& nm) : TComponent(AOwner)
 aFuncao::~aFuncao() { DestroyComponents(); }
 
 std::string aFuncao::ClassName() const { return "aFuncao"; }
+
+void aFuncao::CriarNomesVariaveis() { NomesVariaveis = std::make_unique<std::vector<std::string>>(); }
+
+void aFuncao::AdicionarNome(const std::string& nm) {
+  if (!NomesVariaveis) CriarNomesVariaveis();
+  NomesVariaveis->push_back(nm);
+}
+
+void aFuncao::AdicionarParametro(const std::string& nm) {
+  ++NumeroParametros;
+  AdicionarNome(nm);
+}
+void aFuncao::AdicionarVariavel(const std::string& nm) {
+  ++NumeroVariaveis;
+  AdicionarNome(nm);
+}
+void aFuncao::AdicionarGerador(const std::string& nm) {
+  ++NumeroGeradores;
+  AdicionarNome(nm);
+}
+
+bool aFuncao::LocalizarVariavelString(std::string_view nm, int& Offset) const {
+  Offset = -1;
+  if (!NomesVariaveis) return false;
+  for (std::size_t i = 0; i < NomesVariaveis->size(); ++i) {
+    if (MesmoNome((*NomesVariaveis)[i], nm)) {
+      Offset = static_cast<int>(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+int aFuncao::AdicionarTipoVariavel(uint8_t Tipo) {
+  TiposVariaveis.push_back(Tipo);
+  return static_cast<int>(TiposVariaveis.size()) - 1;
+}
+
+int32_t aFuncao::TipoVariavel(int Offset) const {
+  if (Offset < 0 || static_cast<std::size_t>(Offset) >= TiposVariaveis.size()) return -1;
+  return TiposVariaveis[static_cast<std::size_t>(Offset)];
+}
+
+void aFuncao::AdicionarAcaoElementar(aAcaoElementar* A) {
+  if (A->Owner() == nullptr) InsertComponent(A);
+  AcoesElementares.Adicionar(A);
+}
+
+void aFuncao::DefinirAcaoElementar(std::string_view Tipo, aEstado* EstadoOrigem, int32_t AtomoOrigem,
+                                   aEstado* ProximoEstado, int32_t AtomoAEmpilhar, aSubMaquina* SubMaquina,
+                                   aRotinaSemantica Rotina, aAcaoAdaptativa* AcaoPre, aAcaoAdaptativa* AcaoPos,
+                                   int32_t OrigemOffset, int32_t DestinoOffset, int32_t AtomoOrigemOffset,
+                                   int32_t AtomoDestinoOffset) {
+  aAcaoElementar* a = nullptr;
+  if (Tipo == "c" || Tipo == "C")
+    a = aAcaoElementar::CreateConsulta(this);
+  else if (Tipo == "e" || Tipo == "E")
+    a = aAcaoElementar::CreateExclusao(this);
+  else if (Tipo == "i" || Tipo == "I")
+    a = aAcaoElementar::CreateInclusao(this);
+  else
+    throw Exception("Tipo de acao elementar desconhecido na funcao " + Nome() + ": \"" + std::string(Tipo) + "\"");
+  a->DefinirPadraoDireto(EstadoOrigem, AtomoOrigem, ProximoEstado, AtomoAEmpilhar, SubMaquina, Rotina, AcaoPre, AcaoPos,
+                         OrigemOffset, DestinoOffset, AtomoOrigemOffset, AtomoDestinoOffset);
+  AdicionarAcaoElementar(a);
+}
+
+void aFuncao::ReiniciarPilha() {
+  pilha_.DefinirTamanho(0);
+  pilha_.DefinirCapacidade(NumeroParametros + NumeroVariaveis + NumeroGeradores);
+}
+
+void aFuncao::DefinirConfiguracaoInicial() { ReiniciarPilha(); }
+
+void aFuncao::IniciarChamada() { ReiniciarPilha(); }
+
+void aFuncao::EmpilharArgumento(const aAcaoParametro& A) {
+  if (A.Estado != nullptr)
+    pilha_.Empilhar(A.Estado);
+  else if (A.Atomo != -1)
+    pilha_.Empilhar(A.Atomo);
+  else
+    throw EAbort("Tipo indefinido do parametro passado para a funcao " + Nome() + ".");
+}
+
+void aFuncao::ExecutarFuncao() {
+  double inicio = AgoraEmDias();
+  VincularArgumentos();
+  ExecutarAcaoPropria(AcaoInicial);
+  for (int i = 0; i < AcoesElementares.Count(); ++i) AcoesElementares.Item(i)->ExecutarAcaoElementar();
+  ExecutarAcaoPropria(AcaoFinal);
+  Tempo += AgoraEmDias() - inicio;
+}
+
+void aFuncao::ExecutarAcaoPropria(aAcaoAdaptativa* acao) {
+  if (acao == nullptr) return;
+  if (acao->Ref && !acao->ResolverParametros()) return;
+  acao->ExecutarAcaoAdaptativa();
+}
+
+void aFuncao::VincularArgumentos() {
+  if (pilha_.Tamanho() != NumeroParametros)
+    throw EAbort("O numero de parametros(" + std::to_string(NumeroParametros) + ") e argumentos(" +
+                 std::to_string(pilha_.Tamanho()) + ") na chamada da funcao adaptativa " + Nome() + " é diferente.");
+  int fimVariaveis = NumeroParametros + NumeroVariaveis;
+  for (int i = NumeroParametros; i < fimVariaveis; ++i) {
+    switch (TipoVariavel(i)) {
+      case TipoEstado:
+        pilha_.Inserir(i, static_cast<aEstado*>(nullptr));
+        break;
+      case TipoSubMaquina:
+        pilha_.Inserir(i, static_cast<aSubMaquina*>(nullptr));
+        break;
+      case TipoAtomo:
+        pilha_.Inserir(i, -1);
+        break;
+      default:
+        throw EAbort("Tipo desconhecido da variavel(" + std::to_string(i) + ").");
+    }
+  }
+  for (int i = fimVariaveis; i < fimVariaveis + NumeroGeradores; ++i) pilha_.Inserir(i, GerarEstado());
+}
+
+// A new state of the owning machine named "_" + machine + "_" + n, n counting
+// the states that the machine's generators created (a name some other state
+// already bears is passed over). It reports to the machine's record.
+aEstado* aFuncao::GerarEstado() {
+  auto* m = dynamic_cast<aSubMaquina*>(Owner());
+  if (m == nullptr) throw EAbort("A funcao adaptativa " + Nome() + " nao pertence a uma sub maquina.");
+  std::string nome;
+  do {
+    nome = "_" + m->Nome() + "_" + std::to_string(++m->NumeroGerados);
+  } while (m->FindComponent(nome) != nullptr);
+  auto* e = new aEstado(m, m->CallBackProcs, nome);
+  e->DefinirConfiguracaoInicial();
+  m->AdicionarEstado(e);
+  return e;
+}
+
+namespace {
+const bool registrado = (RegistrarClasse("aFuncao", [](TComponent* o) -> TComponent* { return new aFuncao(o); }), true);
+}
 
 }  // namespace tavo

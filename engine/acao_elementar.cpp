@@ -1,0 +1,180 @@
+#include "engine/acao_elementar.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/acao_adaptativa.h"
+#include "engine/estado.h"
+#include "engine/funcao.h"
+#include "engine/pilha.h"
+
+namespace tavo {
+
+namespace {
+constexpr int32_t Indefinido = -1;
+}  // namespace
+
+aAcaoElementar::aAcaoElementar(TComponent* AOwner) : TComponent(AOwner) {}
+
+aAcaoElementar* aAcaoElementar::CriarComNome(aFuncao* AOwner, char tipo, const char* prefixo) {
+  auto* a = new aAcaoElementar(AOwner);
+  a->Tipo = tipo;
+  a->SetName(prefixo + std::to_string(AOwner != nullptr ? AOwner->ComponentCount() : 0));
+  return a;
+}
+
+aAcaoElementar* aAcaoElementar::CreateConsulta(aFuncao* AOwner) { return CriarComNome(AOwner, 'c', "AcaoConsulta_"); }
+aAcaoElementar* aAcaoElementar::CreateExclusao(aFuncao* AOwner) { return CriarComNome(AOwner, 'e', "AcaoExclusao_"); }
+aAcaoElementar* aAcaoElementar::CreateInclusao(aFuncao* AOwner) { return CriarComNome(AOwner, 'i', "AcaoInclusao_"); }
+
+aAcaoElementar::~aAcaoElementar() {
+  padrao_.reset();
+  DestroyComponents();
+}
+
+std::string aAcaoElementar::ClassName() const { return "aAcaoElementar"; }
+
+void aAcaoElementar::DefinirTransicaoPadrao(aTransicao* t) {
+  if (t == padrao_.get()) return;
+  if (t != nullptr) InsertComponent(t);
+  padrao_.reset(t);
+}
+
+aTransicao* aAcaoElementar::NovoPadrao(aEstado* Origem, int32_t Atomo, aEstado* ProximoEstado, int32_t AtomoAEmpilhar,
+                                       aAcaoAdaptativa* AcaoPre, aAcaoAdaptativa* AcaoPos, int32_t OrigemOff,
+                                       int32_t DestinoOff, int32_t AtomoOrigemOff, int32_t AtomoDestinoOff) {
+  EstadoOrigem = Origem;
+  AtomoOrigem = Atomo;
+  OrigemOffset = OrigemOff;
+  DestinoOffset = DestinoOff;
+  AtomoOrigemOffset = AtomoOrigemOff;
+  AtomoDestinoOffset = AtomoDestinoOff;
+  auto* t = new aTransicao(this);
+  t->ProximoEstado = ProximoEstado;
+  t->AtomoAEmpilhar = AtomoAEmpilhar;
+  // Adopted before the old pattern goes, which may own the actions passed.
+  t->AcaoPre = AdotarAcao(t, AcaoPre);
+  t->AcaoPos = AdotarAcao(t, AcaoPos);
+  DefinirTransicaoPadrao(t);
+  bool variavel = OrigemOffset != Indefinido || DestinoOffset != Indefinido || AtomoOrigemOffset != Indefinido ||
+                  AtomoDestinoOffset != Indefinido;
+  if (variavel || (t->AcaoPre != nullptr && t->AcaoPre->Ref) || (t->AcaoPos != nullptr && t->AcaoPos->Ref)) Ref = true;
+  return t;
+}
+
+void aAcaoElementar::DefinirPadrao(aEstado* Origem, int32_t Atomo, aEstado* ProximoEstado, int32_t AtomoAEmpilhar,
+                                   const std::string& NomeSubMaquina, const std::string& RotinaSemantica,
+                                   aAcaoAdaptativa* AcaoPre, aAcaoAdaptativa* AcaoPos, int32_t OrigemOff,
+                                   int32_t DestinoOff, int32_t AtomoOrigemOff, int32_t AtomoDestinoOff) {
+  aTransicao* t = NovoPadrao(Origem, Atomo, ProximoEstado, AtomoAEmpilhar, AcaoPre, AcaoPos, OrigemOff, DestinoOff,
+                             AtomoOrigemOff, AtomoDestinoOff);
+  if (!NomeSubMaquina.empty())
+    t->Pendente = std::make_unique<aTransicaoCompilacao>(aTransicaoCompilacao{NomeSubMaquina});
+  t->RotinaSemantica = RotinaSemantica;
+  if (Tipo == 'c' && OrigemOffset == Indefinido && DestinoOffset == Indefinido && AtomoOrigemOffset == Indefinido &&
+      AtomoDestinoOffset == Indefinido)
+    throw EAbort("Acao elementar de consulta sem variavel indefinida.");
+}
+
+void aAcaoElementar::DefinirPadraoDireto(aEstado* Origem, int32_t Atomo, aEstado* ProximoEstado, int32_t AtomoAEmpilhar,
+                                         aSubMaquina* SubMaquina, aRotinaSemantica Rotina, aAcaoAdaptativa* AcaoPre,
+                                         aAcaoAdaptativa* AcaoPos, int32_t OrigemOff, int32_t DestinoOff,
+                                         int32_t AtomoOrigemOff, int32_t AtomoDestinoOff) {
+  aTransicao* t = NovoPadrao(Origem, Atomo, ProximoEstado, AtomoAEmpilhar, AcaoPre, AcaoPos, OrigemOff, DestinoOff,
+                             AtomoOrigemOff, AtomoDestinoOff);
+  t->SubMaquina = SubMaquina;
+  t->EnderecoRotina = Rotina;
+}
+
+aPilha& aAcaoElementar::Pilha() const {
+  auto* funcao = dynamic_cast<aFuncao*>(Owner());
+  if (funcao == nullptr) throw EAbort("Acao elementar " + Name() + " sem funcao adaptativa.");
+  return funcao->Pilha();
+}
+
+void aAcaoElementar::ExecutarAcaoElementar() {
+  if (!padrao_) return;
+  bool ligada = !Ref || ResolverReferencias();
+  if (ligada) {
+    if (Tipo == 'e') ExcluirPadrao();
+    if (Tipo == 'i') IncluirPadrao();
+  } else if (Tipo == 'c') {
+    Consultar();
+  }
+}
+
+bool aAcaoElementar::ResolverReferencias() {
+  bool resultado = true;
+  aPilha& pilha = Pilha();
+  aTransicao& padrao = *padrao_;
+  if (OrigemOffset != Indefinido) {
+    EstadoOrigem = pilha.ObterEstado(OrigemOffset);
+    if (EstadoOrigem == nullptr) resultado = false;
+  }
+  if (DestinoOffset != Indefinido) {
+    padrao.ProximoEstado = pilha.ObterEstado(DestinoOffset);
+    if (padrao.ProximoEstado == nullptr) resultado = false;
+  }
+  if (AtomoOrigemOffset != Indefinido) {
+    AtomoOrigem = pilha.ObterAtomo(AtomoOrigemOffset);
+    if (AtomoOrigem == Indefinido) resultado = false;
+  }
+  if (AtomoDestinoOffset != Indefinido) {
+    padrao.AtomoAEmpilhar = pilha.ObterAtomo(AtomoDestinoOffset);
+    if (padrao.AtomoAEmpilhar == Indefinido) resultado = false;
+  }
+  for (aAcaoAdaptativa* acao : {padrao.AcaoPre, padrao.AcaoPos})
+    if (acao != nullptr && acao->Ref && !acao->ResolverParametros()) resultado = false;
+  return resultado;
+}
+
+void aAcaoElementar::Consultar() {
+  if (EstadoOrigem == nullptr) throw EAbort("Funcionalidade de consulta a estados origem nao implementada.");
+  if (AtomoOrigem == Indefinido) ConsultarAtomoOrigem();
+  if (padrao_->ProximoEstado == nullptr) ConsultarDestino();
+  if (padrao_->AtomoAEmpilhar == Indefinido) ConsultarAtomoDestino();
+}
+
+void aAcaoElementar::ConsultarAtomoOrigem() {
+  const aTabelaTransicao& tabela = EstadoOrigem->Transicoes();
+  for (int32_t atomo = 0; atomo < tabela.Count(); ++atomo) {
+    const aTransicao* t = tabela.Obter(atomo);
+    if (t == nullptr || t->ProximoEstado != padrao_->ProximoEstado || t->AtomoAEmpilhar != padrao_->AtomoAEmpilhar)
+      continue;
+    if (AtomoOrigemOffset != Indefinido) Pilha().Definir(AtomoOrigemOffset, atomo);
+    return;
+  }
+}
+
+void aAcaoElementar::ConsultarDestino() {
+  const aTransicao* t = EstadoOrigem->ObterTransicaoAtomo(AtomoOrigem);
+  if (t != nullptr && DestinoOffset != Indefinido) Pilha().Definir(DestinoOffset, t->ProximoEstado);
+}
+
+void aAcaoElementar::ConsultarAtomoDestino() {
+  const aTransicao* t = EstadoOrigem->ObterTransicaoAtomo(AtomoOrigem);
+  if (t != nullptr && AtomoDestinoOffset != Indefinido) Pilha().Definir(AtomoDestinoOffset, t->AtomoAEmpilhar);
+}
+
+void aAcaoElementar::ExcluirPadrao() {
+  if (EstadoOrigem != nullptr) EstadoOrigem->ExcluirTransicao(AtomoOrigem, *padrao_);
+}
+
+void aAcaoElementar::IncluirPadrao() {
+  if (EstadoOrigem != nullptr) EstadoOrigem->IncluirTransicao(AtomoOrigem, *padrao_);
+}
+
+int aTabelaAcoesElementares::Adicionar(aAcaoElementar* A) {
+  char chave = static_cast<char>(std::tolower(static_cast<unsigned char>(A->Tipo)));
+  auto pos = std::lower_bound(acoes_.begin(), acoes_.end(), chave,
+                              [](const std::pair<char, aAcaoElementar*>& e, char k) { return e.first < k; });
+  pos = acoes_.insert(pos, {chave, A});
+  return static_cast<int>(pos - acoes_.begin());
+}
+
+namespace {
+const bool registrado =
+    (RegistrarClasse("aAcaoElementar", [](TComponent* o) -> TComponent* { return new aAcaoElementar(o); }), true);
+}
+
+}  // namespace tavo

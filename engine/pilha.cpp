@@ -1,0 +1,69 @@
+#include "engine/pilha.h"
+
+#include <string>
+
+namespace tavo {
+
+namespace {
+constexpr int32_t AtomoIndefinido = -1;
+constexpr int32_t AtomoLimite = 9999;
+}  // namespace
+
+const ValorPilha& aPilha::Slot(int Indice) const {
+  if (Indice < 0 || Indice >= Tamanho()) ErroIndiceLista(Indice);
+  return slots_[static_cast<std::size_t>(Indice)];
+}
+
+void aPilha::ErroTipo(int Indice, const char* tipo) {
+  throw EAbort("A variavel(" + std::to_string(Indice) + ") definida na pilha nao é do tipo \"" + tipo + "\"");
+}
+
+void aPilha::Definir(int Indice, ValorPilha Valor) {
+  Slot(Indice);
+  slots_[static_cast<std::size_t>(Indice)] = Valor;
+}
+
+ValorPilha aPilha::Obter(int Indice) const { return Slot(Indice); }
+
+aEstado* aPilha::ObterEstado(int Indice) const {
+  const auto* e = std::get_if<aEstado*>(&Slot(Indice));
+  if (e == nullptr) ErroTipo(Indice, "Estado");
+  return *e;
+}
+
+int32_t aPilha::ObterAtomo(int Indice) const {
+  const auto* a = std::get_if<int32_t>(&Slot(Indice));
+  if (a == nullptr || *a < AtomoIndefinido || *a > AtomoLimite) ErroTipo(Indice, "atomo");
+  return *a;
+}
+
+aSubMaquina* aPilha::ObterSubMaquina(int Indice) const {
+  const auto* m = std::get_if<aSubMaquina*>(&Slot(Indice));
+  if (m == nullptr) ErroTipo(Indice, "SubMaquina");
+  return *m;
+}
+
+void aPilha::Empilhar(ValorPilha Valor) {
+  slots_.push_back(Valor);
+  if (Tamanho() > capacidade_) capacidade_ = Tamanho();
+}
+
+void aPilha::Inserir(int Indice, ValorPilha Valor) {
+  if (Indice < 0 || Indice > Tamanho()) ErroIndiceLista(Indice);
+  slots_.insert(slots_.begin() + Indice, Valor);
+  if (Tamanho() > capacidade_) capacidade_ = Tamanho();
+}
+
+void aPilha::DefinirCapacidade(int n) {
+  if (n < Tamanho()) ErroIndiceLista(n);
+  slots_.reserve(static_cast<std::size_t>(n));
+  capacidade_ = n;
+}
+
+void aPilha::DefinirTamanho(int n) {
+  if (n < 0) ErroIndiceLista(n);
+  slots_.resize(static_cast<std::size_t>(n), ValorPilha(static_cast<aEstado*>(nullptr)));
+  if (n > capacidade_) capacidade_ = n;
+}
+
+}  // namespace tavo

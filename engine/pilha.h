@@ -1,0 +1,56 @@
+// The slots of one call of an adaptive function: its parameters, then its
+// variables, then its generators, each at a fixed index (its offset). A slot
+// holds a state, a sub-machine or an atom code and remembers which, so a
+// typed read of the wrong kind fails with a message instead of
+// reinterpreting the value. The stack refers to states and sub-machines and
+// owns none of them.
+#pragma once
+
+#include <cstdint>
+#include <variant>
+#include <vector>
+
+#include "engine/excecoes.h"
+
+namespace tavo {
+
+class aEstado;
+class aSubMaquina;
+
+// A slot's value: nil state, nil sub-machine and atom -1 are the undefined
+// values of the three kinds.
+using ValorPilha = std::variant<aEstado*, aSubMaquina*, int32_t>;
+
+class TAVO_API aPilha {
+ public:
+  // Every operation that takes an index raises EListError outside the slots held.
+  void Definir(int Indice, ValorPilha Valor);
+  ValorPilha Obter(int Indice) const;
+  // A state or nil; any other kind fails with an abort naming the slot.
+  aEstado* ObterEstado(int Indice) const;
+  // An atom code in -1..9999; anything else fails with an abort naming the slot.
+  int32_t ObterAtomo(int Indice) const;
+  // A sub-machine or nil; any other kind fails with an abort naming the slot.
+  aSubMaquina* ObterSubMaquina(int Indice) const;
+
+  void Empilhar(ValorPilha Valor);
+  // Inserts at Indice (0..Tamanho), moving later slots up.
+  void Inserir(int Indice, ValorPilha Valor);
+  int Tamanho() const { return static_cast<int>(slots_.size()); }
+
+  // Reserves n slots; raises EListError when fewer than the slots held.
+  void DefinirCapacidade(int n);
+  int Capacidade() const { return capacidade_; }
+  // Sets the number of slots held (new ones hold a nil state); 0 empties the
+  // stack and keeps the capacity.
+  void DefinirTamanho(int n);
+
+ private:
+  const ValorPilha& Slot(int Indice) const;
+  [[noreturn]] static void ErroTipo(int Indice, const char* tipo);
+
+  std::vector<ValorPilha> slots_;
+  int capacidade_ = 0;
+};
+
+}  // namespace tavo

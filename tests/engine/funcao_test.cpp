@@ -1,0 +1,218 @@
+// Adaptive functions and the adaptive actions that call them: binding,
+// generated states, the order of a call, its failures and its bound.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "automato_teste.h"
+#include "engine/aninhamento.h"
+
+namespace tavo {
+namespace {
+
+using teste::Automato;
+
+TEST_F(Automato, ChamadaLigaParametrosVariaveisEGeradores) {
+  aFuncao* f = F("F", "ea", "a", "e");
+  Chamar(f, {E("e3"), 7});
+  const aPilha& pilha = f->Pilha();
+  ASSERT_EQ(pilha.Tamanho(), 4);
+  EXPECT_EQ(pilha.Obter(0), ValorPilha(E("e3")));
+  EXPECT_EQ(pilha.Obter(1), ValorPilha(7));
+  EXPECT_EQ(pilha.Obter(2), ValorPilha(-1));
+  aEstado* gerado = pilha.ObterEstado(3);
+  ASSERT_NE(gerado, nullptr);
+  EXPECT_EQ(gerado->Nome(), "_M_1");
+  EXPECT_EQ(gerado->Owner(), m);
+  EXPECT_EQ(m->ObterEstadoNome("_M_1"), gerado);
+  EXPECT_EQ(gerado->CallBackProcs, cb);
+
+  Chamar(f, {E("e3"), 7});
+  EXPECT_EQ(f->Pilha().ObterEstado(3)->Nome(), "_M_2");
+  E("_M_4");  // a name already taken is passed over
+  aFuncao* g = F("G", "", "", "ee");
+  Chamar(g, {});
+  EXPECT_EQ(g->Pilha().ObterEstado(0)->Nome(), "_M_3");
+  EXPECT_EQ(g->Pilha().ObterEstado(1)->Nome(), "_M_5");
+  EXPECT_EQ(m->NumeroGerados, 5);
+}
+
+TEST_F(Automato, NomesDasVariaveisSaoOsOffsets) {
+  aFuncao* f = new aFuncao(m, "F");
+  f->CriarNomesVariaveis();
+  f->AdicionarParametro("origem");
+  f->AdicionarVariavel("destino");
+  f->AdicionarGerador("novo");
+  int offset = 0;
+  EXPECT_TRUE(f->LocalizarVariavelString("DESTINO", offset));
+  EXPECT_EQ(offset, 1);
+  EXPECT_FALSE(f->LocalizarVariavelString("outro", offset));
+  EXPECT_EQ(offset, -1);
+  EXPECT_EQ(f->AdicionarTipoVariavel(TipoEstado), 0);
+  EXPECT_EQ(f->AdicionarTipoVariavel(TipoAtomo), 1);
+  EXPECT_EQ(m->ObterFuncaoNome("f"), f);
+}
+
+TEST(Funcao, DonoQueNaoEhSubMaquinaEhErroInterno) {
+  Possuido<TComponent> dono(new TComponent(nullptr));
+  try {
+    new aFuncao(dono.get(), "F");
+    ADD_FAILURE();
+  } catch (const EAbort& e) {
+    EXPECT_EQ(e.Message(), "E010 - Erro interno do compilador.  O container da função \"F\" é inválido.");
+  }
+  EXPECT_EQ(dono->ComponentCount(), 0);
+}
+
+// Failing calls: each fails before any variable or generator slot is
+// filled, so no state is generated.
+struct CasoFalha {
+  const char* nome;
+  const char* parametros;
+  const char* variaveis;
+  std::function<void(aAcaoAdaptativa*, aEstado*)> argumentos;
+  const char* mensagem;
+};
+
+class ChamadaQueFalha : public Automato, public ::testing::WithParamInterface<CasoFalha> {};
+
+TEST_P(ChamadaQueFalha, AbortaComAMensagem) {
+  const CasoFalha& c = GetParam();
+  aFuncao* f = F("F", c.parametros, c.variaveis, "e");
+  Possuido<aAcaoAdaptativa> acao(aAcaoAdaptativa::CreateFunction(f));
+  c.argumentos(acao.get(), E("e3"));
+  EXPECT_EQ(MensagemDoAbort([&] { acao->ExecutarAcaoAdaptativa(); }), c.mensagem);
+  EXPECT_EQ(m->NumeroGerados, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ChamadaQueFalha,
+    ::testing::Values(
+        CasoFalha{"ArgumentoDeMenos", "ea", "", [](aAcaoAdaptativa* a, aEstado* e) { a->AdicionarParametroEstado(e); },
+                  "O numero de parametros(2) e argumentos(1) na chamada da funcao adaptativa F é diferente."},
+        CasoFalha{"ArgumentoDeMais", "", "", [](aAcaoAdaptativa* a, aEstado*) { a->AdicionarParametroAtomo(1); },
+                  "O numero de parametros(0) e argumentos(1) na chamada da funcao adaptativa F é diferente."},
+        CasoFalha{"TipoDeVariavelDesconhecido", "a", "ax",
+                  [](aAcaoAdaptativa* a, aEstado*) { a->AdicionarParametroAtomo(1); },
+                  "Tipo desconhecido da variavel(2)."},
+        CasoFalha{"ArgumentoSubMaquina", "m", "",
+                  [](aAcaoAdaptativa* a, aEstado* e) {
+                    a->AdicionarParametroSubMaquina(static_cast<aSubMaquina*>(e->Owner()));
+                  },
+                  "Tipo indefinido do parametro passado para a funcao F."},
+        CasoFalha{"OffsetNaoResolvido", "e", "", [](aAcaoAdaptativa* a, aEstado*) { a->AdicionarParametroOffset(0); },
+                  "Tipo indefinido do parametro passado para a funcao F."}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+// F's initial action calls G, which inserts e1 -x-> e2; F's query binds its
+// variable to e2; F's final action passes that variable to H, which inserts
+// from it. H's insertion therefore shows the order of the three parts.
+TEST_F(Automato, ChamadaRodaInicialElementaresEFinalNessaOrdem) {
+  aFuncao* g = F("G", "");
+  Elementar(g, 'i', E("e1"), 'x', E("e2"), 0);
+  aFuncao* h = F("H", "e");
+  Elementar(h, 'i', nullptr, 'y', E("e1"), 0, 0);
+  aFuncao* f = F("F", "", "e");
+  Elementar(f, 'c', E("e1"), 'x', nullptr, 0, -1, 0);
+  f->AcaoInicial = Acao(g, {});
+  auto* final = aAcaoAdaptativa::CreateFunction(h);
+  final->AdicionarParametroOffset(0);
+  f->AcaoFinal = final;
+  Chamar(f, {});
+  ASSERT_NE(E("e2")->ObterTransicaoAtomo('y'), nullptr);
+  EXPECT_EQ(E("e2")->ObterTransicaoAtomo('y')->ProximoEstado, E("e1"));
+  EXPECT_EQ(f->AcaoInicial->Owner(), f);
+  EXPECT_EQ(final->Owner(), f);
+}
+
+TEST_F(Automato, AcaoComArgumentoIndefinidoNaoEhExecutada) {
+  aFuncao* h = F("H", "a");
+  Elementar(h, 'i', E("e1"), 'q', E("e1"), 0);
+  aFuncao* f = F("F", "", "a");
+  auto* final = aAcaoAdaptativa::CreateFunction(h);
+  final->AdicionarParametroOffset(0);
+  f->AcaoFinal = final;
+  Chamar(f, {});
+  EXPECT_EQ(E("e1")->ObterTransicaoAtomo('q'), nullptr);
+  EXPECT_FALSE(final->ResolverParametros());
+}
+
+TEST_F(Automato, AcaoSemFuncaoNadaFaz) {
+  aAcaoAdaptativa acao(nullptr);
+  acao.AdicionarParametroAtomo(1);
+  acao.ExecutarAcaoAdaptativa();
+  EXPECT_EQ(m->NumeroGerados, 0);
+}
+
+// The function's own actions are never shared: assigning one that a state
+// owns gives the function a copy; replacing one frees it (sanitizers).
+TEST_F(Automato, AcoesDaFuncaoSaoSempreSuas) {
+  aFuncao* g = F("G", "a");
+  aFuncao* f = F("F", "");
+  auto* daTransicao = aAcaoAdaptativa::CreateOwnerFunction(E("e1"), g);
+  daTransicao->AdicionarParametroAtomo(4);
+  f->AcaoInicial = daTransicao;
+  EXPECT_NE(f->AcaoInicial.get(), daTransicao);
+  EXPECT_EQ(f->AcaoInicial->Owner(), f);
+  EXPECT_EQ(f->AcaoInicial->Parametros.at(0)->Atomo, 4);
+  f->AcaoInicial = Acao(g, {5});
+  f->AcaoInicial = f->AcaoInicial.get();
+  EXPECT_EQ(f->AcaoInicial->Parametros.at(0)->Atomo, 5);
+  f->AcaoInicial = nullptr;
+  EXPECT_EQ(f->ComponentCount(), 0);
+}
+
+TEST_F(Automato, CopiaDeArgumentoSemTipoNomeiaAFuncao) {
+  aFuncao* g = F("G", "a");
+  aFuncao* f = F("F", "");
+  auto* pre = aAcaoAdaptativa::CreateFunction(g);
+  pre->Parametros.push_back(new aAcaoParametro(pre));
+  Elementar(f, 'i', E("e1"), 'x', E("e2"), 0, -1, -1, -1, -1, pre);
+  EXPECT_EQ(MensagemDoAbort([&] { Chamar(f, {}); }), "Tipo indefinido do parametro passado para a funcao F.");
+}
+
+// Generated code's elementary action takes the sub-machine and the routine
+// directly.
+void Rotina(aSubMaquina*&, aCadeiaEntrada*, const std::string&) {}
+
+TEST_F(Automato, AcaoElementarDoCodigoGerado) {
+  aFuncao* f = F("F", "a");
+  f->DefinirAcaoElementar("i", E("e1"), -1, E("e2"), 3, m, &Rotina, nullptr, nullptr, -1, -1, 0, -1);
+  EXPECT_TRUE(f->AcoesElementares.Item(0)->Ref);
+  Chamar(f, {'x'});
+  aTransicao* t = E("e1")->ObterTransicaoAtomo('x');
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->SubMaquina, m);
+  EXPECT_EQ(t->EnderecoRotina, &Rotina);
+  EXPECT_EQ(t->AtomoAEmpilhar, 3);
+  EXPECT_THROW(f->DefinirAcaoElementar("x", E("e1"), 1, nullptr, 0, nullptr, nullptr, nullptr, nullptr, -1, -1, -1, -1),
+               Exception);
+}
+
+// R(s) queries s -x-> v and calls R(v) as its final action: over a chain of
+// n states it nests n calls, reusing its one stack.
+struct Recursiva : Automato {
+  static constexpr int Elos = LimiteAninhamento + 10;
+  aFuncao* r = F("R", "e", "e");
+  Recursiva() {
+    Elementar(r, 'c', nullptr, 'x', nullptr, 0, 0, 1);
+    auto* final = aAcaoAdaptativa::CreateFunction(r);
+    final->AdicionarParametroOffset(1);
+    r->AcaoFinal = final;
+    for (int i = 1; i < Elos; ++i) Elo(i)->DefinirTransicao('x', Elo(i + 1), 0, nullptr, nullptr, nullptr, nullptr);
+  }
+  aEstado* Elo(int i) { return E("c" + std::to_string(i)); }
+};
+
+TEST_F(Recursiva, AninhamentoAteOLimiteESoAte) {
+  EXPECT_EQ(MensagemDoAbort([&] { Chamar(r, {Elo(Elos - LimiteAninhamento)}); }), "(abort silencioso)");
+  EXPECT_EQ(cb->UltimoErro, "Excedido o limite de 4096 chamadas aninhadas de sub máquinas e ações adaptativas");
+  cb->UltimoErro.clear();
+  EXPECT_EQ(MensagemDoAbort([&] { Chamar(r, {Elo(Elos - LimiteAninhamento + 1)}); }), "");
+  EXPECT_EQ(cb->UltimoErro, "");
+  EXPECT_EQ(r->Pilha().Obter(1), ValorPilha(static_cast<aEstado*>(nullptr)));
+  EXPECT_EQ(r->Pilha().Obter(0), ValorPilha(Elo(Elos)));
+}
+
+}  // namespace
+}  // namespace tavo
