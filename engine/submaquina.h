@@ -16,6 +16,7 @@ namespace tavo {
 
 class aCallBackProcs;
 class aFuncao;
+class aGeradorPrograma;
 
 // Names of the atoms a module's origin atoms stand for; entry 0 is "emptyTK".
 class TAVO_API aSubMaquinaImports : public TComponent {
@@ -77,6 +78,9 @@ class TAVO_API aSubMaquina : public TComponent {
   // The run loop (recognition engine).
   virtual bool Executar();
   virtual void LimparImagem();
+
+  // Source emission: the machine's unit into `Gerador`.
+  void GerarUnidade(aGeradorPrograma& Gerador) const;
 
   std::string ArquivoFonte;
   aEstado* EstadoInicial = nullptr;
