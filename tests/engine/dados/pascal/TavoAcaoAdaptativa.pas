@@ -1,0 +1,8 @@
+{ Stand-in: the adaptive-action classes are declared in TavoObjects. }
+unit TavoAcaoAdaptativa;
+
+interface
+
+implementation
+
+end.
