@@ -21,11 +21,26 @@ aSubMaquina::aSubMaquina(TComponent* AOwner, aCallBackProcs* ACallBack, const st
   exports_->MaquinaOwner = nm;
 }
 
+namespace {
+
+// Frees the components of `dono` of class T, last first: each leaves the
+// owner's list near its end, so a machine that generated many states is
+// freed in time proportional to their number.
+template <class T>
+void LiberarComponentes(TComponent& dono) {
+  for (int i = dono.ComponentCount() - 1; i >= 0; --i)
+    if (auto* c = dynamic_cast<T*>(dono.Component(i))) delete c;
+}
+
+}  // namespace
+
+// The states, then the functions, that the machine owns; a state of another
+// owner that was added to the table is that owner's to free.
 aSubMaquina::~aSubMaquina() {
-  for (const auto& [nome, estado] : estados_.Ordenadas()) delete estado;
   estados_.Limpar();
-  for (const auto& [nome, funcao] : funcoes_.Ordenadas()) delete funcao;
   funcoes_.Limpar();
+  LiberarComponentes<aEstado>(*this);
+  LiberarComponentes<aFuncao>(*this);
   DestroyComponents();
   EsquecerObjeto(this);
 }

@@ -243,6 +243,18 @@ TEST_F(Maquina, CapacidadeDaTabelaSegueAEntrada) {
   EXPECT_EQ(m->Exports().MaquinaOwner, "N");
 }
 
+// A machine frees the states it owns, not those of another machine that were
+// added to its table (the sanitizers catch a second free).
+TEST_F(Maquina, MaquinaLiberaSoOsEstadosQuePossui) {
+  aEstado* alheio = Estado("e1");
+  auto* outra = new aSubMaquina(nullptr, cb, "N");
+  outra->AdicionarEstado(alheio);
+  for (int i = 0; i < 3; ++i) outra->AdicionarEstado(new aEstado(outra, cb, "f" + std::to_string(i)));
+  delete outra;
+  EXPECT_EQ(m->ObterEstadoNome("e1"), alheio);
+  EXPECT_EQ(alheio->Owner(), m);
+}
+
 TEST(Compilador, MaquinasPorNomeSemCaixa) {
   Possuido<aCompilador> c(new aCompilador(nullptr, new aCallBackProcs, "Duror"));
   EXPECT_EQ(c->Versao, "1.00");
