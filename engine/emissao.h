@@ -17,6 +17,7 @@ class aAcaoAdaptativa;
 class aEstado;
 class aFuncao;
 class aSubMaquina;
+class aTransicao;
 
 // The creation expressions: a<name>.CreateName(Self, CallBackProcs, 'name')
 // for machines and states, a<name>.CreateName(Self, 'name') for functions.
@@ -37,6 +38,9 @@ void GerarAcaoAdaptativa(aGeradorPrograma& G, const aAcaoAdaptativa& A, const st
 
 // ---- values, written as arguments of the open call
 
+// The name of the machine a transition calls: the linked machine, else the
+// name still pending, else none.
+std::string NomeSubMaquinaChamada(const aTransicao& T);
 // The machine reads characters (its entry machine is the input string).
 bool NivelCaractere(const aSubMaquina& M);
 void ArgumentoDecimal(aGeradorPrograma& G, int32_t valor);

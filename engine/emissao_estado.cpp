@@ -10,14 +10,6 @@
 namespace tavo {
 namespace {
 
-// The name of the machine a transition calls: the linked machine, else the
-// name still pending, else none.
-std::string NomeSubMaquinaChamada(const aTransicao& T) {
-  if (T.SubMaquina != nullptr) return T.SubMaquina->Nome();
-  if (T.Pendente) return T.Pendente->NomeSubMaquina;
-  return {};
-}
-
 bool TemAcoes(const aEstado& E) {
   const aTabelaTransicao& tabela = E.Transicoes();
   for (int atomo = 0; atomo < tabela.Count(); ++atomo) {

@@ -141,6 +141,7 @@ void GerarImplementacaoSubMaquina(aGeradorPrograma& G, const aSubMaquina& M) {
   for (const auto& [nome, estado] : M.Estados().Ordenadas()) GerarDeclaracaoEstado(G, *estado);
   for (const auto& [nome, funcao] : M.Funcoes().Ordenadas()) GerarDeclaracaoFuncao(G, *funcao);
   for (const auto& [nome, estado] : M.Estados().Ordenadas()) GerarImplementacaoEstado(G, M, *estado);
+  for (const auto& [nome, funcao] : M.Funcoes().Ordenadas()) GerarImplementacaoFuncao(G, M, *funcao);
   GerarCriarConfiguracaoInicial(G, M);
   GerarDefinirConfiguracaoInicial(G, M);
 }

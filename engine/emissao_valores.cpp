@@ -47,6 +47,12 @@ void GerarCriacaoSubMaquina(aGeradorPrograma& G, const aSubMaquina& M) { GerarCr
 void GerarCriacaoEstado(aGeradorPrograma& G, const aEstado& E) { GerarCriacao(G, E.Nome(), true); }
 void GerarCriacaoFuncao(aGeradorPrograma& G, const aFuncao& F) { GerarCriacao(G, F.Name(), false); }
 
+std::string NomeSubMaquinaChamada(const aTransicao& T) {
+  if (T.SubMaquina != nullptr) return T.SubMaquina->Nome();
+  if (T.Pendente) return T.Pendente->NomeSubMaquina;
+  return {};
+}
+
 bool NivelCaractere(const aSubMaquina& M) { return M.NomeMaquinaEntrada == "CadeiaEntrada"; }
 
 void ArgumentoDecimal(aGeradorPrograma& G, int32_t valor) { G.AdicionarArgumento(std::to_string(valor)); }

@@ -11,10 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/acao_adaptativa.h"
+#include "engine/acao_elementar.h"
 #include "engine/callback.h"
 #include "engine/compilador.h"
 #include "engine/contexto.h"
 #include "engine/estado.h"
+#include "engine/funcao.h"
 #include "engine/gerador_programa.h"
 #include "engine/submaquina.h"
 #include "support/pasta_temporaria.h"
@@ -72,27 +75,65 @@ class Emissao : public teste::TesteEmPasta {
   }
 
   // The small compiler of the expected files: Lex reads characters, Expr
-  // (the initial machine) reads Lex's tokens.
+  // (the initial machine) reads Lex's tokens. Between them: a call, pushed
+  // atoms, a semantic routine, pre and post actions, plain and composite
+  // actions, a function with parameters, a variable and a generator, and the
+  // three kinds of elementary action.
   void Modelo() {
     aSubMaquina* lex = Maquina("Lex", "CadeiaEntrada");
+    aSubMaquina* expr = Maquina("Expr", "Lex");
+    C->DefinirMaquinaInicial(expr);
+
     lex->GerarImagemAtomo = true;
     aEstado* l1 = Estado(lex, "e1");
     aEstado* l2 = Estado(lex, "e2");
     lex->DefinirEstadoInicial(l1);
+    auto* contar = new aFuncao(lex, "Contar");
+    contar->NumeroParametros = 1;
+    contar->AdicionarTipoVariavel(TipoAtomo);
+    auto* inclusao = aAcaoElementar::CreateInclusao(contar);
+    inclusao->DefinirPadrao(l2, -1, l1, -1, "", "", nullptr, nullptr, -1, -1, 0, -1);
+    contar->AdicionarAcaoElementar(inclusao);
     l1->DefinirTransicaoSemantica(48, l2, 60, "", "GuardarDigito", nullptr, nullptr);
     l1->DefinirTransicao(255, nullptr, 0, nullptr, nullptr, nullptr, nullptr);
     l2->EstadoFinal = true;
     l2->AtomoFinal = 60;
-    l2->DefinirTransicao(49, l1, 0, nullptr, nullptr, nullptr, nullptr);
+    aAcaoAdaptativa* pre = aAcaoAdaptativa::CreateOwnerFunction(l2, contar);
+    pre->AdicionarParametroAtomo(5);
+    pre->AdicionarParametroSubMaquina(expr);  // has no source form
+    l2->DefinirTransicao(49, l1, 0, nullptr, nullptr, pre, nullptr);
 
-    aSubMaquina* expr = Maquina("Expr", "Lex");
-    C->DefinirMaquinaInicial(expr);
     aEstado* x1 = Estado(expr, "e1");
     aEstado* x3 = Estado(expr, "e3");  // added before e2: units follow name order
     aEstado* x2 = Estado(expr, "e2");
     expr->DefinirEstadoInicial(x1);
-    x1->DefinirTransicao(60, x2, 0, nullptr, nullptr, nullptr, nullptr);
-    x2->DefinirTransicaoSemantica(61, x1, 61, "Expr", "", nullptr, nullptr);  // call still by name
+    auto* marcar = new aFuncao(expr, "Marcar");
+    auto* limpar = new aFuncao(expr, "Limpar");
+    marcar->NumeroParametros = 2;
+    marcar->NumeroVariaveis = 1;
+    marcar->NumeroGeradores = 1;
+    for (int32_t tipo : {TipoAtomo, TipoEstado, TipoEstado, TipoEstado}) marcar->AdicionarTipoVariavel(tipo);
+    aAcaoAdaptativa* inicial = aAcaoAdaptativa::CreateOwnerFunction(marcar, nullptr);
+    inicial->Composta = true;
+    inicial->FuncaoCompostaSubMaquina = "Lex";
+    inicial->FuncaoCompostaNome = "Contar";
+    inicial->AdicionarParametroOffset(0);
+    marcar->AcaoInicial = inicial;
+    marcar->AcaoFinal = aAcaoAdaptativa::CreateOwnerFunction(marcar, limpar);
+    auto* consulta = aAcaoElementar::CreateConsulta(marcar);
+    consulta->DefinirPadrao(nullptr, 60, nullptr, -1, "", "", nullptr, nullptr, 1, 2, -1, -1);
+    auto* exclusao = aAcaoElementar::CreateExclusao(marcar);
+    exclusao->DefinirPadrao(x1, 60, x2, 0, "", "", nullptr, nullptr, -1, -1, -1, -1);
+    aAcaoAdaptativa* prePadrao = aAcaoAdaptativa::CreateFunction(limpar);
+    prePadrao->AdicionarParametroEstado(x3);
+    inclusao = aAcaoElementar::CreateInclusao(marcar);
+    inclusao->DefinirPadrao(nullptr, -1, nullptr, 61, "Lex", "GuardarDigito", prePadrao, nullptr, 1, 3, 0, -1);
+    for (aAcaoElementar* a : {inclusao, exclusao, consulta}) marcar->AdicionarAcaoElementar(a);
+    aAcaoAdaptativa* pos = aAcaoAdaptativa::CreateOwnerFunction(x1, marcar);
+    pos->AdicionarParametroAtomo(61);
+    pos->AdicionarParametroEstado(x3);
+    x1->DefinirTransicao(60, x2, 0, nullptr, nullptr, nullptr, pos);
+    x2->DefinirTransicao(61, x1, 61, expr, nullptr, nullptr, nullptr);
     x3->EstadoFinal = true;
     x3->AtomoFinal = 59;
     x3->DefinirTransicao(70, nullptr, 0, nullptr, nullptr, nullptr, nullptr);  // 70 has no name

@@ -52,12 +52,39 @@ TYPE
       override;
    end;
 
+   {Declaracao da Funcao Limpar}
+
+   aLimpar= class ( aFuncao )
+
+   public
+      PROCEDURE DefinirConfiguracaoInicial;
+      override;
+   end;
+
+   {Declaracao da Funcao Marcar}
+
+   aMarcar= class ( aFuncao )
+
+   public
+      PROCEDURE DefinirConfiguracaoInicial;
+      override;
+   end;
+
    {Implementacao Do Estado e1}
    PROCEDURE ae1.DefinirConfiguracaoInicial;
+
+VAR
+   AcaoPre : aAcaoAdaptativa;
+   AcaoPos : aAcaoAdaptativa;
 begin
    inherited DefinirConfiguracaoInicial;
+   AcaoPos := aAcaoAdaptativa.CreateOwnerFunction(Self,  
+   (Self.Owner as aSubMaquina).ObterFuncaoNome( 'Marcar' ));
+   AcaoPos.AdicionarParametroAtomo(61);
+   AcaoPos.AdicionarParametroEstado((Self.Owner as aSubMaquina).ObterEstadoNome(
+    'e3' ));
    DefinirTransicao(ORD(digitoTK), (Self.Owner as aSubMaquina).ObterEstadoNome(
-    'e2' ), ORD(emptyTK), nil, nil, nil, nil);
+    'e2' ), ORD(emptyTK), nil, nil, nil, AcaoPos);
 end;
 
 {Implementacao Do Estado e2}
@@ -79,11 +106,60 @@ begin
    DefinirTransicao(70, nil, ORD(emptyTK), nil, nil, nil, nil);
 end;
 
+{Implementacao da Funcao Limpar}
+PROCEDURE aLimpar.DefinirConfiguracaoInicial;
+begin
+   NumeroParametros := 0;
+   NumeroVariaveis := 0;
+   NumeroGeradores := 0;
+   inherited DefinirConfiguracaoInicial;
+end;
+
+{Implementacao da Funcao Marcar}
+PROCEDURE aMarcar.DefinirConfiguracaoInicial;
+
+VAR
+   AcaoPre : aAcaoAdaptativa;
+   AcaoPos : aAcaoAdaptativa;
+   SubMaquina : aSubMaquina;
+begin
+   NumeroParametros := 2;
+   NumeroVariaveis := 1;
+   NumeroGeradores := 1;
+   inherited DefinirConfiguracaoInicial;
+   Self.AdicionarTipoVariavel(TipoAtomo);
+   Self.AdicionarTipoVariavel(TipoEstado);
+   Self.AdicionarTipoVariavel(TipoEstado);
+   Self.AdicionarTipoVariavel(TipoEstado);
+   if (Self.Owner.Owner as aCompilador).LocalizarMaquinaString( 'Lex' , 
+   SubMaquina) then begin
+      AcaoInicial := aAcaoAdaptativa.CreateOwnerFunction(Self,  
+      SubMaquina.ObterFuncaoNome( 'Contar' ));
+   end;
+
+   AcaoInicial.AdicionarParametroOffset(0);
+   AcaoFinal := aAcaoAdaptativa.CreateOwnerFunction(Self,  
+   (Self.Owner as aSubMaquina).ObterFuncaoNome( 'Limpar' ));
+   DefinirAcaoElementar( 'c' , nil, ORD(digitoTK), nil, -1, nil, nil, nil, nil, 
+   1, 2, -1, -1);
+   DefinirAcaoElementar( 'e' , (Self.Owner as aSubMaquina).ObterEstadoNome(
+    'e1' ), ORD(digitoTK), (Self.Owner as aSubMaquina).ObterEstadoNome( 'e2' ), 
+   ORD(emptyTK), nil, nil, nil, nil, -1, -1, -1, -1);
+   AcaoPre := aAcaoAdaptativa.CreateOwnerFunction(Self,  
+   (Self.Owner as aSubMaquina).ObterFuncaoNome( 'Limpar' ));
+   AcaoPre.AdicionarParametroEstado((Self.Owner as aSubMaquina).ObterEstadoNome(
+    'e3' ));
+   DefinirAcaoElementar( 'i' , nil, -1, nil, ORD(somaTK), 
+   ((Self.Owner as aSubMaquina).Compilador as aCompilador).ObterMaquinaNome(
+    'Lex' ), GuardarDigito, AcaoPre, nil, 1, 3, 0, -1);
+end;
+
 {Implementacao Da SubMaquina Expr}
 PROCEDURE aExpr.CriarConfiguracaoInicial;
 
 VAR
    EstadoInicial : aEstado;
+   FuncaoAdaptativa : aFuncao;
 begin
    GerarImagemAtomo := FALSE;
    FNomeMaquinaEntrada :=  'Lex' ;
@@ -107,12 +183,21 @@ begin
       AdicionarEstado(ae3.CreateName(Self, CallBackProcs,  'e3' ));
    end;
 
+   if NOT LocalizarFuncaoString( 'Limpar' , FuncaoAdaptativa) then begin
+      AdicionarFuncao(aLimpar.CreateName(Self,  'Limpar' ));
+   end;
+
+   if NOT LocalizarFuncaoString( 'Marcar' , FuncaoAdaptativa) then begin
+      AdicionarFuncao(aMarcar.CreateName(Self,  'Marcar' ));
+   end;
+
 end;
 
 PROCEDURE aExpr.DefinirConfiguracaoInicial;
 
 VAR
    EstadoInicial : aEstado;
+   FuncaoAdaptativa : aFuncao;
 begin
    if LocalizarEstadoString( 'e1' , EstadoInicial) then begin
       EstadoInicial.DefinirConfiguracaoInicial;
@@ -128,6 +213,16 @@ begin
       EstadoInicial.DefinirConfiguracaoInicial;
    end else begin
       CallBackProcs.AdicionarErro(0,0,0, erInicializacao +  'e3' )end;
+
+   if LocalizarFuncaoString( 'Limpar' , FuncaoAdaptativa) then begin
+      FuncaoAdaptativa.DefinirConfiguracaoInicial;
+   end else begin
+      CallBackProcs.AdicionarErro(0,0,0, erInicializacao +  'Limpar' )end;
+
+   if LocalizarFuncaoString( 'Marcar' , FuncaoAdaptativa) then begin
+      FuncaoAdaptativa.DefinirConfiguracaoInicial;
+   end else begin
+      CallBackProcs.AdicionarErro(0,0,0, erInicializacao +  'Marcar' )end;
 
 end;
 

@@ -43,6 +43,15 @@ TYPE
       override;
    end;
 
+   {Declaracao da Funcao Contar}
+
+   aContar= class ( aFuncao )
+
+   public
+      PROCEDURE DefinirConfiguracaoInicial;
+      override;
+   end;
+
    {Implementacao Do Estado e1}
    PROCEDURE ae1.DefinirConfiguracaoInicial;
 begin
@@ -54,12 +63,32 @@ end;
 
 {Implementacao Do Estado e2}
 PROCEDURE ae2.DefinirConfiguracaoInicial;
+
+VAR
+   AcaoPre : aAcaoAdaptativa;
+   AcaoPos : aAcaoAdaptativa;
 begin
    inherited DefinirConfiguracaoInicial;
    EstadoFinal := TRUE;
    AtomoFinal := digitoTK;
+   AcaoPre := aAcaoAdaptativa.CreateOwnerFunction(Self,  
+   (Self.Owner as aSubMaquina).ObterFuncaoNome( 'Contar' ));
+   AcaoPre.AdicionarParametroAtomo(5);
    DefinirTransicao(49, (Self.Owner as aSubMaquina).ObterEstadoNome( 'e1' ), ORD
-   (emptyTK), nil, nil, nil, nil);
+   (emptyTK), nil, nil, AcaoPre, nil);
+end;
+
+{Implementacao da Funcao Contar}
+PROCEDURE aContar.DefinirConfiguracaoInicial;
+begin
+   NumeroParametros := 1;
+   NumeroVariaveis := 0;
+   NumeroGeradores := 0;
+   inherited DefinirConfiguracaoInicial;
+   Self.AdicionarTipoVariavel(TipoAtomo);
+   DefinirAcaoElementar( 'i' , (Self.Owner as aSubMaquina).ObterEstadoNome(
+    'e2' ), -1, (Self.Owner as aSubMaquina).ObterEstadoNome( 'e1' ), -1, nil, 
+   nil, nil, nil, -1, -1, 0, -1);
 end;
 
 {Implementacao Da SubMaquina Lex}
@@ -67,6 +96,7 @@ PROCEDURE aLex.CriarConfiguracaoInicial;
 
 VAR
    EstadoInicial : aEstado;
+   FuncaoAdaptativa : aFuncao;
 begin
    GerarImagemAtomo := TRUE;
    FNomeMaquinaEntrada :=  'CadeiaEntrada' ;
@@ -81,12 +111,17 @@ begin
       AdicionarEstado(ae2.CreateName(Self, CallBackProcs,  'e2' ));
    end;
 
+   if NOT LocalizarFuncaoString( 'Contar' , FuncaoAdaptativa) then begin
+      AdicionarFuncao(aContar.CreateName(Self,  'Contar' ));
+   end;
+
 end;
 
 PROCEDURE aLex.DefinirConfiguracaoInicial;
 
 VAR
    EstadoInicial : aEstado;
+   FuncaoAdaptativa : aFuncao;
 begin
    if LocalizarEstadoString( 'e1' , EstadoInicial) then begin
       EstadoInicial.DefinirConfiguracaoInicial;
@@ -97,6 +132,11 @@ begin
       EstadoInicial.DefinirConfiguracaoInicial;
    end else begin
       CallBackProcs.AdicionarErro(0,0,0, erInicializacao +  'e2' )end;
+
+   if LocalizarFuncaoString( 'Contar' , FuncaoAdaptativa) then begin
+      FuncaoAdaptativa.DefinirConfiguracaoInicial;
+   end else begin
+      CallBackProcs.AdicionarErro(0,0,0, erInicializacao +  'Contar' )end;
 
 end;
 
