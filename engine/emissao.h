@@ -25,6 +25,11 @@ void GerarCriacaoSubMaquina(aGeradorPrograma& G, const aSubMaquina& M);
 void GerarCriacaoEstado(aGeradorPrograma& G, const aEstado& E);
 void GerarCriacaoFuncao(aGeradorPrograma& G, const aFuncao& F);
 
+// The class of a state or function: the comment, then a class of `Pai`
+// that overrides DefinirConfiguracaoInicial.
+void GerarDeclaracaoConfiguravel(aGeradorPrograma& G, const std::string& comentario, const std::string& nome,
+                                 const std::string& Pai);
+
 // The state classes of a machine unit.
 void GerarDeclaracaoEstado(aGeradorPrograma& G, const aEstado& E);
 void GerarImplementacaoEstado(aGeradorPrograma& G, const aSubMaquina& M, const aEstado& E);
@@ -35,6 +40,12 @@ void GerarImplementacaoFuncao(aGeradorPrograma& G, const aSubMaquina& M, const a
 
 // The statements that create the action A into the variable X.
 void GerarAcaoAdaptativa(aGeradorPrograma& G, const aAcaoAdaptativa& A, const std::string& X);
+// The pre and post actions of a transition (or pattern), created into the
+// variables AcaoPre and AcaoPos.
+void GerarAcoesDaTransicao(aGeradorPrograma& G, const aTransicao& T);
+// The called machine, the routine and the two action variables (or nil) of
+// a transition (or pattern), as arguments.
+void ArgumentosChamadaEAcoes(aGeradorPrograma& G, const aTransicao& T);
 
 // ---- values, written as arguments of the open call
 

@@ -6,6 +6,7 @@
 #include "engine/acao_adaptativa.h"
 #include "engine/emissao.h"
 #include "engine/funcao.h"
+#include "engine/transicao.h"
 
 namespace tavo {
 namespace {
@@ -62,6 +63,18 @@ void GerarAcaoAdaptativa(aGeradorPrograma& G, const aAcaoAdaptativa& A, const st
                      A.Funcao != nullptr ? A.Funcao->Name() : std::string());
   }
   for (const aAcaoParametro* p : A.Parametros) GerarArgumento(G, X, *p);
+}
+
+void GerarAcoesDaTransicao(aGeradorPrograma& G, const aTransicao& T) {
+  if (T.AcaoPre != nullptr) GerarAcaoAdaptativa(G, *T.AcaoPre, "AcaoPre");
+  if (T.AcaoPos != nullptr) GerarAcaoAdaptativa(G, *T.AcaoPos, "AcaoPos");
+}
+
+void ArgumentosChamadaEAcoes(aGeradorPrograma& G, const aTransicao& T) {
+  ArgumentoSubMaquina(G, NomeSubMaquinaChamada(T));
+  ArgumentoRotina(G, T.RotinaSemantica);
+  G.AdicionarArgumento(T.AcaoPre != nullptr ? "AcaoPre" : "nil");
+  G.AdicionarArgumento(T.AcaoPos != nullptr ? "AcaoPos" : "nil");
 }
 
 }  // namespace tavo

@@ -29,29 +29,30 @@ void ArgumentoAtomoAEmpilhar(aGeradorPrograma& G, const aSubMaquina& M, int32_t 
 }
 
 void GerarTransicao(aGeradorPrograma& G, const aSubMaquina& M, int32_t atomo, const aTransicao& T) {
-  if (T.AcaoPre != nullptr) GerarAcaoAdaptativa(G, *T.AcaoPre, "AcaoPre");
-  if (T.AcaoPos != nullptr) GerarAcaoAdaptativa(G, *T.AcaoPos, "AcaoPos");
+  GerarAcoesDaTransicao(G, T);
   G.ChamarProcedimento("DefinirTransicao", true);
   ArgumentoAtomo(G, M, atomo);
   ArgumentoEstado(G, T.ProximoEstado);
   ArgumentoAtomoAEmpilhar(G, M, T.AtomoAEmpilhar);
-  ArgumentoSubMaquina(G, NomeSubMaquinaChamada(T));
-  ArgumentoRotina(G, T.RotinaSemantica);
-  G.AdicionarArgumento(T.AcaoPre != nullptr ? "AcaoPre" : "nil");
-  G.AdicionarArgumento(T.AcaoPos != nullptr ? "AcaoPos" : "nil");
+  ArgumentosChamadaEAcoes(G, T);
   G.TerminarChamada();
   G.TerminarComando();
 }
 
 }  // namespace
 
-void GerarDeclaracaoEstado(aGeradorPrograma& G, const aEstado& E) {
-  G.ComentarioLinha("Declaracao Do Estado " + E.Nome());
-  G.IniciarClasse("a" + E.Nome(), "aEstado");
+void GerarDeclaracaoConfiguravel(aGeradorPrograma& G, const std::string& comentario, const std::string& nome,
+                                 const std::string& Pai) {
+  G.ComentarioLinha(comentario + nome);
+  G.IniciarClasse("a" + nome, Pai);
   G.IniciarPublic();
   G.DeclararProcedure("DefinirConfiguracaoInicial", false);
   G.DeclararOverride();
   G.TerminarClasse();
+}
+
+void GerarDeclaracaoEstado(aGeradorPrograma& G, const aEstado& E) {
+  GerarDeclaracaoConfiguravel(G, "Declaracao Do Estado ", E.Nome(), "aEstado");
 }
 
 void GerarImplementacaoEstado(aGeradorPrograma& G, const aSubMaquina& M, const aEstado& E) {

@@ -59,18 +59,14 @@ void GerarContagens(aGeradorPrograma& G, const aFuncao& F) {
 void GerarAcaoElementar(aGeradorPrograma& G, const aSubMaquina& M, const aAcaoElementar& A) {
   const aTransicao semPadrao(nullptr);  // an action read without its pattern
   const aTransicao& p = A.TransicaoPadrao() != nullptr ? *A.TransicaoPadrao() : semPadrao;
-  if (p.AcaoPre != nullptr) GerarAcaoAdaptativa(G, *p.AcaoPre, "AcaoPre");
-  if (p.AcaoPos != nullptr) GerarAcaoAdaptativa(G, *p.AcaoPos, "AcaoPos");
+  GerarAcoesDaTransicao(G, p);
   G.ChamarProcedimento("DefinirAcaoElementar", true);
   G.AdicionarArgumento(aGeradorPrograma::LiteralString(std::string(1, A.Tipo)));
   ArgumentoEstado(G, A.EstadoOrigem);
   ArgumentoAtomo(G, M, A.AtomoOrigem);
   ArgumentoEstado(G, p.ProximoEstado);
   ArgumentoAtomo(G, M, p.AtomoAEmpilhar);
-  ArgumentoSubMaquina(G, NomeSubMaquinaChamada(p));
-  ArgumentoRotina(G, p.RotinaSemantica);
-  G.AdicionarArgumento(p.AcaoPre != nullptr ? "AcaoPre" : "nil");
-  G.AdicionarArgumento(p.AcaoPos != nullptr ? "AcaoPos" : "nil");
+  ArgumentosChamadaEAcoes(G, p);
   for (int32_t offset : {A.OrigemOffset, A.DestinoOffset, A.AtomoOrigemOffset, A.AtomoDestinoOffset})
     ArgumentoDecimal(G, offset);
   G.TerminarChamada();
@@ -80,12 +76,7 @@ void GerarAcaoElementar(aGeradorPrograma& G, const aSubMaquina& M, const aAcaoEl
 }  // namespace
 
 void GerarDeclaracaoFuncao(aGeradorPrograma& G, const aFuncao& F) {
-  G.ComentarioLinha("Declaracao da Funcao " + F.Nome());
-  G.IniciarClasse("a" + F.Nome(), "aFuncao");
-  G.IniciarPublic();
-  G.DeclararProcedure("DefinirConfiguracaoInicial", false);
-  G.DeclararOverride();
-  G.TerminarClasse();
+  GerarDeclaracaoConfiguravel(G, "Declaracao da Funcao ", F.Nome(), "aFuncao");
 }
 
 void GerarImplementacaoFuncao(aGeradorPrograma& G, const aSubMaquina& M, const aFuncao& F) {

@@ -142,8 +142,8 @@ void aGeradorPrograma::TerminarClasse() {
   Desempilhar();
 }
 
-void aGeradorPrograma::DeclararProcedure(std::string_view nm, bool ComParametros) {
-  W("PROCEDURE ");
+void aGeradorPrograma::DeclararRotina(std::string_view palavra, std::string_view nm, bool ComParametros) {
+  W(palavra);
   W(nm);
   if (ComParametros)
     W("(");
@@ -151,13 +151,12 @@ void aGeradorPrograma::DeclararProcedure(std::string_view nm, bool ComParametros
     WL(";");
 }
 
+void aGeradorPrograma::DeclararProcedure(std::string_view nm, bool ComParametros) {
+  DeclararRotina("PROCEDURE ", nm, ComParametros);
+}
+
 void aGeradorPrograma::DeclararConstructor(std::string_view nm, bool ComParametros) {
-  W("CONSTRUCTOR ");
-  W(nm);
-  if (ComParametros)
-    W("(");
-  else
-    WL(";");
+  DeclararRotina("CONSTRUCTOR ", nm, ComParametros);
 }
 
 void aGeradorPrograma::DeclararParametro(std::string_view nm, std::string_view Tipo, bool PorReferencia) {

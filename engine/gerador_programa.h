@@ -114,6 +114,7 @@ class TAVO_API aGeradorPrograma {
   void W(std::string_view s) { arquivo_->Escrever(s); }
   void WL(std::string_view s) { arquivo_->EscreverLinha(s); }
   void AbrirSecao(std::string_view titulo);
+  void DeclararRotina(std::string_view palavra, std::string_view nm, bool ComParametros);
   void AbrirListaArgumentos(bool ComArgumentos);
 
   std::unique_ptr<aArquivoTexto> arquivo_;

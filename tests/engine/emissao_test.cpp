@@ -327,6 +327,12 @@ TEST_F(Emissao, SemCompiladorCorrenteOsAtomosSaoDecimais) {
             std::string::npos);
 }
 
+TEST_F(Emissao, TipoDeVariavelSemNomeEmDecimal) {
+  aSubMaquina* m = Maquina("M", "CadeiaEntrada");
+  (new aFuncao(m, "F"))->AdicionarTipoVariavel(7);
+  EXPECT_NE(Unidade(*m).find("   Self.AdicionarTipoVariavel(7);\r\n"), std::string::npos);
+}
+
 TEST_F(Emissao, NomeDaMaquinaDeEntradaELiteralComAspasDobradas) {
   aSubMaquina* m = Maquina("M", "L'); Halt; ('");
   EXPECT_NE(Unidade(*m).find("   FNomeMaquinaEntrada :=  'L''); Halt; (''' ;\r\n"), std::string::npos);
