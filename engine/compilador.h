@@ -64,6 +64,9 @@ class TAVO_API aCompilador : public TComponent {
   aCompilador(TComponent* AOwner, aCallBackProcs* ACallBack, const std::string& nm);
   ~aCompilador() override;
   std::string ClassName() const override;
+  void WriteProperties(TWriter& writer) const override;
+  bool ReadProperty(TReader& reader, std::string_view nome) override;
+  void DefineProperties(TFiler& filer) override;
 
   const std::string& Nome() const { return Name(); }
   void DefinirNome(const std::string& nm) { SetName(nm); }
@@ -91,6 +94,9 @@ class TAVO_API aCompilador : public TComponent {
   void SalvarCodigoObjeto(const std::string& NomeArquivo);
   void CarregarCodigoObjeto(const std::string& NomeArquivo, bool Inicial);
   void CarregarMaquinasPendentes();
+  // Frees a machine whose body could not be read, with whatever of it was
+  // registered for the link.
+  void DescartarMaquina(aSubMaquina* M);
   // Linking.
   void RegistrarTransicao(aTransicao* T);
   void RegistrarAcaoComposta(aAcaoAdaptativa* A);

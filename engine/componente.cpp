@@ -1,5 +1,7 @@
 #include "engine/componente.h"
 
+#include "engine/fluxo_componentes.h"
+
 #include <algorithm>
 #include <mutex>
 
@@ -39,6 +41,17 @@ TComponent* TComponent::FindComponent(std::string_view nome) const {
 }
 
 std::string TComponent::ClassName() const { return "TComponent"; }
+
+void TComponent::WriteProperties(TWriter& writer) const { writer.IntegerProperty("Tag", Tag, 0); }
+
+bool TComponent::ReadProperty(TReader& reader, std::string_view nome) {
+  if (!MesmoNome(nome, "Tag")) return false;
+  Tag = reader.ReadInteger();
+  return true;
+}
+
+void TComponent::DefineProperties(TFiler&) {}
+void TComponent::GetChildren(const std::function<void(TComponent&)>&) const {}
 
 void TComponent::InsertComponent(TComponent* c) {
   if (c->owner_ == this) return;

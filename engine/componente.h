@@ -6,6 +6,8 @@
 // name in one process-wide registry.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +18,10 @@
 #include "engine/nomes.h"
 
 namespace tavo {
+
+class TFiler;
+class TReader;
+class TWriter;
 
 class TAVO_API TComponent {
  public:
@@ -41,6 +47,18 @@ class TAVO_API TComponent {
   virtual std::string ClassName() const;
   // Called once a stream has read the whole object.
   virtual void Loaded() {}
+
+  // Streaming. WriteProperties writes the published properties that are
+  // stored, in declaration order, inherited ones first; ReadProperty reads
+  // the published property `nome` and is false when the class has none of
+  // that name; DefineProperties declares the class's own stream forms;
+  // GetChildren names the owned components written as child records.
+  virtual void WriteProperties(TWriter& writer) const;
+  virtual bool ReadProperty(TReader& reader, std::string_view nome);
+  virtual void DefineProperties(TFiler& filer);
+  virtual void GetChildren(const std::function<void(TComponent&)>& proc) const;
+
+  int32_t Tag = 0;
 
  protected:
   // Frees every owned component, last first. Derived destructors call it

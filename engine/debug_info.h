@@ -14,6 +14,8 @@ class TAVO_API aDebugInfo : public TComponent {
   explicit aDebugInfo(TComponent* AOwner);
   static aDebugInfo* CreateCopy(TComponent* AOwner, const aDebugInfo& Origem);
   std::string ClassName() const override;
+  void WriteProperties(TWriter& writer) const override;
+  bool ReadProperty(TReader& reader, std::string_view nome) override;
 
   int32_t Linha = 0;
   int32_t ColunaInicio = 0;

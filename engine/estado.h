@@ -24,6 +24,7 @@ class TAVO_API aEstado : public TComponent {
   ~aEstado() override;
   std::string ClassName() const override;
   void Loaded() override;
+  void DefineProperties(TFiler& filer) override;
 
   const std::string& Nome() const { return Name(); }
 
@@ -39,6 +40,9 @@ class TAVO_API aEstado : public TComponent {
   void ExcluirTransicao(int32_t Atomo, const aTransicao& Padrao);
   void IncluirTransicao(int32_t Atomo, const aTransicao& Padrao);
 
+  // The stream forms of the transition table (defined property Transicoes).
+  virtual void EscreverTransicoes(TWriter& writer);
+  virtual void LerTransicoes(TReader& reader);
   // One recognition step from this state (the recognition engine).
   virtual aEstado* ExecutarPasso();
   // Sets EstadoFinal to false; generated states add their transitions.

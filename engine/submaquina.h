@@ -23,6 +23,8 @@ class TAVO_API aSubMaquinaImports : public TComponent {
  public:
   explicit aSubMaquinaImports(TComponent* AOwner);
   std::string ClassName() const override;
+  void WriteProperties(TWriter& writer) const override;
+  bool ReadProperty(TReader& reader, std::string_view nome) override;
   std::vector<std::string> ImagemAtomos{"emptyTK"};
 };
 
@@ -31,6 +33,8 @@ class TAVO_API aSubMaquinaExports : public TComponent {
  public:
   explicit aSubMaquinaExports(TComponent* AOwner);
   std::string ClassName() const override;
+  void WriteProperties(TWriter& writer) const override;
+  bool ReadProperty(TReader& reader, std::string_view nome) override;
   int NumeroAtomos() const { return static_cast<int>(ImagemAtomos.size()); }
   std::string MaquinaOwner;
   std::vector<std::string> ImagemAtomos{"emptyTK"};
@@ -50,6 +54,9 @@ class TAVO_API aSubMaquina : public TComponent {
   ~aSubMaquina() override;
   std::string ClassName() const override;
   void Loaded() override;
+  void WriteProperties(TWriter& writer) const override;
+  bool ReadProperty(TReader& reader, std::string_view nome) override;
+  void DefineProperties(TFiler& filer) override;
 
   const std::string& Nome() const { return Name(); }
   void DefinirNome(const std::string& nm);

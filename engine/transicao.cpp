@@ -18,10 +18,6 @@ void aTransicao::Loaded() {
   if (!Pendente && !RotinaSemantica.empty()) RegistrarPendente();
 }
 
-namespace {
-
-// The sub-machine that owns a transition: through its state, or through the
-// adaptive function of the elementary action whose pattern it is.
 aSubMaquina* MaquinaDaTransicao(const aTransicao& t) {
   TComponent* dono = t.Owner();
   if (dono == nullptr) return nullptr;
@@ -30,8 +26,6 @@ aSubMaquina* MaquinaDaTransicao(const aTransicao& t) {
   if (funcao == nullptr) return nullptr;
   return dynamic_cast<aSubMaquina*>(funcao->Owner());
 }
-
-}  // namespace
 
 void aTransicao::RegistrarPendente() {
   aSubMaquina* m = MaquinaDaTransicao(*this);

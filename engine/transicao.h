@@ -34,6 +34,9 @@ class TAVO_API aTransicao : public TComponent {
   ~aTransicao() override;
   std::string ClassName() const override;
   void Loaded() override;
+  void WriteProperties(TWriter& writer) const override;
+  bool ReadProperty(TReader& reader, std::string_view nome) override;
+  void DefineProperties(TFiler& filer) override;
 
   // Hands the transition to its compiler's link list when the chain of owners
   // up to a compiler exists.
@@ -66,6 +69,11 @@ class TAVO_API aTabelaTransicao {
  private:
   std::vector<aTransicao*> itens_;
 };
+
+// The sub-machine that owns a transition: through its state, or through the
+// adaptive function of the elementary action whose pattern it is; nullptr
+// when the chain breaks.
+TAVO_API aSubMaquina* MaquinaDaTransicao(const aTransicao& t);
 
 // Raises a clear error for an atom that no transition table can index.
 TAVO_API void VerificarAtomo(int32_t atomo);

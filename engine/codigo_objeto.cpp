@@ -1,0 +1,116 @@
+// Object code and executable code. An object-code file holds three component
+// streams: a module machine's exports, its imports and the machine itself.
+// Loading one reads the first two at once (so that every module's exported
+// names are known) and keeps the file open; the link reads the machine bodies
+// of all the modules loaded since the last link. An executable-code file is
+// one stream whose root is the whole compiler. Files are replaced whole.
+#include "engine/codigo_objeto.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/acao_adaptativa.h"
+#include "engine/arquivo_atomico.h"
+#include "engine/fluxo_componentes.h"
+#include "engine/transicao.h"
+
+namespace tavo {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::unique_ptr<std::istream> Abrir(const std::string& nome) {
+  auto arquivo = std::make_unique<std::ifstream>(nome, std::ios::binary);
+  if (!*arquivo) throw EInOutError("Cannot open file \"" + nome + "\"");
+  return arquivo;
+}
+
+// The bytes from the current position to the end.
+std::string LerResto(std::istream& arquivo) {
+  std::string bytes((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
+  if (arquivo.bad()) throw EInOutError("I/O error: falha na leitura de um arquivo de código");
+  return bytes;
+}
+
+bool Dentro(const TComponent* c, const TComponent* ancestral) {
+  for (; c != nullptr; c = c->Owner())
+    if (c == ancestral) return true;
+  return false;
+}
+
+}  // namespace
+
+void aCompilador::SalvarCodigoObjeto(const std::string& NomeArquivo) {
+  if (MaquinaGerada == nullptr) throw Exception("Não há sub máquina gerada para gravar em " + NomeArquivo);
+  TWriter w;
+  w.WriteRootComponent(MaquinaGerada->Exports());
+  w.WriteRootComponent(MaquinaGerada->Imports());
+  w.WriteRootComponent(*MaquinaGerada);
+  GravarArquivoAtomico(NomeArquivo, w.Bytes());
+}
+
+void aCompilador::CarregarCodigoObjeto(const std::string& NomeArquivo, bool Inicial) {
+  std::error_code ec;
+  if (!fs::is_regular_file(NomeArquivo, ec))
+    ReportarErro(CallBackProcs.get(), 1, 1, 1, "Não encontrado arquivo objeto - " + NomeArquivo);
+  std::unique_ptr<std::istream> arquivo = Abrir(NomeArquivo);
+  std::string bytes = LerResto(*arquivo);
+  Possuido<aSubMaquina> maquina(new aSubMaquina(this));
+  maquina->MarcarModulo();
+  TReader r(bytes);
+  r.ReadRootComponent(maquina->Exports());
+  r.ReadRootComponent(maquina->Imports());
+  arquivo->clear();
+  arquivo->seekg(static_cast<std::streamoff>(r.Position()));
+  IncorporarAtomos(maquina->Exports().ImagemAtomos);
+  MaquinasPendentes.push_back({std::move(arquivo), maquina.get()});
+  aSubMaquina* m = maquina.release();
+  if (Inicial) MaquinaInicial = m;
+}
+
+void aCompilador::CarregarMaquinasPendentes() {
+  std::vector<MaquinaPendente> pendentes;
+  pendentes.swap(MaquinasPendentes);
+  std::size_t i = 0;
+  try {
+    for (; i < pendentes.size(); ++i) {
+      MaquinaPendente& p = pendentes[i];
+      std::string bytes = LerResto(*p.Arquivo);
+      p.Arquivo.reset();
+      TReader r(bytes);
+      r.ReadRootComponent(*p.Maquina);
+      AdicionarMaquina(p.Maquina);
+    }
+  } catch (...) {
+    // The machine that failed and those not read yet go, with whatever of
+    // them was registered for the link.
+    for (; i < pendentes.size(); ++i) DescartarMaquina(pendentes[i].Maquina);
+    throw;
+  }
+}
+
+void aCompilador::DescartarMaquina(aSubMaquina* M) {
+  auto dentro = [M](const TComponent* c) { return Dentro(c, M); };
+  if (TransicoesLigar) std::erase_if(*TransicoesLigar, dentro);
+  if (AcoesCompostas) std::erase_if(*AcoesCompostas, dentro);
+  if (MaquinaInicial == M) MaquinaInicial = nullptr;
+  delete M;
+}
+
+void SalvarCodigoExecutavel(aCompilador& compilador, const std::string& nome) {
+  TWriter w;
+  w.WriteRootComponent(compilador);
+  GravarArquivoAtomico(nome, w.Bytes());
+}
+
+void CarregarCodigoExecutavel(aCompilador& compilador, const std::string& nome) {
+  std::string bytes = LerResto(*Abrir(nome));
+  BuscaGlobalInstalada busca([&compilador](std::string_view n) { return compilador.FindComponent(n); });
+  TReader r(bytes);
+  r.ReadRootComponent(compilador);
+}
+
+}  // namespace tavo

@@ -1,0 +1,320 @@
+// Stream forms of the model and the code files: exact bytes of the small
+// cases, a whole recogniser written, read and written again, module atoms
+// renumbered at link time, and the failures of loading.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/arquivo_atomico.h"
+#include "engine/codigo_objeto.h"
+#include "engine/compilador.h"
+#include "engine/contexto.h"
+#include "engine/fluxo_componentes.h"
+#include "fluxo_teste.h"
+#include "support/oraculo_fluxo.h"
+#include "support/pasta_temporaria.h"
+
+namespace tavo {
+namespace {
+
+namespace fs = std::filesystem;
+using teste::H;
+using teste::Hex;
+using teste::N;
+
+std::string Escrever(TComponent& raiz) {
+  TWriter w;
+  w.WriteRootComponent(raiz);
+  return w.Bytes();
+}
+
+std::string LerArquivo(const std::string& nome) {
+  std::ifstream in(nome, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+aEstado* NovoEstado(aSubMaquina* m, const std::string& nome) {
+  auto* e = new aEstado(m, nullptr, nome);
+  m->AdicionarEstado(e);
+  return e;
+}
+
+TEST(FluxoModelo, EstadoSemTransicoesEscreveListaVaziaEDebugInfoFalso) {
+  aSubMaquina m(nullptr, nullptr, "M");
+  aEstado* e = NovoEstado(&m, "e1");
+  EXPECT_EQ(Hex(Escrever(*e)),
+            Hex("TPF0" + N("aEstado") + N("e1") + N("DebugInfo") + H("08") + N("Transicoes") + H("01 00 00 00")));
+}
+
+TEST(FluxoModelo, ReferenciaAEstadoDependeDaRaiz) {
+  aCompilador c(nullptr, new aCallBackProcs, "C");
+  auto* m = new aSubMaquina(&c, nullptr, "M");
+  c.AdicionarMaquina(m);
+  aEstado* e1 = NovoEstado(m, "e1");
+  aEstado* e2 = NovoEstado(m, "e2");
+  e1->DefinirTransicao('a', e2, 0, nullptr, nullptr, nullptr, nullptr);
+  std::string transicao = N("aTransicao") + N("") + N("ProximoEstado") + H("07");
+  EXPECT_NE(Escrever(*m).find(transicao + N("e2")), std::string::npos);
+  EXPECT_NE(Escrever(c).find(transicao + N("M.e2")), std::string::npos);
+}
+
+// A recogniser of two machines: a scanner reading characters and a parser
+// calling it, with a source position, pending names and routine names.
+struct Reconhecedor {
+  Possuido<aCompilador> c{new aCompilador(nullptr, new aCallBackProcs, "Proj")};
+  aSubMaquina* scan = new aSubMaquina(c.get(), nullptr, "Scan");
+  aSubMaquina* prod = new aSubMaquina(c.get(), nullptr, "Prod");
+
+  Reconhecedor() {
+    scan->NomeMaquinaEntrada = "CadeiaEntrada";
+    scan->ArquivoFonte = "scan.tzm";
+    scan->GerarImagemAtomo = true;
+    prod->NomeMaquinaEntrada = "Scan";
+    c->AdicionarMaquina(prod);
+    c->AdicionarMaquina(scan);
+    // Added out of name order: the stream keeps name order.
+    aEstado* s2 = NovoEstado(scan, "e2");
+    aEstado* s1 = NovoEstado(scan, "e1");
+    s1->DebugInfo.reset(new aDebugInfo(nullptr));
+    s1->DebugInfo->Linha = 300;
+    s1->DebugInfo->ColunaInicio = 2;
+    s1->DebugInfo->ColunaFim = 9;
+    s1->DefinirTransicao('z', s2, 0, nullptr, nullptr, nullptr, nullptr);
+    s1->DefinirTransicao('a', s2, 0, nullptr, nullptr, nullptr, nullptr);
+    s2->DefinirTransicao(255, nullptr, 61, nullptr, nullptr, nullptr, nullptr);
+    scan->DefinirEstadoInicial(s1);
+    aEstado* p1 = NovoEstado(prod, "e1");
+    aEstado* p3 = NovoEstado(prod, "e3");
+    p1->DefinirTransicaoSemantica(0, p1, 0, "Scan", "", nullptr, nullptr);
+    p1->DefinirTransicaoSemantica(61, p3, 0, "", "Rotina", nullptr, nullptr);
+    p1->ObterTransicaoAtomo(0)->SubMaquina = scan;
+    p1->ObterTransicaoAtomo(0)->Pendente.reset();
+    p3->DefinirTransicaoSemantica(59, nullptr, 0, "Externa", "", nullptr, nullptr);
+    prod->DefinirEstadoInicial(p1);
+    c->DefinirMaquinaInicial(prod);
+    c->BibliotecaSemantica = "Tavo100Seman.so";
+  }
+};
+
+TEST(FluxoModelo, CodigoExecutavelLidoEEscritoDeNovoDaOsMesmosBytes) {
+  teste::PastaTemporaria pasta;
+  Reconhecedor r;
+  SalvarCodigoExecutavel(*r.c, "Proj.tzl");
+  std::string bytes = LerArquivo("Proj.tzl");
+
+  aCallBackProcs cb;
+  Contexto().CallBackProcsAtual = &cb;
+  aCompilador lido(nullptr, new aCallBackProcs, "");
+  CarregarCodigoExecutavel(lido, "Proj.tzl");
+  Contexto().CallBackProcsAtual = nullptr;
+
+  EXPECT_EQ(lido.Nome(), "Proj");
+  EXPECT_EQ(lido.BibliotecaSemantica, "Tavo100Seman.so");
+  ASSERT_EQ(lido.Maquinas().Count(), 2);
+  EXPECT_EQ(lido.Maquinas().NomeItem(1), "Prod");
+  aSubMaquina* scan = lido.ObterMaquinaNome("scan");
+  aSubMaquina* prod = lido.ObterMaquinaNome("prod");
+  ASSERT_NE(scan, nullptr);
+  ASSERT_NE(prod, nullptr);
+  EXPECT_EQ(lido.MaquinaInicial, prod);
+  EXPECT_EQ(scan->NomeMaquinaEntrada, "CadeiaEntrada");
+  EXPECT_EQ(scan->ArquivoFonte, "scan.tzm");
+  EXPECT_TRUE(scan->GerarImagemAtomo);
+  EXPECT_FALSE(prod->GerarImagemAtomo);
+  EXPECT_EQ(scan->CallBackProcs, &cb);
+  aEstado* s1 = scan->ObterEstadoNome("e1");
+  aEstado* s2 = scan->ObterEstadoNome("e2");
+  ASSERT_NE(s1, nullptr);
+  EXPECT_EQ(scan->EstadoInicial, s1);
+  EXPECT_EQ(s1->CallBackProcs, &cb);
+  ASSERT_TRUE(s1->DebugInfo);
+  EXPECT_EQ(s1->DebugInfo->Linha, 300);
+  EXPECT_EQ(s1->DebugInfo->ColunaFim, 9);
+  EXPECT_FALSE(s2->DebugInfo);
+  EXPECT_EQ(s1->ObterTransicaoAtomo('a')->ProximoEstado, s2);
+  EXPECT_EQ(s2->ObterTransicaoAtomo(255)->ProximoEstado, nullptr);
+  EXPECT_EQ(s2->ObterTransicaoAtomo(255)->AtomoAEmpilhar, 61);
+  aEstado* p1 = prod->ObterEstadoNome("e1");
+  aEstado* p3 = prod->ObterEstadoNome("e3");
+  EXPECT_EQ(p1->ObterTransicaoAtomo(0)->SubMaquina, scan);
+  aTransicao* rotina = p1->ObterTransicaoAtomo(61);
+  EXPECT_EQ(rotina->RotinaSemantica, "Rotina");
+  aTransicao* externa = p3->ObterTransicaoAtomo(59);
+  ASSERT_TRUE(externa->Pendente);
+  EXPECT_EQ(externa->Pendente->NomeSubMaquina, "Externa");
+  // Both wait for the link: one for its routine, one for its machine.
+  ASSERT_TRUE(lido.TransicoesLigar);
+  EXPECT_EQ(*lido.TransicoesLigar, (std::vector<aTransicao*>{externa, rotina}));
+
+  SalvarCodigoExecutavel(lido, "De novo.tzl");
+  EXPECT_EQ(Hex(LerArquivo("De novo.tzl")), Hex(bytes));
+}
+
+// A module machine as the semantic routines leave it: token-level, origin
+// atoms index the imports, pushed atoms the exports.
+aSubMaquina* Modulo(aCompilador& c, const std::string& nome, std::vector<std::string> imports,
+                    std::vector<std::string> exports) {
+  auto* m = new aSubMaquina(nullptr, nullptr, nome);
+  m->MarcarModulo();
+  m->NomeMaquinaEntrada = "Scan";
+  m->Imports().ImagemAtomos = std::move(imports);
+  m->Exports().ImagemAtomos = std::move(exports);
+  delete c.MaquinaGerada;
+  c.MaquinaGerada = m;
+  return m;
+}
+
+struct CodigoObjeto : teste::TesteEmPasta {
+  aCallBackProcs* cb = new aCallBackProcs;
+  aCompilador compilador{nullptr, cb, "Proj"};
+  ~CodigoObjeto() override { delete compilador.MaquinaGerada; }
+
+  // Module A reads idTK and b (exported by B), pushes a and the global -70,
+  // and calls B.
+  void SalvarA() {
+    aSubMaquina* m = Modulo(compilador, "A", {"emptyTK", "idTK", "b"}, {"emptyTK", "a"});
+    aEstado* e1 = NovoEstado(m, "e1");
+    aEstado* e2 = NovoEstado(m, "e2");
+    e1->DefinirTransicaoSemantica(0, e1, 0, "B", "", nullptr, nullptr);
+    e1->DefinirTransicaoSemantica(1, e2, 1, "", "", nullptr, nullptr);
+    e2->DefinirTransicaoSemantica(2, nullptr, -70, "", "", nullptr, nullptr);
+    m->DefinirEstadoInicial(e1);
+    compilador.SalvarCodigoObjeto("A.tzo");
+  }
+  // Module B reads a (exported by A) and pushes b.
+  void SalvarB() {
+    aSubMaquina* m = Modulo(compilador, "B", {"emptyTK", "A"}, {"emptyTK", "b"});
+    aEstado* e1 = NovoEstado(m, "e1");
+    e1->DefinirTransicaoSemantica(1, nullptr, 1, "", "", nullptr, nullptr);
+    m->DefinirEstadoInicial(e1);
+    compilador.SalvarCodigoObjeto("B.tzo");
+  }
+};
+
+TEST_F(CodigoObjeto, AtomosLocaisGanhamOsNumerosGlobaisNaLigacao) {
+  SalvarA();
+  SalvarB();
+  aCompilador ligador(nullptr, new aCallBackProcs, "Proj");
+  ligador.CarregarCodigoObjeto("A.tzo", true);
+  ligador.CarregarCodigoObjeto("B.tzo", false);
+  EXPECT_EQ(ligador.NumeroAtomo("a"), 60);
+  EXPECT_EQ(ligador.NumeroAtomo("b"), 61);
+  // Not in the machine table before the link reads the bodies.
+  EXPECT_EQ(ligador.ObterMaquinaNome("A"), nullptr);
+  ligador.CarregarMaquinasPendentes();
+  EXPECT_TRUE(ligador.MaquinasPendentes.empty());
+
+  aSubMaquina* a = ligador.ObterMaquinaNome("A");
+  aSubMaquina* b = ligador.ObterMaquinaNome("B");
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(ligador.MaquinaInicial, a);
+  aEstado* e1 = a->ObterEstadoNome("e1");
+  aEstado* e2 = a->ObterEstadoNome("e2");
+  ASSERT_NE(e1->ObterTransicaoAtomo(23), nullptr);  // idTK
+  EXPECT_EQ(e1->ObterTransicaoAtomo(23)->AtomoAEmpilhar, 60);
+  EXPECT_EQ(e1->ObterTransicaoAtomo(1), nullptr);
+  ASSERT_NE(e2->ObterTransicaoAtomo(61), nullptr);  // b, exported by the module loaded second
+  EXPECT_EQ(e2->ObterTransicaoAtomo(61)->AtomoAEmpilhar, 70);
+  // A's call of B, read before B's body, waits for the link.
+  aTransicao* chamada = e1->ObterTransicaoAtomo(0);
+  ASSERT_TRUE(chamada->Pendente);
+  EXPECT_EQ(*ligador.TransicoesLigar, std::vector<aTransicao*>{chamada});
+  EXPECT_EQ(b->ObterEstadoNome("e1")->ObterTransicaoAtomo(60)->AtomoAEmpilhar, 61);
+
+  // A second link reads nothing.
+  ligador.CarregarMaquinasPendentes();
+  EXPECT_EQ(ligador.Maquinas().Count(), 2);
+}
+
+TEST_F(CodigoObjeto, AtomoQueNenhumModuloExportaFalhaComOSeuNome) {
+  SalvarA();
+  aCompilador ligador(nullptr, new aCallBackProcs, "Proj");
+  ligador.CarregarCodigoObjeto("A.tzo", true);  // b is exported by nobody
+  try {
+    ligador.CarregarMaquinasPendentes();
+    FAIL() << "read an atom nobody exports";
+  } catch (const EReadError& e) {
+    EXPECT_NE(e.Message().find("\"b\""), std::string::npos) << e.Message();
+    EXPECT_NE(e.Message().find("\"A\""), std::string::npos) << e.Message();
+  }
+  // The failed machine is gone with what it registered.
+  EXPECT_EQ(ligador.ComponentCount(), 0);
+  EXPECT_EQ(ligador.MaquinaInicial, nullptr);
+  EXPECT_TRUE(!ligador.TransicoesLigar || ligador.TransicoesLigar->empty());
+  EXPECT_TRUE(ligador.MaquinasPendentes.empty());
+}
+
+TEST_F(CodigoObjeto, ArquivoObjetoAusenteReportadoENadaPendente) {
+  aCompilador ligador(nullptr, new aCallBackProcs, "Proj");
+  try {
+    ligador.CarregarCodigoObjeto("falta.tzo", false);
+    FAIL();
+  } catch (const EAbort& e) {
+    EXPECT_EQ(e.Message(), "");
+  }
+  EXPECT_EQ(ligador.CallBackProcs->UltimoErro, "Não encontrado arquivo objeto - falta.tzo");
+  EXPECT_TRUE(ligador.MaquinasPendentes.empty());
+  EXPECT_EQ(ligador.ComponentCount(), 0);
+}
+
+TEST_F(CodigoObjeto, ImagensIlegiveisNaoDeixamMaquinaPendente) {
+  SalvarA();
+  std::string bytes = LerArquivo("A.tzo");
+  GravarArquivoAtomico("A.tzo", bytes.substr(0, 30));
+  aCompilador ligador(nullptr, new aCallBackProcs, "Proj");
+  EXPECT_THROW(ligador.CarregarCodigoObjeto("A.tzo", true), EReadError);
+  EXPECT_TRUE(ligador.MaquinasPendentes.empty());
+  EXPECT_EQ(ligador.ComponentCount(), 0);
+  EXPECT_EQ(ligador.MaquinaInicial, nullptr);
+}
+
+TEST_F(CodigoObjeto, GravacaoQueFalhaDeixaOArquivoAnterior) {
+  SalvarA();
+  std::string antes = LerArquivo("A.tzo");
+  // A reference to an unnamed state cannot be written.
+  compilador.MaquinaGerada->EstadoInicial = new aEstado(compilador.MaquinaGerada);
+  EXPECT_THROW(compilador.SalvarCodigoObjeto("A.tzo"), EWriteError);
+  EXPECT_EQ(LerArquivo("A.tzo"), antes);
+  EXPECT_THROW(GravarArquivoAtomico("nao/existe/A.tzo", "x"), EInOutError);
+  int arquivos = 0;
+  for (const auto& entrada : fs::directory_iterator(".")) arquivos += entrada.is_regular_file();
+  EXPECT_EQ(arquivos, 1) << "a temporary file was left behind";
+}
+
+TEST_F(CodigoObjeto, ImagensDeTextoDoOraculoLidasComoCodigoObjeto) {
+  EXIGIR_ORACULO(oraculo);
+  SalvarB();
+  std::string bytes = LerArquivo("B.tzo");
+  TReader r(bytes);
+  aSubMaquina m(nullptr);
+  r.ReadRootComponent(m.Exports());
+  r.ReadRootComponent(m.Imports());
+  std::string imagens = bytes.substr(0, r.Position());
+  // The two flat streams read by the oracle and converted back byte for byte.
+  std::optional<std::string> texto = oraculo->Texto(imagens);
+  ASSERT_TRUE(texto);
+  EXPECT_NE(texto->find("MaquinaOwner = 'B'"), std::string::npos) << *texto;
+  EXPECT_EQ(oraculo->Binario(*texto), imagens);
+  // An object code whose images are written as text: exports named x and
+  // b, imports emptyTK and a; the body is B's.
+  std::optional<std::string> fixture = oraculo->Binario(
+      "object E: aSubMaquinaExports\n  MaquinaOwner = 'B'\n  ImagemAtomos.Strings = ('emptyTK' 'x' 'b')\nend\n"
+      "---\n"
+      "object I: aSubMaquinaImports\n  ImagemAtomos.Strings = ('emptyTK' 'x')\nend\n");
+  ASSERT_TRUE(fixture);
+  GravarArquivoAtomico("T.tzo", *fixture + bytes.substr(r.Position()));
+  aCompilador ligador(nullptr, new aCallBackProcs, "Proj");
+  ligador.CarregarCodigoObjeto("T.tzo", true);
+  ligador.CarregarMaquinasPendentes();
+  aSubMaquina* b = ligador.ObterMaquinaNome("B");
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->Exports().MaquinaOwner, "B");
+  // Origin 1 is x (60); pushed 1 is x as well, by the text's images.
+  ASSERT_NE(b->ObterEstadoNome("e1")->ObterTransicaoAtomo(60), nullptr);
+  EXPECT_EQ(b->ObterEstadoNome("e1")->ObterTransicaoAtomo(60)->AtomoAEmpilhar, 60);
+}
+
+}  // namespace
+}  // namespace tavo
