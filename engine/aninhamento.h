@@ -11,8 +11,10 @@ namespace tavo {
 
 class aCallBackProcs;
 
-// Levels of one thread; each costs a few hundred bytes of stack.
-constexpr int LimiteAninhamento = 4096;
+// Levels of one thread. A level of sub-machine calls costs a few hundred
+// bytes of stack, and about 2 KB in a build without optimisation under the
+// address sanitizer: the bound keeps a run within 4 MB of stack.
+constexpr int LimiteAninhamento = 2048;
 
 class TAVO_API GuardaAninhamento {
  public:

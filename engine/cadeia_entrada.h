@@ -1,20 +1,95 @@
-// The input string: the character-level entry machine of a recogniser.
+// The input string: the lowest sub-machine of every recogniser. It reads its
+// source in blocks of 4096 bytes, offers the current character as the current
+// atom, keeps a stack of atoms that transitions push on top of the characters,
+// collects the characters consumed into the atom image, and counts lines and
+// columns. A line is counted at a CR and at an LF that does not follow a CR,
+// so CR LF, LF and CR texts all number their lines. Once the source is
+// exhausted the current character is the end marker 255, for ever.
 #pragma once
 
 #include <cstdint>
+#include <istream>
+#include <string>
+#include <vector>
 
+#include "engine/contexto.h"
 #include "engine/submaquina.h"
 
 namespace tavo {
 
 class TAVO_API aCadeiaEntrada : public aSubMaquina {
  public:
+  static constexpr int32_t TamanhoBloco = 4096;
+  static constexpr int32_t AtomoFim = 255;
+
+  // Named "CadeiaEntrada", not opened: no line, no source; the exports image
+  // names every character code.
   explicit aCadeiaEntrada(TComponent* AOwner);
   ~aCadeiaEntrada() override;
   std::string ClassName() const override;
 
-  int32_t Linha = 1;
+  // Prepares a run over `Fonte` (read from its start; not owned).
+  void AbrirEntrada(const std::string& NomeArquivo, std::istream& Fonte);
+
+  // The top pushed atom, else the current character's code.
+  int32_t AtomoCorrente() const { return topo_ >= 0 ? pilha_[static_cast<std::size_t>(topo_)] : bloco_[posicao_]; }
+  void EmpilharAtomo(int32_t Atomo);
+  // Counts one transition taken since a character was last consumed; false
+  // once a run has taken more of them than a recogniser that ends can take
+  // (it keeps taking transitions on the end marker, or on empty transitions,
+  // and would never stop).
+  bool ContarPassoSemAvanco() { return ++passosSemAvanco_ <= LimitePassosSemAvanco; }
+  static constexpr int32_t LimitePassosSemAvanco = 1 << 20;
+
+  // Both consume the current atom (drop the top pushed atom, else read the
+  // next character); true while the source is not exhausted.
+  bool Executar() override;
+  bool AvancarAtomo() override;
+  // The same read for a caller that holds the thread's context.
+  bool Ler(ContextoThread& ctx);
+
+  std::string ObterImagem() override;
+  // The image copied into a buffer of the input that keeps its capacity:
+  // what a semantic routine receives, stable while it changes the image.
+  const std::string& CopiaImagem();
+  // The next character consumed is not appended to the image.
+  void IgnorarProximoCaractere() { ignorar_ = true; }
+
+  // Index of the current character in the block, plus 1.
+  int32_t PosicaoEntrada() const { return posicao_ + 1; }
+  // Copies the first min(Tamanho, block size) bytes of the block.
+  int32_t CopiarBufferEntrada(void* Buffer, int32_t Tamanho) const;
+
+  int32_t Linha = 0;
   int32_t Coluna = 0;
+  bool FimEntrada = false;
+
+ private:
+  void LerBloco();
+  void ProximoBloco();
+  void NovaLinha(ContextoThread& ctx);
+
+  std::vector<int32_t> pilha_;  // cells made on demand, reused until reopened
+  int32_t topo_ = -1;
+  std::istream* fonte_ = nullptr;
+  // One byte before the block so that an input never opened (position -1)
+  // reads the end marker, and one after it for the marker at the end.
+  unsigned char area_[TamanhoBloco + 2] = {AtomoFim};
+  unsigned char* const bloco_ = area_ + 1;
+  int32_t tamanho_ = 0;
+  int64_t total_ = 0;
+  int32_t posicao_ = -1;
+  bool ignorar_ = false;
+  int32_t passosSemAvanco_ = 0;
+  std::string copiaImagem_;
+};
+
+// The input of a step-by-step run; it reads exactly as the plain one.
+class TAVO_API aCadeiaEntradaDebug : public aCadeiaEntrada {
+ public:
+  using aCadeiaEntrada::aCadeiaEntrada;
+  std::string ClassName() const override;
+  bool Executar() override;
 };
 
 }  // namespace tavo

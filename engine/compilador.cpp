@@ -31,6 +31,7 @@ aCompilador::~aCompilador() {
   TransicoesLigar.reset();
   AcoesCompostas.reset();
   MaquinaInicial = nullptr;
+  LiberarMaquinaGerada();
   // The machines may run code of the semantic library while they are freed
   // (nothing does today, but routine addresses point into it): free them
   // first, then the library.
@@ -43,6 +44,11 @@ aCompilador::~aCompilador() {
 }
 
 std::string aCompilador::ClassName() const { return "aCompilador"; }
+
+void aCompilador::LiberarMaquinaGerada() {
+  if (MaquinaGerada != nullptr && MaquinaGerada->Owner() == nullptr) delete MaquinaGerada;
+  MaquinaGerada = nullptr;
+}
 
 void aCompilador::IncorporarAtomos(const std::vector<std::string>& Nomes) {
   if (!nomesAtomos_) nomesAtomos_ = std::make_unique<aNomesAtomos>();

@@ -88,6 +88,8 @@ class TAVO_API aCompilador : public TComponent {
 
   // Run driver: runs the initial machine over `Fonte`.
   void ExecutarCompilador(const std::string& NomeArquivo, std::istream& Fonte);
+  // Writes the run statistics file Estatisticas.txt in the current folder.
+  void GravarEstatisticas();
   // Source emission: the compiler unit into `Gerador`, one unit per machine.
   void GerarPrograma(aGeradorPrograma& Gerador);
   // Object and executable code.
@@ -106,6 +108,7 @@ class TAVO_API aCompilador : public TComponent {
   std::string Versao;
   double InicioExecucao = 0;
   aSubMaquina* MaquinaInicial = nullptr;
+  // Owned while it has no component owner.
   aSubMaquina* MaquinaGerada = nullptr;
   std::unique_ptr<std::vector<aTransicao*>> TransicoesLigar;
   std::unique_ptr<std::vector<aAcaoAdaptativa*>> AcoesCompostas;
@@ -122,6 +125,8 @@ class TAVO_API aCompilador : public TComponent {
   void LigarAcoesCompostas();
   void LigarTransicao(aTransicao& t);
   void LigarTransicoes();
+  // Frees the machine under construction unless a component owns it.
+  void LiberarMaquinaGerada();
 
   aTabelaMaquinas maquinas_;
   std::unique_ptr<aNomesAtomos> nomesAtomos_;

@@ -18,4 +18,7 @@ inline std::string erMaquinaEntradaInexistente(std::string_view entrada, std::st
          "\" não foi encontrada.";
 }
 
+// A run started without an input string in the thread.
+inline constexpr std::string_view erEntradaInexistente = "Erro Interno do Compilador. Cod. C0001";
+
 }  // namespace tavo

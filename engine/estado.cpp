@@ -107,7 +107,10 @@ void aEstado::ExcluirTransicao(int32_t Atomo, const aTransicao& Padrao) {
   if (Padrao.AtomoAEmpilhar != 0 && Padrao.AtomoAEmpilhar != t->AtomoAEmpilhar) return;
   if (t->SubMaquina != Padrao.SubMaquina) return;
   tabela_.Colocar(Atomo, nullptr);
-  delete t;
+  if (t->Retencoes > 0)
+    t->Excluida = true;
+  else
+    delete t;
 }
 
 void aEstado::IncluirTransicao(int32_t Atomo, const aTransicao& Padrao) {

@@ -50,6 +50,16 @@ class TAVO_API aTransicao : public TComponent {
   aAcaoAdaptativa* AcaoPos = nullptr;
   std::unique_ptr<aTransicaoCompilacao> Pendente;
   aRotinaSemantica EnderecoRotina = nullptr;
+
+  // Recognition steps that hold this transition. A deletion while it is held
+  // takes it out of its table and only marks it; the last step to let it go
+  // frees it (Soltar), so an action may delete its own transition.
+  int32_t Retencoes = 0;
+  bool Excluida = false;
+  void Reter() { ++Retencoes; }
+  void Soltar() {
+    if (--Retencoes == 0 && Excluida) delete this;
+  }
 };
 
 // Maps an atom code to the state's transition; does not own its entries.

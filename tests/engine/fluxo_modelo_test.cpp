@@ -167,8 +167,7 @@ aSubMaquina* Modulo(aCompilador& c, const std::string& nome, std::vector<std::st
 
 struct CodigoObjeto : teste::TesteEmPasta {
   aCallBackProcs* cb = new aCallBackProcs;
-  aCompilador compilador{nullptr, cb, "Proj"};
-  ~CodigoObjeto() override { delete compilador.MaquinaGerada; }
+  aCompilador compilador{nullptr, cb, "Proj"};  // frees its MaquinaGerada
 
   // Module A reads idTK and b (exported by B), pushes a and the global -70,
   // and calls B.

@@ -206,7 +206,8 @@ struct Recursiva : Automato {
 
 TEST_F(Recursiva, AninhamentoAteOLimiteESoAte) {
   EXPECT_EQ(MensagemDoAbort([&] { Chamar(r, {Elo(Elos - LimiteAninhamento)}); }), "(abort silencioso)");
-  EXPECT_EQ(cb->UltimoErro, "Excedido o limite de 4096 chamadas aninhadas de sub máquinas e ações adaptativas");
+  EXPECT_EQ(cb->UltimoErro, "Excedido o limite de " + std::to_string(LimiteAninhamento) +
+                                " chamadas aninhadas de sub máquinas e ações adaptativas");
   cb->UltimoErro.clear();
   EXPECT_EQ(MensagemDoAbort([&] { Chamar(r, {Elo(Elos - LimiteAninhamento + 1)}); }), "");
   EXPECT_EQ(cb->UltimoErro, "");

@@ -1,0 +1,144 @@
+// Reading the input. The block holds the bytes of the source read so far; the
+// position indexes the current character in it. Consuming a character appends
+// it to the image (unless the skip flag says otherwise), moves the position on,
+// reads the next block when the position leaves the last valid byte, and puts
+// the end marker after the last byte of the source when nothing more arrives.
+#include "engine/cadeia_entrada.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/callback.h"
+
+namespace tavo {
+
+namespace {
+constexpr unsigned char CR = 13;
+constexpr unsigned char LF = 10;
+}  // namespace
+
+aCadeiaEntrada::aCadeiaEntrada(TComponent* AOwner) : aSubMaquina(AOwner) {
+  SetName("CadeiaEntrada");
+  aSubMaquinaExports& exports = Exports();
+  exports.MaquinaOwner = "CadeiaEntrada";
+  exports.ImagemAtomos.assign(1, "emptyTK");
+  for (int c = 1; c <= 255; ++c) exports.ImagemAtomos.emplace_back(1, static_cast<char>(c));
+}
+
+aCadeiaEntrada::~aCadeiaEntrada() { EsquecerObjeto(this); }
+
+std::string aCadeiaEntrada::ClassName() const { return "aCadeiaEntrada"; }
+
+void aCadeiaEntrada::AbrirEntrada(const std::string& NomeArquivo, std::istream& Fonte) {
+  ArquivoFonte = NomeArquivo;
+  ignorar_ = false;
+  passosSemAvanco_ = 0;
+  Linha = 1;
+  Coluna = 0;
+  fonte_ = &Fonte;
+  std::vector<int32_t>().swap(pilha_);
+  topo_ = -1;
+  posicao_ = -1;
+  FimEntrada = false;
+  tamanho_ = 0;
+  total_ = 0;
+  Fonte.clear();
+  if (!Fonte.seekg(0, std::ios::beg)) Fonte.clear();  // a stream that cannot seek is read from where it is
+  LerBloco();
+  if (tamanho_ == 0) {
+    bloco_[0] = AtomoFim;
+    FimEntrada = true;
+  } else {
+    Coluna = 1;
+  }
+  ++posicao_;
+}
+
+// Reads up to one block into the buffer; tamanho_ becomes the count read.
+void aCadeiaEntrada::LerBloco() {
+  tamanho_ = 0;
+  if (fonte_ == nullptr) return;
+  fonte_->read(reinterpret_cast<char*>(bloco_), TamanhoBloco);
+  if (fonte_->bad()) throw EInOutError("I/O error: falha na leitura de " + ArquivoFonte);
+  tamanho_ = static_cast<int32_t>(fonte_->gcount());
+  total_ += tamanho_;
+}
+
+// The position stands on the last valid byte: the next block follows, or the
+// end marker after the last byte of the source.
+void aCadeiaEntrada::ProximoBloco() {
+  int32_t anterior = tamanho_;
+  LerBloco();
+  if (tamanho_ > 0) {
+    posicao_ = -1;
+    ++Coluna;
+    return;
+  }
+  tamanho_ = anterior < TamanhoBloco ? anterior : 0;
+  posicao_ = tamanho_ - 1;
+  bloco_[tamanho_] = AtomoFim;
+  FimEntrada = true;
+}
+
+void aCadeiaEntrada::NovaLinha(ContextoThread& ctx) {
+  aCallBackProcs* cb = ctx.CallBackProcsAtual;
+  if (cb != nullptr && cb->NovaLinha) cb->NovaLinha();
+  ++Linha;
+  Coluna = 0;
+}
+
+bool aCadeiaEntrada::Ler(ContextoThread& ctx) {
+  ctx.PrimeiraLeitura = false;
+  if (topo_ >= 0) {
+    --topo_;
+    return !FimEntrada;
+  }
+  unsigned char consumido = bloco_[posicao_];
+  if (ignorar_)
+    ignorar_ = false;
+  else
+    Imagem.push_back(static_cast<char>(consumido));
+  if (FimEntrada) {
+    Imagem.clear();
+    posicao_ = tamanho_ - 1;
+  } else {
+    passosSemAvanco_ = 0;
+    if (posicao_ == tamanho_ - 1)
+      ProximoBloco();
+    else
+      ++Coluna;
+  }
+  ++posicao_;
+  unsigned char atual = bloco_[posicao_];
+  if (atual == CR || (atual == LF && consumido != CR)) NovaLinha(ctx);
+  return !FimEntrada;
+}
+
+bool aCadeiaEntrada::Executar() { return Ler(Contexto()); }
+bool aCadeiaEntrada::AvancarAtomo() { return Ler(Contexto()); }
+
+void aCadeiaEntrada::EmpilharAtomo(int32_t Atomo) {
+  ++topo_;
+  if (pilha_.size() < static_cast<std::size_t>(topo_) + 1)
+    pilha_.push_back(Atomo);
+  else
+    pilha_[static_cast<std::size_t>(topo_)] = Atomo;
+}
+
+std::string aCadeiaEntrada::ObterImagem() { return Imagem; }
+
+const std::string& aCadeiaEntrada::CopiaImagem() {
+  copiaImagem_ = Imagem;
+  return copiaImagem_;
+}
+
+int32_t aCadeiaEntrada::CopiarBufferEntrada(void* Buffer, int32_t Tamanho) const {
+  int32_t n = std::max(0, std::min(Tamanho, tamanho_));
+  if (n > 0) std::memcpy(Buffer, bloco_, static_cast<std::size_t>(n));
+  return n;
+}
+
+std::string aCadeiaEntradaDebug::ClassName() const { return "aCadeiaEntradaDebug"; }
+bool aCadeiaEntradaDebug::Executar() { return aCadeiaEntrada::Executar(); }
+
+}  // namespace tavo

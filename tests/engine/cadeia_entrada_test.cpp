@@ -1,0 +1,151 @@
+// The input string: positions and line counting, blocks and the end marker,
+// pushed atoms, the image.
+#include "engine/cadeia_entrada.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include "engine/callback.h"
+#include "engine/contexto.h"
+
+namespace tavo {
+namespace {
+
+struct Entrada : ::testing::Test {
+  aCallBackProcs cb;
+  aCadeiaEntrada entrada{nullptr};
+  std::istringstream fonte;
+  int novasLinhas = 0;
+
+  Entrada() {
+    cb.NovaLinha = [this] { ++novasLinhas; };
+    Contexto().CallBackProcsAtual = &cb;
+  }
+  ~Entrada() override { Contexto().CallBackProcsAtual = nullptr; }
+
+  void Abrir(const std::string& texto) {
+    fonte.str(texto);
+    entrada.AbrirEntrada("texto", fonte);
+  }
+  std::pair<int32_t, int32_t> Posicao() const { return {entrada.Linha, entrada.Coluna}; }
+};
+
+struct CasoPosicoes {
+  const char* nome;
+  std::string texto;
+  std::vector<std::pair<int32_t, int32_t>> posicoes;  // of each character, then of the end
+  int novasLinhas;
+};
+
+class Posicoes : public Entrada, public ::testing::WithParamInterface<CasoPosicoes> {};
+
+TEST_P(Posicoes, LinhaEColunaDeCadaCaractere) {
+  Abrir(GetParam().texto);
+  std::vector<std::pair<int32_t, int32_t>> vistas{Posicao()};
+  while (entrada.AvancarAtomo()) vistas.push_back(Posicao());
+  vistas.push_back(Posicao());
+  EXPECT_EQ(vistas, GetParam().posicoes);
+  EXPECT_EQ(novasLinhas, GetParam().novasLinhas);
+  EXPECT_EQ(entrada.AtomoCorrente(), aCadeiaEntrada::AtomoFim);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FinsDeLinha, Posicoes,
+    ::testing::Values(
+        CasoPosicoes{"CRLF", "ab\r\ncd", {{1, 1}, {1, 2}, {2, 0}, {2, 1}, {2, 2}, {2, 3}, {2, 3}}, 1},
+        CasoPosicoes{"LF", "ab\ncd", {{1, 1}, {1, 2}, {2, 0}, {2, 1}, {2, 2}, {2, 2}}, 1},
+        CasoPosicoes{"CR", "ab\rcd", {{1, 1}, {1, 2}, {2, 0}, {2, 1}, {2, 2}, {2, 2}}, 1},
+        CasoPosicoes{"LinhasVazias", "\n\r\n\n", {{1, 1}, {2, 0}, {2, 1}, {3, 0}, {3, 0}}, 2},
+        CasoPosicoes{"CRNoInicioNaoContaLinha", "\rx", {{1, 1}, {1, 2}, {1, 2}}, 0},
+        CasoPosicoes{"Vazio", "", {{1, 0}, {1, 0}}, 0}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+TEST_F(Entrada, BlocoCheioEOMarcadorDeFim) {
+  std::string texto(aCadeiaEntrada::TamanhoBloco, 'x');
+  texto[aCadeiaEntrada::TamanhoBloco - 1] = 'y';
+  Abrir(texto);
+  char buffer[8];
+  EXPECT_EQ(entrada.CopiarBufferEntrada(buffer, 8), 8);
+  for (int i = 1; i < aCadeiaEntrada::TamanhoBloco; ++i) ASSERT_TRUE(entrada.AvancarAtomo());
+  EXPECT_EQ(entrada.AtomoCorrente(), 'y');
+  EXPECT_EQ(entrada.PosicaoEntrada(), aCadeiaEntrada::TamanhoBloco);
+  EXPECT_FALSE(entrada.AvancarAtomo());
+  EXPECT_EQ(entrada.AtomoCorrente(), aCadeiaEntrada::AtomoFim);
+  EXPECT_EQ(entrada.CopiarBufferEntrada(buffer, 8), 0);
+  EXPECT_EQ(entrada.Coluna, aCadeiaEntrada::TamanhoBloco);
+}
+
+TEST_F(Entrada, SegundoBlocoContinuaAsColunas) {
+  Abrir(std::string(aCadeiaEntrada::TamanhoBloco, 'x') + "yz");
+  for (int i = 0; i < aCadeiaEntrada::TamanhoBloco; ++i) entrada.AvancarAtomo();
+  EXPECT_EQ(entrada.AtomoCorrente(), 'y');
+  EXPECT_EQ(Posicao(), std::make_pair(1, aCadeiaEntrada::TamanhoBloco + 1));
+  EXPECT_EQ(entrada.PosicaoEntrada(), 1);
+  char buffer[10];
+  EXPECT_EQ(entrada.CopiarBufferEntrada(buffer, 10), 2);
+  EXPECT_EQ(std::string(buffer, 2), "yz");
+  EXPECT_EQ(entrada.Imagem.size(), static_cast<std::size_t>(aCadeiaEntrada::TamanhoBloco));
+}
+
+TEST_F(Entrada, AtomosEmpilhadosSaoLidosAntesDosCaracteres) {
+  Abrir("ab");
+  entrada.AvancarAtomo();
+  entrada.EmpilharAtomo(7);
+  entrada.EmpilharAtomo(9);
+  EXPECT_EQ(entrada.AtomoCorrente(), 9);
+  entrada.AvancarAtomo();
+  EXPECT_EQ(entrada.AtomoCorrente(), 7);
+  entrada.AvancarAtomo();
+  EXPECT_EQ(entrada.AtomoCorrente(), 'b');
+  EXPECT_EQ(Posicao(), std::make_pair(1, 2));
+  EXPECT_EQ(entrada.ObterImagem(), "a");
+  entrada.EmpilharAtomo(300);  // the cell is reused
+  EXPECT_EQ(entrada.AtomoCorrente(), 300);
+}
+
+TEST_F(Entrada, ImagemIgnoraUmCaractereEEsvaziaNoFim) {
+  Abrir("abc");
+  entrada.IgnorarProximoCaractere();
+  entrada.AvancarAtomo();
+  entrada.AvancarAtomo();
+  EXPECT_EQ(entrada.ObterImagem(), "b");
+  entrada.AvancarAtomo();
+  EXPECT_EQ(entrada.ObterImagem(), "bc");
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(entrada.AvancarAtomo());
+    EXPECT_EQ(entrada.ObterImagem(), "");
+    EXPECT_EQ(entrada.AtomoCorrente(), aCadeiaEntrada::AtomoFim);
+  }
+}
+
+TEST_F(Entrada, ReabrirReiniciaMasMantemAImagem) {
+  Abrir("ab");
+  entrada.AvancarAtomo();
+  entrada.EmpilharAtomo(5);
+  Abrir("\r");
+  EXPECT_EQ(entrada.AtomoCorrente(), 13);
+  EXPECT_EQ(Posicao(), std::make_pair(1, 1));
+  EXPECT_EQ(entrada.ObterImagem(), "a");
+  EXPECT_EQ(entrada.ArquivoFonte, "texto");
+}
+
+TEST(CadeiaEntrada, NovaNaoAbertaEntregaOFimEExportaOsCaracteres) {
+  aCadeiaEntrada entrada(nullptr);
+  EXPECT_EQ(entrada.Nome(), "CadeiaEntrada");
+  EXPECT_EQ(entrada.Linha, 0);
+  EXPECT_EQ(entrada.PosicaoEntrada(), 0);
+  EXPECT_EQ(entrada.AtomoCorrente(), aCadeiaEntrada::AtomoFim);
+  EXPECT_FALSE(entrada.AvancarAtomo());
+  EXPECT_EQ(entrada.AtomoCorrente(), aCadeiaEntrada::AtomoFim);
+  const auto& imagem = entrada.Exports().ImagemAtomos;
+  ASSERT_EQ(imagem.size(), 256u);
+  EXPECT_EQ(imagem[0], "emptyTK");
+  EXPECT_EQ(imagem['A'], "A");
+  EXPECT_EQ(entrada.Exports().MaquinaOwner, "CadeiaEntrada");
+}
+
+}  // namespace
+}  // namespace tavo

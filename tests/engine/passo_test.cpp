@@ -1,0 +1,128 @@
+// The step around semantic routines and adaptive actions: what a routine
+// receives and gives back, how its failures are reported, and a pre action
+// that deletes its own transition.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/acao_adaptativa.h"
+#include "engine/acao_elementar.h"
+#include "engine/debug_info.h"
+#include "engine/funcao.h"
+#include "reconhecedor_teste.h"
+
+namespace tavo::teste {
+namespace {
+
+const std::string FalhaDeRotina = "Ocorreu um Erro na Execução de uma Ação Semântica.Rotina";
+
+void AbortaComMensagem(aSubMaquina*&, aCadeiaEntrada*, const std::string&) { throw EAbort("falha na rotina"); }
+
+void AbortaComPosicao(aSubMaquina*&, aCadeiaEntrada*, const std::string&) {
+  aDebugInfo p(nullptr);
+  p.Linha = 7;
+  p.ColunaInicio = 8;
+  p.ColunaFim = 9;
+  throw EAbortDebugInfo("fora do lugar", p);
+}
+
+void FalhaQualquer(aSubMaquina*&, aCadeiaEntrada*, const std::string&) { throw std::runtime_error("x"); }
+
+void JaInformada(aSubMaquina*&, aCadeiaEntrada*, const std::string&) {
+  ReportarErro(nullptr, 3, 4, 5, "informada pela rotina");
+}
+
+// Deletes the transition that called it, then fails.
+void ExcluiAPropriaTransicao(aSubMaquina*&, aCadeiaEntrada*, const std::string&) {
+  aTransicao padrao(nullptr);
+  Contexto().MaquinaAtual->EstadoCorrente->ExcluirTransicao('b', padrao);
+  throw std::runtime_error("x");
+}
+
+struct CasoRotina {
+  const char* nome;
+  aRotinaSemantica rotina;
+  std::string fim;
+  std::vector<Erro> erros;
+};
+
+class FalhasDeRotina : public Reconhecedor, public ::testing::WithParamInterface<CasoRotina> {};
+
+// e1 -a-> e2 -b, routine-> accepts, over "ab": the routine runs on 'b'.
+TEST_P(FalhasDeRotina, InformadasUmaVezEPropagadas) {
+  aSubMaquina* m = M("M");
+  T(E(m, "e1"), 'a', E(m, "e2"));
+  T(E(m, "e2"), 'b', nullptr, 0, nullptr, GetParam().rotina, "Rotina");
+  EXPECT_EQ(Executar(m, "ab"), GetParam().fim);
+  EXPECT_EQ(erros, GetParam().erros);
+  EXPECT_FALSE(std::filesystem::exists("Estatisticas.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rotinas, FalhasDeRotina,
+    ::testing::Values(CasoRotina{"AbortComMensagem", AbortaComMensagem, "falha na rotina",
+                                 {{1, 2, 2, "falha na rotina"}}},
+                      CasoRotina{"AbortComPosicao", AbortaComPosicao, "fora do lugar", {{7, 8, 9, "fora do lugar"}}},
+                      CasoRotina{"OutraExcecao", FalhaQualquer, "exceção x", {{1, 1, 1, FalhaDeRotina}}},
+                      CasoRotina{"AbortJaInformado", JaInformada, "(abort silencioso)",
+                                 {{3, 4, 5, "informada pela rotina"}}},
+                      CasoRotina{"ExcluiAPropriaTransicao", ExcluiAPropriaTransicao, "exceção x",
+                                 {{1, 1, 1, FalhaDeRotina}}}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+struct Observado {
+  std::vector<std::string> imagens;
+  std::vector<aSubMaquina*> geradas;
+} observado;
+
+// Keeps what it receives and gives back a new machine under construction.
+void Observa(aSubMaquina*& gerada, aCadeiaEntrada* entrada, const std::string& imagem) {
+  EXPECT_EQ(entrada, Contexto().CadeiaEntradaAtual);
+  EXPECT_TRUE(gerada != nullptr && gerada->Modulo);
+  observado.imagens.push_back(imagem);
+  delete gerada;
+  gerada = new aSubMaquina(nullptr);
+  gerada->MarcarModulo();
+  observado.geradas.push_back(gerada);
+}
+
+using Rotina = Reconhecedor;
+
+TEST_F(Rotina, RecebeAImagemEDevolveAMaquinaGerada) {
+  observado = {};
+  aSubMaquina* m = M("M");
+  m->GerarImagemAtomo = true;
+  aEstado* e1 = E(m, "e1");
+  T(e1, 'a', E(m, "e2"));
+  T(E(m, "e2"), 'b', e1, 0, nullptr, Observa);
+  T(e1, '.', nullptr);
+  EXPECT_EQ(Executar(m, "abab."), "");
+  EXPECT_EQ(observado.imagens, (std::vector<std::string>{"a", "a"}));
+  ASSERT_EQ(observado.geradas.size(), 2u);
+  EXPECT_EQ(compilador->MaquinaGerada, observado.geradas[1]);
+  EXPECT_GT(m->TempoRotinasSemanticas, 0);
+}
+
+TEST_F(Rotina, AcaoPreQueExcluiAPropriaTransicaoCaiNaVazia) {
+  aSubMaquina* m = M("M");
+  aEstado* e1 = E(m, "e1");
+  aEstado* e2 = E(m, "e2");
+  auto* apaga = new aFuncao(m, "Apaga");
+  apaga->CriarNomesVariaveis();
+  apaga->DefinirConfiguracaoInicial();
+  aAcaoElementar* exclusao = aAcaoElementar::CreateExclusao(apaga);
+  exclusao->DefinirPadrao(e1, 'a', e2, 0, "", "", nullptr, nullptr, -1, -1, -1, -1);
+  apaga->AdicionarAcaoElementar(exclusao);
+  e1->DefinirTransicaoSemantica('a', e2, 0, "", "", aAcaoAdaptativa::CreateFunction(apaga), nullptr);
+  T(e1, 0, E(m, "e3"));
+  T(E(m, "e3"), 'a', nullptr);
+  EXPECT_EQ(Executar(m, "a"), "");
+  EXPECT_EQ(erros, std::vector<Erro>{});
+  EXPECT_EQ(e1->ObterTransicaoAtomo('a'), nullptr);
+  EXPECT_EQ(e1->ComponentCount(), 1);  // the deleted transition was freed with the step
+}
+
+}  // namespace
+}  // namespace tavo::teste
