@@ -26,6 +26,8 @@ class TAVO_API aAcaoParametro : public TComponent {
   static aAcaoParametro* CreateAtomo(TComponent* AOwner, int32_t Atomo);
   static aAcaoParametro* CreateOffset(TComponent* AOwner, int32_t Offset);
   std::string ClassName() const override;
+  void WriteProperties(TWriter& writer) const override;
+  bool ReadProperty(TReader& reader, std::string_view nome) override;
 
   aEstado* Estado = nullptr;
   aSubMaquina* SubMaquina = nullptr;
@@ -41,6 +43,9 @@ class TAVO_API aAcaoAdaptativa : public TComponent {
   ~aAcaoAdaptativa() override;
   std::string ClassName() const override;
   void Loaded() override;
+  void WriteProperties(TWriter& writer) const override;
+  bool ReadProperty(TReader& reader, std::string_view nome) override;
+  void DefineProperties(TFiler& filer) override;
 
   void AdicionarParametroEstado(aEstado* E);
   void AdicionarParametroAtomo(int32_t Atomo);

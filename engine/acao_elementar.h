@@ -37,6 +37,9 @@ class TAVO_API aAcaoElementar : public TComponent {
   static aAcaoElementar* CreateInclusao(aFuncao* AOwner);
   ~aAcaoElementar() override;
   std::string ClassName() const override;
+  void WriteProperties(TWriter& writer) const override;
+  bool ReadProperty(TReader& reader, std::string_view nome) override;
+  void DefineProperties(TFiler& filer) override;
 
   // Completes an action built while a module compiles. The pattern takes the
   // pre and post actions as its components (a copy of one that something

@@ -15,6 +15,7 @@
 #include "engine/debug_info.h"
 #include "engine/estado.h"
 #include "engine/fluxo_componentes.h"
+#include "engine/fluxo_modelo.h"
 #include "engine/funcao.h"
 #include "engine/submaquina.h"
 #include "engine/transicao.h"
@@ -32,7 +33,8 @@ const aCompilador* CompiladorDeAtomos(const aSubMaquina& m) {
   return Contexto().CompiladorAtual;
 }
 
-// The global number of the atom at local position `local` of `imagem`.
+}  // namespace
+
 int32_t AtomoGlobal(TReader& r, const aSubMaquina& m, const std::vector<std::string>& imagem, int32_t local) {
   if (local < 0 || static_cast<std::size_t>(local) >= imagem.size())
     r.Erro("O átomo local " + std::to_string(local) + " da sub máquina \"" + m.Nome() +
@@ -45,30 +47,25 @@ int32_t AtomoGlobal(TReader& r, const aSubMaquina& m, const std::vector<std::str
   return global;
 }
 
-void VerificarAtomoLido(TReader& r, int32_t atomo) {
+bool OrigensLocais(const aSubMaquina* m) { return m != nullptr && m->Modulo && !EMaquinaDeCaracteres(*m); }
+
+void VerificarAtomoLido(TReader& r, int32_t atomo, bool indefinido) {
+  if (indefinido && atomo == -1) return;
   if (atomo < 0 || atomo > AtomoMaximo) r.Erro("Átomo " + std::to_string(atomo) + " fora dos limites");
 }
 
-// Reads a Boolean and, when TRUE, a nested record into a new object that
-// `criar` makes and owns.
-template <class T, class Criar>
-void LerOpcional(TReader& r, Criar criar) {
-  if (!r.ReadBoolean()) return;
-  T& objeto = criar();
-  r.ReadComponent(objeto);
+void VerificarOffsetLido(TReader& r, int32_t offset) {
+  if (offset < -1) r.ErroValor();
+}
+
+void ExigirNome(TReader& r, const TComponent& c) {
+  if (c.Name().empty()) r.Erro(c.ClassName() + " sem nome");
 }
 
 void EscreverOpcional(TWriter& w, TComponent* c) {
   w.WriteBoolean(c != nullptr);
   if (c != nullptr) w.WriteComponent(*c);
 }
-
-// A named object of a name table: one without name could never be found.
-void ExigirNome(TReader& r, const TComponent& c) {
-  if (c.Name().empty()) r.Erro(c.ClassName() + " sem nome");
-}
-
-}  // namespace
 
 // ---- aDebugInfo
 
@@ -121,7 +118,7 @@ void aEstado::EscreverTransicoes(TWriter& w) {
 
 void aEstado::LerTransicoes(TReader& r) {
   auto* maquina = dynamic_cast<aSubMaquina*>(Owner());
-  bool local = maquina != nullptr && maquina->Modulo && !EMaquinaDeCaracteres(*maquina);
+  bool local = OrigensLocais(maquina);
   r.ReadListBegin();
   while (!r.EndOfList()) {
     int32_t atomo = r.ReadInteger();
@@ -256,14 +253,12 @@ void aSubMaquina::DefineProperties(TFiler& f) {
   f.DefineProperty(
       "Estados",
       [this](TReader& r) {
-        r.ReadListBegin();
-        while (!r.EndOfList()) {
-          auto* e = new aEstado(this);
-          r.ReadComponent(*e);
-          ExigirNome(r, *e);
-          AdicionarEstado(e);
-        }
-        r.ReadListEnd();
+        LerLista(
+            r, [this] { return new aEstado(this); },
+            [&](aEstado* e) {
+              ExigirNome(r, *e);
+              AdicionarEstado(e);
+            });
       },
       [this](TWriter& w) {
         w.WriteListBegin();
@@ -274,14 +269,12 @@ void aSubMaquina::DefineProperties(TFiler& f) {
   f.DefineProperty(
       "Funcoes",
       [this](TReader& r) {
-        r.ReadListBegin();
-        while (!r.EndOfList()) {
-          auto* funcao = new aFuncao(this);
-          r.ReadComponent(*funcao);
-          ExigirNome(r, *funcao);
-          AdicionarFuncao(funcao);
-        }
-        r.ReadListEnd();
+        LerLista(
+            r, [this] { return new aFuncao(this); },
+            [&](aFuncao* funcao) {
+              ExigirNome(r, *funcao);
+              AdicionarFuncao(funcao);
+            });
       },
       [this](TWriter& w) {
         w.WriteListBegin();
@@ -314,14 +307,12 @@ void aCompilador::DefineProperties(TFiler& f) {
   f.DefineProperty(
       "Maquinas",
       [this](TReader& r) {
-        r.ReadListBegin();
-        while (!r.EndOfList()) {
-          auto* m = new aSubMaquina(this);
-          r.ReadComponent(*m);
-          ExigirNome(r, *m);
-          AdicionarMaquina(m);
-        }
-        r.ReadListEnd();
+        LerLista(
+            r, [this] { return new aSubMaquina(this); },
+            [&](aSubMaquina* m) {
+              ExigirNome(r, *m);
+              AdicionarMaquina(m);
+            });
       },
       [this](TWriter& w) {
         w.WriteListBegin();

@@ -38,6 +38,9 @@ class TAVO_API aFuncao : public TComponent {
   aFuncao(TComponent* AOwner, const std::string& nm);
   ~aFuncao() override;
   std::string ClassName() const override;
+  void WriteProperties(TWriter& writer) const override;
+  bool ReadProperty(TReader& reader, std::string_view nome) override;
+  void DefineProperties(TFiler& filer) override;
   const std::string& Nome() const { return Name(); }
 
   // Building. The names go in slot order, so a name's position is its offset.

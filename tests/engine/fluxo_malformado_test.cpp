@@ -28,6 +28,10 @@ std::string Maquina(const std::string& nome, const std::string& propriedades, co
   return N("aSubMaquina") + N(nome) + propriedades + N("Estados") + H("01") + estados + H("00") + N("Funcoes") +
          H("01 00 00 00");
 }
+std::string MaquinaComFuncao(const std::string& funcao) {
+  return N("aSubMaquina") + N("M") + N("Estados") + H("01 00") + N("Funcoes") + H("01") + N("aFuncao") + N("F") +
+         funcao + H("00 00 00 00 00");
+}
 std::string Estado(const std::string& nome, const std::string& transicoes) {
   return N("aEstado") + N(nome) + N("DebugInfo") + H("08") + N("Transicoes") + H("01") + transicoes + H("00 00 00");
 }
@@ -119,6 +123,15 @@ TEST(FluxoMalformado, CadaDefeitoFalhaComErroClaro) {
       {"nesting", "TPF0" + N("aDebugInfo") + N("") + H("00") + profundo, "nested too deep"},
       {"tables larger than the stream", Compilador(Maquina("M", "", muitosEstados)), "more memory"},
       {"prefix then nothing", "TPF0" + H("F2"), "Stream read error"},
+      {"negative slot count", Compilador(MaquinaComFuncao(N("NumeroVariaveis") + H("02 FF"))),
+       "Invalid property value"},
+      {"kind of elementary action",
+       Compilador(MaquinaComFuncao(N("AcoesElementares") + H("01") + N("aAcaoElementar") + N("A") + N("Tipo") +
+                                   H("06 01") + "x" + H("00 00 00"))),
+       "Invalid property value"},
+      {"elementary action without kind",
+       Compilador(MaquinaComFuncao(N("AcoesElementares") + H("01") + N("aAcaoElementar") + N("A") + H("00 00 00"))),
+       "sem Tipo"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);

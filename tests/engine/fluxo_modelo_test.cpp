@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/acao_elementar.h"
 #include "engine/arquivo_atomico.h"
 #include "engine/codigo_objeto.h"
 #include "engine/compilador.h"
 #include "engine/contexto.h"
 #include "engine/fluxo_componentes.h"
+#include "engine/funcao.h"
 #include "fluxo_teste.h"
 #include "support/oraculo_fluxo.h"
 #include "support/pasta_temporaria.h"
@@ -94,8 +96,60 @@ struct Reconhecedor {
     prod->DefinirEstadoInicial(p1);
     c->DefinirMaquinaInicial(prod);
     c->BibliotecaSemantica = "Tavo100Seman.so";
+    Adaptativo(p1, p3);
   }
+
+  // Function F(state, atom) of Prod with a variable and a generator: a query
+  // of the destination, a deletion, two insertions added as I1 then I2, an
+  // initial action with every kind of argument and a composite final action;
+  // the transition Prod.e3 --60--> takes F as its pre action.
+  void Adaptativo(aEstado* p1, aEstado* p3) {
+    auto* f = new aFuncao(prod, "F");
+    f->NumeroParametros = 2;
+    f->NumeroVariaveis = 1;
+    f->NumeroGeradores = 1;
+    f->TiposVariaveis = {TipoEstado, TipoAtomo, TipoEstado, TipoEstado};
+    aAcaoElementar* consulta = aAcaoElementar::CreateConsulta(f);
+    consulta->DefinirPadrao(p1, 61, nullptr, 0, "", "", nullptr, nullptr, -1, 2, -1, -1);
+    f->AdicionarAcaoElementar(consulta);
+    aAcaoElementar* exclusao = aAcaoElementar::CreateExclusao(f);
+    exclusao->DefinirPadrao(p1, 61, p3, 0, "", "", nullptr, nullptr, 0, -1, -1, -1);
+    f->AdicionarAcaoElementar(exclusao);
+    i1 = aAcaoElementar::CreateInclusao(f);
+    auto* pre = aAcaoAdaptativa::CreateFunction(f);
+    pre->AdicionarParametroOffset(0);
+    pre->AdicionarParametroAtomo(61);
+    i1->DefinirPadrao(nullptr, -1, p3, 5, "Scan", "Rotina", pre, nullptr, 0, -1, 1, -1);
+    f->AdicionarAcaoElementar(i1);
+    i2 = aAcaoElementar::CreateInclusao(f);
+    i2->DefinirPadrao(p3, 59, nullptr, 0, "", "", nullptr, nullptr, -1, 3, -1, -1);
+    f->AdicionarAcaoElementar(i2);
+    aAcaoAdaptativa* inicial = aAcaoAdaptativa::CreateOwnerFunction(f, f);
+    inicial->AdicionarParametroEstado(p3);
+    inicial->AdicionarParametroAtomo(-70 + 140);
+    inicial->AdicionarParametroSubMaquina(scan);
+    inicial->AdicionarParametroOffset(2);
+    f->AcaoInicial = inicial;
+    aAcaoAdaptativa* final_ = aAcaoAdaptativa::CreateFunction(nullptr);
+    final_->Composta = true;
+    final_->FuncaoCompostaNome = "G";
+    final_->FuncaoCompostaSubMaquina = "Scan";
+    f->AcaoFinal = final_;
+    aAcaoAdaptativa* chamada = aAcaoAdaptativa::CreateFunction(f);
+    chamada->AdicionarParametroEstado(p1);
+    chamada->AdicionarParametroAtomo(60);
+    p3->DefinirTransicaoSemantica(60, p1, 0, "", "", chamada, nullptr);
+  }
+
+  aAcaoElementar* i1 = nullptr;
+  aAcaoElementar* i2 = nullptr;
 };
+
+std::vector<std::string> NomesDasAcoes(const aFuncao& f) {
+  std::vector<std::string> nomes;
+  for (int i = 0; i < f.AcoesElementares.Count(); ++i) nomes.push_back(f.AcoesElementares.Item(i)->Name());
+  return nomes;
+}
 
 TEST(FluxoModelo, CodigoExecutavelLidoEEscritoDeNovoDaOsMesmosBytes) {
   teste::PastaTemporaria pasta;
@@ -143,12 +197,77 @@ TEST(FluxoModelo, CodigoExecutavelLidoEEscritoDeNovoDaOsMesmosBytes) {
   aTransicao* externa = p3->ObterTransicaoAtomo(59);
   ASSERT_TRUE(externa->Pendente);
   EXPECT_EQ(externa->Pendente->NomeSubMaquina, "Externa");
-  // Both wait for the link: one for its routine, one for its machine.
+  // They wait for the link, in the order read: the machine of one, then the
+  // machine of a pattern (Scan is read after Prod), then the routine of the
+  // other, registered once everything was read.
   ASSERT_TRUE(lido.TransicoesLigar);
-  EXPECT_EQ(*lido.TransicoesLigar, (std::vector<aTransicao*>{externa, rotina}));
+  auto* incluiScan = dynamic_cast<aAcaoElementar*>(prod->ObterFuncaoNome("F")->FindComponent("AcaoInclusao_3"));
+  ASSERT_NE(incluiScan, nullptr);
+  EXPECT_EQ(*lido.TransicoesLigar, (std::vector<aTransicao*>{externa, incluiScan->TransicaoPadrao(), rotina}));
 
+  // The adaptive function, its actions and arguments.
+  aFuncao* f = prod->ObterFuncaoNome("F");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->NumeroParametros, 2);
+  EXPECT_EQ(f->NumeroVariaveis, 1);
+  EXPECT_EQ(f->NumeroGeradores, 1);
+  EXPECT_EQ(f->TiposVariaveis, (std::vector<int32_t>{TipoEstado, TipoAtomo, TipoEstado, TipoEstado}));
+  // Each read reverses the order within a kind: I2 ran first, now I1 does.
+  EXPECT_EQ(NomesDasAcoes(*r.c->ObterMaquinaNome("Prod")->ObterFuncaoNome("F")),
+            (std::vector<std::string>{"AcaoConsulta_1", "AcaoExclusao_2", "AcaoInclusao_4", "AcaoInclusao_3"}));
+  EXPECT_EQ(NomesDasAcoes(*f),
+            (std::vector<std::string>{"AcaoConsulta_1", "AcaoExclusao_2", "AcaoInclusao_3", "AcaoInclusao_4"}));
+  auto* i1 = dynamic_cast<aAcaoElementar*>(f->FindComponent("AcaoInclusao_3"));
+  ASSERT_NE(i1, nullptr);
+  EXPECT_EQ(i1->Tipo, 'i');
+  EXPECT_EQ(i1->EstadoOrigem, nullptr);
+  EXPECT_EQ(i1->AtomoOrigem, -1);
+  EXPECT_EQ(i1->OrigemOffset, 0);
+  EXPECT_EQ(i1->AtomoOrigemOffset, 1);
+  EXPECT_TRUE(i1->Ref);
+  aTransicao* padrao = i1->TransicaoPadrao();
+  ASSERT_NE(padrao, nullptr);
+  EXPECT_EQ(padrao->ProximoEstado, p3);
+  EXPECT_EQ(padrao->AtomoAEmpilhar, 5);
+  ASSERT_TRUE(padrao->Pendente);
+  ASSERT_NE(padrao->AcaoPre, nullptr);
+  EXPECT_EQ(padrao->AcaoPre->Funcao, f);
+  ASSERT_EQ(padrao->AcaoPre->NumeroArgumentos(), 2);
+  EXPECT_EQ(padrao->AcaoPre->Parametros[0]->Offset, 0);
+  EXPECT_EQ(padrao->AcaoPre->Parametros[1]->Atomo, 61);
+  EXPECT_EQ(dynamic_cast<aAcaoElementar*>(f->FindComponent("AcaoExclusao_2"))->EstadoOrigem, p1);
+  aAcaoAdaptativa* inicial = f->AcaoInicial;
+  ASSERT_NE(inicial, nullptr);
+  EXPECT_EQ(inicial->Funcao, f);
+  EXPECT_TRUE(inicial->Ref);
+  ASSERT_EQ(inicial->NumeroArgumentos(), 4);
+  EXPECT_EQ(inicial->Parametros[0]->Estado, p3);
+  EXPECT_EQ(inicial->Parametros[1]->Atomo, 70);
+  EXPECT_EQ(inicial->Parametros[2]->SubMaquina, scan);
+  EXPECT_EQ(inicial->Parametros[3]->Offset, 2);
+  aAcaoAdaptativa* final_ = f->AcaoFinal;
+  ASSERT_NE(final_, nullptr);
+  EXPECT_EQ(final_->Funcao, nullptr);
+  EXPECT_TRUE(final_->Composta);
+  EXPECT_EQ(final_->FuncaoCompostaSubMaquina, "Scan");
+  ASSERT_TRUE(lido.AcoesCompostas);
+  EXPECT_EQ(*lido.AcoesCompostas, std::vector<aAcaoAdaptativa*>{final_});
+  aAcaoAdaptativa* chamada = p3->ObterTransicaoAtomo(60)->AcaoPre;
+  ASSERT_NE(chamada, nullptr);
+  EXPECT_EQ(chamada->Funcao, f);
+  EXPECT_EQ(chamada->Parametros[0]->Estado, p1);
+  EXPECT_EQ(p3->ObterTransicaoAtomo(60)->AcaoPos, nullptr);
+
+  // Written again: the same bytes but for the order of the insertions; a
+  // second round trip restores it.
   SalvarCodigoExecutavel(lido, "De novo.tzl");
-  EXPECT_EQ(Hex(LerArquivo("De novo.tzl")), Hex(bytes));
+  std::string de_novo = LerArquivo("De novo.tzl");
+  EXPECT_NE(de_novo, bytes);
+  EXPECT_EQ(de_novo.size(), bytes.size());
+  aCompilador outra(nullptr, new aCallBackProcs, "");
+  CarregarCodigoExecutavel(outra, "De novo.tzl");
+  SalvarCodigoExecutavel(outra, "Outra.tzl");
+  EXPECT_EQ(Hex(LerArquivo("Outra.tzl")), Hex(bytes));
 }
 
 // A module machine as the semantic routines leave it: token-level, origin
@@ -179,6 +298,11 @@ struct CodigoObjeto : teste::TesteEmPasta {
     e1->DefinirTransicaoSemantica(1, e2, 1, "", "", nullptr, nullptr);
     e2->DefinirTransicaoSemantica(2, nullptr, -70, "", "", nullptr, nullptr);
     m->DefinirEstadoInicial(e1);
+    // An insertion from e1 on idTK that pushes a.
+    auto* f = new aFuncao(m, "F");
+    aAcaoElementar* inclusao = aAcaoElementar::CreateInclusao(f);
+    inclusao->DefinirPadrao(e1, 1, e2, 1, "", "", nullptr, nullptr, -1, -1, -1, -1);
+    f->AdicionarAcaoElementar(inclusao);
     compilador.SalvarCodigoObjeto("A.tzo");
   }
   // Module B reads a (exported by A) and pushes b.
@@ -221,6 +345,10 @@ TEST_F(CodigoObjeto, AtomosLocaisGanhamOsNumerosGlobaisNaLigacao) {
   ASSERT_TRUE(chamada->Pendente);
   EXPECT_EQ(*ligador.TransicoesLigar, std::vector<aTransicao*>{chamada});
   EXPECT_EQ(b->ObterEstadoNome("e1")->ObterTransicaoAtomo(60)->AtomoAEmpilhar, 61);
+  aAcaoElementar* inclusao = a->ObterFuncaoNome("F")->AcoesElementares.Item(0);
+  EXPECT_EQ(inclusao->EstadoOrigem, e1);
+  EXPECT_EQ(inclusao->AtomoOrigem, 23);
+  EXPECT_EQ(inclusao->TransicaoPadrao()->AtomoAEmpilhar, 60);
 
   // A second link reads nothing.
   ligador.CarregarMaquinasPendentes();
