@@ -250,38 +250,10 @@ bool aSubMaquina::ReadProperty(TReader& r, std::string_view nome) {
 
 void aSubMaquina::DefineProperties(TFiler& f) {
   TComponent::DefineProperties(f);
-  f.DefineProperty(
-      "Estados",
-      [this](TReader& r) {
-        LerLista(
-            r, [this] { return new aEstado(this); },
-            [&](aEstado* e) {
-              ExigirNome(r, *e);
-              AdicionarEstado(e);
-            });
-      },
-      [this](TWriter& w) {
-        w.WriteListBegin();
-        for (const auto& [nome, e] : estados_.Ordenadas()) w.WriteComponent(*e);
-        w.WriteListEnd();
-      },
-      true);
-  f.DefineProperty(
-      "Funcoes",
-      [this](TReader& r) {
-        LerLista(
-            r, [this] { return new aFuncao(this); },
-            [&](aFuncao* funcao) {
-              ExigirNome(r, *funcao);
-              AdicionarFuncao(funcao);
-            });
-      },
-      [this](TWriter& w) {
-        w.WriteListBegin();
-        for (const auto& [nome, funcao] : funcoes_.Ordenadas()) w.WriteComponent(*funcao);
-        w.WriteListEnd();
-      },
-      true);
+  DefinirTabela(
+      f, "Estados", estados_, [this] { return new aEstado(this); }, [this](aEstado* e) { AdicionarEstado(e); });
+  DefinirTabela(
+      f, "Funcoes", funcoes_, [this] { return new aFuncao(this); }, [this](aFuncao* funcao) { AdicionarFuncao(funcao); });
 }
 
 // ---- aCompilador
@@ -304,22 +276,8 @@ bool aCompilador::ReadProperty(TReader& r, std::string_view nome) {
 
 void aCompilador::DefineProperties(TFiler& f) {
   TComponent::DefineProperties(f);
-  f.DefineProperty(
-      "Maquinas",
-      [this](TReader& r) {
-        LerLista(
-            r, [this] { return new aSubMaquina(this); },
-            [&](aSubMaquina* m) {
-              ExigirNome(r, *m);
-              AdicionarMaquina(m);
-            });
-      },
-      [this](TWriter& w) {
-        w.WriteListBegin();
-        for (const auto& [nome, m] : maquinas_.Ordenadas()) w.WriteComponent(*m);
-        w.WriteListEnd();
-      },
-      true);
+  DefinirTabela(
+      f, "Maquinas", maquinas_, [this] { return new aSubMaquina(this); }, [this](aSubMaquina* m) { AdicionarMaquina(m); });
 }
 
 }  // namespace tavo

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/fluxo_componentes.h"
@@ -53,6 +54,27 @@ void LerLista(TReader& r, Criar criar, Guardar guardar) {
     guardar(objeto);
   }
   r.ReadListEnd();
+}
+
+// A name table as a defined property: the list of its objects in name order;
+// reading makes each object with `criar`, requires its name and hands it to
+// `adicionar`.
+template <class Tabela, class Criar, class Adicionar>
+void DefinirTabela(TFiler& f, std::string_view nome, const Tabela& tabela, Criar criar, Adicionar adicionar) {
+  f.DefineProperty(
+      nome,
+      [&](TReader& r) {
+        LerLista(r, criar, [&](auto* objeto) {
+          ExigirNome(r, *objeto);
+          adicionar(objeto);
+        });
+      },
+      [&](TWriter& w) {
+        w.WriteListBegin();
+        for (const auto& entrada : tabela.Ordenadas()) w.WriteComponent(*entrada.second);
+        w.WriteListEnd();
+      },
+      true);
 }
 
 }  // namespace tavo
