@@ -1,0 +1,72 @@
+// What the recogniser-library operations of one thread own: the callback
+// records that CreateCallBackProcs made, and the compiler, the executable
+// code and the input string that the operations made current. The thread's
+// context (ContextoThread) names the current ones; this object owns them and
+// frees what is left when the thread ends.
+//
+// A callback record belongs to the thread's operations, not to the compilers
+// that report through it: freeing a compiler leaves its record alone, and a
+// record released while the thread still holds a compiler or an executable
+// code is freed when both are gone (their machines and states may report
+// through it until then). So every record is freed exactly once, whichever
+// of ReleaseCallBackProcs, ReleaseCompiler and ReleaseExeCode comes first.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/cadeia_entrada.h"
+#include "engine/callback.h"
+#include "engine/compilador.h"
+
+namespace tavo {
+
+class ObjetosDaThread {
+ public:
+  // The calling thread's.
+  static ObjetosDaThread& Atuais();
+
+  ObjetosDaThread();
+  ~ObjetosDaThread();
+  ObjetosDaThread(const ObjetosDaThread&) = delete;
+  ObjetosDaThread& operator=(const ObjetosDaThread&) = delete;
+
+  // The handle when it is the thread's current object of its kind and was
+  // made by these operations; nullptr otherwise.
+  aCallBackProcs* Registro(const void* handle) const;
+  aCompilador* Compilador(const void* handle) const;
+  aCompilador* Executavel(const void* handle) const;
+
+  // A new record, made current; the previous current record stays as it is.
+  aCallBackProcs* NovoRegistro();
+  // Stops `registro` (the current one) being current, and frees it unless a
+  // compiler or an executable code of the thread may still report through it.
+  void LiberarRegistro(aCallBackProcs* registro);
+  // Forgets a record that a failed compiler construction has already freed.
+  void EsquecerRegistro(aCallBackProcs* registro);
+
+  // Frees the current compiler (executable code) and makes `novo`, which may
+  // be nullptr, the current one.
+  void TrocarCompilador(aCompilador* novo);
+  void TrocarExecutavel(aCompilador* novo);
+  // Frees the input string made current here, when it is still current (a run
+  // frees it itself), and makes `nova` current.
+  void TrocarEntrada(aCadeiaEntrada* nova);
+
+ private:
+  struct Registro_ {
+    std::unique_ptr<aCallBackProcs> objeto;
+    bool liberado = false;
+  };
+
+  void Liberar(aCompilador* c);
+  void LiberarRegistrosSoltos();
+  bool Proprio(const aCallBackProcs* r) const;
+
+  std::vector<Registro_> registros_;
+  aCompilador* compilador_ = nullptr;
+  aCompilador* executavel_ = nullptr;
+  aCadeiaEntrada* entrada_ = nullptr;
+};
+
+}  // namespace tavo

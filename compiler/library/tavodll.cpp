@@ -1,0 +1,221 @@
+// The recogniser-library operations in process, over the engine and the
+// specification-language compiler aDuror200. Every operation that takes a
+// handle acts only when the handle is the calling thread's current object of
+// its kind (ObjetosDaThread), and describes what the engine raises in its
+// TavoFailure instead of letting it cross.
+#include "library/tavodll.h"
+
+#include "compiler/library/duror200.h"
+#include "compiler/library/fronteira_c.h"
+#include "compiler/library/objetos_da_thread.h"
+#include "engine/contexto.h"
+#include "engine/estado.h"
+
+using tavo::aCadeiaEntrada;
+using tavo::aCallBackProcs;
+using tavo::aCompilador;
+using tavo::aDuror200;
+using tavo::aEstado;
+using tavo::aSubMaquina;
+using tavo::Contexto;
+using tavo::CopiarTexto;
+using tavo::FluxoEntrada;
+using tavo::Manipulador;
+using tavo::ObjetosDaThread;
+using tavo::Proteger;
+using tavo::Texto;
+
+namespace {
+
+ObjetosDaThread& Objetos() { return ObjetosDaThread::Atuais(); }
+
+template <class F>
+void ComRegistro(HCallBackProcs callBack, TavoFailure* failure, F&& corpo) {
+  Proteger(failure, [&] {
+    if (aCallBackProcs* r = Objetos().Registro(callBack)) corpo(*r);
+  });
+}
+
+template <class F>
+void ComCompilador(HCompiler compiler, TavoFailure* failure, F&& corpo) {
+  Proteger(failure, [&] {
+    if (aCompilador* c = Objetos().Compilador(compiler)) corpo(*c);
+  });
+}
+
+template <class F>
+void ComExecutavel(HExeCode exeCode, TavoFailure* failure, F&& corpo) {
+  Proteger(failure, [&] {
+    if (aCompilador* c = Objetos().Executavel(exeCode)) corpo(*c);
+  });
+}
+
+// Never raises: for the operations without a failure argument.
+template <class T, class F>
+T Consultar(T seFalhar, F&& corpo) {
+  return Proteger(nullptr, seFalhar, corpo);
+}
+
+}  // namespace
+
+extern "C" {
+
+HCompiler NewCompiler(HCallBackProcs callBack, TavoFailure* failure) {
+  return Proteger(failure, HCompiler{}, [&] {
+    ObjetosDaThread& objetos = Objetos();
+    objetos.TrocarCompilador(nullptr);
+    if (aCallBackProcs* r = objetos.Registro(callBack)) objetos.TrocarCompilador(new aCompilador(nullptr, r, ""));
+    return reinterpret_cast<HCompiler>(Contexto().CompiladorAtual);
+  });
+}
+
+HCompiler CreateCompiler(HCallBackProcs callBack, TavoFailure* failure) {
+  return Proteger(failure, HCompiler{}, [&] {
+    ObjetosDaThread& objetos = Objetos();
+    objetos.TrocarCompilador(nullptr);
+    if (aCallBackProcs* r = objetos.Registro(callBack)) {
+      objetos.TrocarEntrada(new aCadeiaEntrada(nullptr));
+      aCompilador* c = nullptr;
+      try {
+        c = new aDuror200(nullptr, r, "Duror200");
+      } catch (...) {
+        objetos.EsquecerRegistro(r);  // the failed construction freed it
+        throw;
+      }
+      objetos.TrocarCompilador(c);
+    }
+    return reinterpret_cast<HCompiler>(Contexto().CompiladorAtual);
+  });
+}
+
+void RunCompiler(HCompiler compiler, HCallBackProcs callBack, const char* fileName, const TavoStream* source,
+                 TavoFailure* failure) {
+  ComCompilador(compiler, failure, [&](aCompilador& c) {
+    if (Objetos().Registro(callBack) == nullptr) return;
+    FluxoEntrada fonte(source);
+    c.ExecutarCompilador(Texto(fileName), fonte);
+  });
+}
+
+void ReleaseCompiler(HCompiler compiler, TavoFailure* failure) {
+  ComCompilador(compiler, failure, [](aCompilador&) { Objetos().TrocarCompilador(nullptr); });
+}
+
+void GetNameCompiler(HCompiler compiler, char* buffer, int32_t maxLen, TavoFailure* failure) {
+  ComCompilador(compiler, failure, [&](aCompilador& c) { CopiarTexto(c.Nome(), buffer, maxLen); });
+}
+
+void SetNameCompiler(HCompiler compiler, const char* name, TavoFailure* failure) {
+  ComCompilador(compiler, failure, [&](aCompilador& c) { c.DefinirNome(Texto(name)); });
+}
+
+void GetSemanticLibrary(HCompiler compiler, char* buffer, int32_t maxLen, TavoFailure* failure) {
+  ComCompilador(compiler, failure, [&](aCompilador& c) { CopiarTexto(c.BibliotecaSemantica, buffer, maxLen); });
+}
+
+void SetSemanticLibrary(HCompiler compiler, const char* name, TavoFailure* failure) {
+  ComCompilador(compiler, failure, [&](aCompilador& c) { c.BibliotecaSemantica = Texto(name); });
+}
+
+void FixupReferences(HCompiler compiler, TavoFailure* failure) {
+  ComCompilador(compiler, failure, [](aCompilador& c) { c.Ligar(); });
+}
+
+void RunExeCode(HExeCode exeCode, HCallBackProcs callBack, const char* fileName, const TavoStream* input,
+                TavoFailure* failure) {
+  ComExecutavel(exeCode, failure, [&](aCompilador& c) {
+    if (Objetos().Registro(callBack) == nullptr) return;
+    FluxoEntrada entrada(input);
+    c.ExecutarCompilador(Texto(fileName), entrada);
+  });
+}
+
+void ReleaseExeCode(HExeCode exeCode, TavoFailure* failure) {
+  ComExecutavel(exeCode, failure, [](aCompilador&) { Objetos().TrocarExecutavel(nullptr); });
+}
+
+void GetNameExeCode(HExeCode exeCode, char* buffer, int32_t maxLen, TavoFailure* failure) {
+  ComExecutavel(exeCode, failure, [&](aCompilador& c) { CopiarTexto(c.Nome(), buffer, maxLen); });
+}
+
+void GetExtensionObjCode(char* buffer, int32_t maxLen) {
+  Consultar(0, [&] {
+    CopiarTexto(aCompilador(nullptr).ExtensaoCodigoObjeto(), buffer, maxLen);
+    return 0;
+  });
+}
+
+void GetExtensionExeCode(char* buffer, int32_t maxLen) {
+  Consultar(0, [&] {
+    CopiarTexto(aCompilador(nullptr).ExtensaoCodigoExecutavel(), buffer, maxLen);
+    return 0;
+  });
+}
+
+HCallBackProcs CreateCallBackProcs(TavoFailure* failure) {
+  return Proteger(failure, HCallBackProcs{},
+                  [] { return reinterpret_cast<HCallBackProcs>(Objetos().NovoRegistro()); });
+}
+
+void ReleaseCallBackProcs(HCallBackProcs callBack, TavoFailure* failure) {
+  ComRegistro(callBack, failure, [](aCallBackProcs& r) { Objetos().LiberarRegistro(&r); });
+}
+
+void SetCallBackProcs(HCallBackProcs callBack, int32_t codeGeneration, TErrorProc errorProc,
+                      TWarningProc warningProc, TavoFailure* failure) {
+  ComRegistro(callBack, failure, [&](aCallBackProcs& r) {
+    r.GerarCodigo = codeGeneration != 0;
+    r.AdicionarErro = Manipulador(errorProc);
+    r.AdicionarAviso = Manipulador(warningProc);
+  });
+}
+
+void SetCodeGeneration(HCallBackProcs callBack, int32_t value, TavoFailure* failure) {
+  ComRegistro(callBack, failure, [&](aCallBackProcs& r) { r.GerarCodigo = value != 0; });
+}
+
+void SetErrorProc(HCallBackProcs callBack, TErrorProc handler, TavoFailure* failure) {
+  ComRegistro(callBack, failure, [&](aCallBackProcs& r) { r.AdicionarErro = Manipulador(handler); });
+}
+
+void SetWarningProc(HCallBackProcs callBack, TWarningProc handler, TavoFailure* failure) {
+  ComRegistro(callBack, failure, [&](aCallBackProcs& r) { r.AdicionarAviso = Manipulador(handler); });
+}
+
+void SetLineProc(HCallBackProcs callBack, TLineProc handler, TavoFailure* failure) {
+  ComRegistro(callBack, failure, [&](aCallBackProcs& r) { r.NovaLinha = Manipulador(handler); });
+}
+
+void SetStepProc(HCallBackProcs callBack, TStepProc handler, TavoFailure* failure) {
+  ComRegistro(callBack, failure, [&](aCallBackProcs& r) { r.PassoDepuracao = Manipulador(handler); });
+}
+
+int32_t GetLineNumber(void) {
+  aCadeiaEntrada* e = Contexto().CadeiaEntradaAtual;
+  return e != nullptr ? e->Linha : 0;
+}
+
+int32_t GetColummNumber(void) {
+  aCadeiaEntrada* e = Contexto().CadeiaEntradaAtual;
+  return e != nullptr ? e->Coluna : 0;
+}
+
+void GetStackedState(char* buffer, int32_t maxLen) {
+  aEstado* e = Contexto().EstadoEmpilhado;
+  CopiarTexto(e != nullptr ? e->Nome() : std::string(), buffer, maxLen);
+}
+
+void GetCurrentState(char* buffer, int32_t maxLen) {
+  aSubMaquina* m = Contexto().MaquinaAtual;
+  bool tem = m != nullptr && m->EstadoCorrente != nullptr;
+  CopiarTexto(tem ? m->EstadoCorrente->Nome() : std::string("Nao disponivel"), buffer, maxLen);
+}
+
+void GetCurrentMachine(char* buffer, int32_t maxLen) {
+  aSubMaquina* m = Contexto().MaquinaAtual;
+  CopiarTexto(m != nullptr ? m->Nome() : std::string("Topo da Pilha"), buffer, maxLen);
+}
+
+uint8_t GetStackDirection(void) { return Contexto().DirecaoPilha; }
+
+}  // extern "C"
