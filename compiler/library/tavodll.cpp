@@ -10,12 +10,14 @@
 #include "compiler/library/objetos_da_thread.h"
 #include "engine/contexto.h"
 #include "engine/estado.h"
+#include "engine/gerador_programa.h"
 
 using tavo::aCadeiaEntrada;
 using tavo::aCallBackProcs;
 using tavo::aCompilador;
 using tavo::aDuror200;
 using tavo::aEstado;
+using tavo::aGeradorPrograma;
 using tavo::aSubMaquina;
 using tavo::Contexto;
 using tavo::CopiarTexto;
@@ -149,6 +151,14 @@ void GetExtensionExeCode(char* buffer, int32_t maxLen) {
   Consultar(0, [&] {
     CopiarTexto(aCompilador(nullptr).ExtensaoCodigoExecutavel(), buffer, maxLen);
     return 0;
+  });
+}
+
+void GenerateSourceCode(HCompiler compiler, TavoFailure* failure) {
+  ComCompilador(compiler, failure, [](aCompilador& c) {
+    aGeradorPrograma gerador(c.Nome(), Contexto().CallBackProcsAtual);
+    c.GerarPrograma(gerador);
+    gerador.Fechar();
   });
 }
 
