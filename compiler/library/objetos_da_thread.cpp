@@ -36,6 +36,8 @@ aCompilador* ObjetosDaThread::Executavel(const void* handle) const {
                                                                                                   : nullptr;
 }
 
+aCallBackProcs* ObjetosDaThread::RegistroAtual() const { return Registro(Contexto().CallBackProcsAtual); }
+
 aCallBackProcs* ObjetosDaThread::NovoRegistro() {
   registros_.push_back({std::make_unique<aCallBackProcs>()});
   aCallBackProcs* r = registros_.back().objeto.get();
@@ -57,13 +59,13 @@ void ObjetosDaThread::EsquecerRegistro(aCallBackProcs* registro) {
 }
 
 void ObjetosDaThread::TrocarCompilador(aCompilador* novo) {
-  Liberar(std::exchange(compilador_, nullptr));
+  LiberarCompilador(std::exchange(compilador_, nullptr));
   compilador_ = novo;
   Contexto().CompiladorAtual = novo;
 }
 
 void ObjetosDaThread::TrocarExecutavel(aCompilador* novo) {
-  Liberar(std::exchange(executavel_, nullptr));
+  LiberarCompilador(std::exchange(executavel_, nullptr));
   executavel_ = novo;
   Contexto().CompiladorExecutavel = novo;
 }
@@ -75,7 +77,7 @@ void ObjetosDaThread::TrocarEntrada(aCadeiaEntrada* nova) {
   Contexto().CadeiaEntradaAtual = nova;
 }
 
-void ObjetosDaThread::Liberar(aCompilador* c) {
+void ObjetosDaThread::LiberarCompilador(aCompilador* c) {
   if (c == nullptr) return;
   if (Proprio(c->CallBackProcs.get())) static_cast<void>(c->CallBackProcs.release());
   delete c;

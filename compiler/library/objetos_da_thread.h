@@ -37,6 +37,9 @@ class ObjetosDaThread {
   aCompilador* Compilador(const void* handle) const;
   aCompilador* Executavel(const void* handle) const;
 
+  // The current record when it was made by these operations; nullptr
+  // otherwise (a compiler made with it must not take a foreign record).
+  aCallBackProcs* RegistroAtual() const;
   // A new record, made current; the previous current record stays as it is.
   aCallBackProcs* NovoRegistro();
   // Stops `registro` (the current one) being current, and frees it unless a
@@ -49,6 +52,9 @@ class ObjetosDaThread {
   // be nullptr, the current one.
   void TrocarCompilador(aCompilador* novo);
   void TrocarExecutavel(aCompilador* novo);
+  // Frees a compiler made by these operations that never became current;
+  // its record stays with the thread.
+  void LiberarCompilador(aCompilador* c);
   // Frees the input string made current here, when it is still current (a run
   // frees it itself), and makes `nova` current.
   void TrocarEntrada(aCadeiaEntrada* nova);
@@ -59,7 +65,6 @@ class ObjetosDaThread {
     bool liberado = false;
   };
 
-  void Liberar(aCompilador* c);
   void LiberarRegistrosSoltos();
   bool Proprio(const aCallBackProcs* r) const;
 

@@ -7,12 +7,15 @@
 
 #include "compiler/library/duror200.h"
 #include "compiler/library/fronteira_c.h"
+#include "compiler/library/nomes_arquivos.h"
 #include "compiler/library/objetos_da_thread.h"
+#include "engine/codigo_objeto.h"
 #include "engine/contexto.h"
 #include "engine/estado.h"
 #include "engine/gerador_programa.h"
 
 using tavo::aCadeiaEntrada;
+using tavo::aCadeiaEntradaDebug;
 using tavo::aCallBackProcs;
 using tavo::aCompilador;
 using tavo::aDuror200;
@@ -23,6 +26,8 @@ using tavo::Contexto;
 using tavo::CopiarTexto;
 using tavo::FluxoEntrada;
 using tavo::Manipulador;
+using tavo::NomeCodigoExecutavel;
+using tavo::NomeCodigoObjeto;
 using tavo::ObjetosDaThread;
 using tavo::Proteger;
 using tavo::Texto;
@@ -111,6 +116,15 @@ void SetNameCompiler(HCompiler compiler, const char* name, TavoFailure* failure)
   ComCompilador(compiler, failure, [&](aCompilador& c) { c.DefinirNome(Texto(name)); });
 }
 
+void SaveObjCode(HCompiler compiler, const char* dir, const char* sourceFile, char* buffer, int32_t maxLen,
+                 TavoFailure* failure) {
+  ComCompilador(compiler, failure, [&](aCompilador& c) {
+    std::string nome = NomeCodigoObjeto(Texto(dir), Texto(sourceFile), c.ExtensaoCodigoObjeto());
+    c.SalvarCodigoObjeto(nome);
+    CopiarTexto(nome, buffer, maxLen);
+  });
+}
+
 void GetSemanticLibrary(HCompiler compiler, char* buffer, int32_t maxLen, TavoFailure* failure) {
   ComCompilador(compiler, failure, [&](aCompilador& c) { CopiarTexto(c.BibliotecaSemantica, buffer, maxLen); });
 }
@@ -121,6 +135,43 @@ void SetSemanticLibrary(HCompiler compiler, const char* name, TavoFailure* failu
 
 void FixupReferences(HCompiler compiler, TavoFailure* failure) {
   ComCompilador(compiler, failure, [](aCompilador& c) { c.Ligar(); });
+}
+
+void LoadObjCode(HCompiler compiler, const char* fileName, int32_t initial, TavoFailure* failure) {
+  ComCompilador(compiler, failure, [&](aCompilador& c) { c.CarregarCodigoObjeto(Texto(fileName), initial != 0); });
+}
+
+void SaveExeCode(HCompiler compiler, const char* dir, char* buffer, int32_t maxLen, TavoFailure* failure) {
+  ComCompilador(compiler, failure, [&](aCompilador& c) {
+    std::string nome = NomeCodigoExecutavel(Texto(dir), c.Nome(), c.ExtensaoCodigoExecutavel());
+    tavo::SalvarCodigoExecutavel(c, nome);
+    CopiarTexto(nome, buffer, maxLen);
+  });
+}
+
+// The code is read into a compiler of its own first, so that a file that
+// cannot be opened or read changes nothing in the thread; a code that fails
+// to link is discarded as well, since its handle never reaches the host.
+HExeCode LoadExeCode(const char* fileName, int32_t debug, TavoFailure* failure) {
+  return Proteger(failure, HExeCode{}, [&] {
+    ObjetosDaThread& objetos = Objetos();
+    auto* c = new aCompilador(nullptr, objetos.RegistroAtual(), "");
+    try {
+      tavo::CarregarCodigoExecutavel(*c, Texto(fileName));
+    } catch (...) {
+      objetos.LiberarCompilador(c);
+      throw;
+    }
+    objetos.TrocarEntrada(debug != 0 ? new aCadeiaEntradaDebug(nullptr) : new aCadeiaEntrada(nullptr));
+    objetos.TrocarExecutavel(c);
+    try {
+      c->Ligar();
+    } catch (...) {
+      objetos.TrocarExecutavel(nullptr);
+      throw;
+    }
+    return reinterpret_cast<HExeCode>(c);
+  });
 }
 
 void RunExeCode(HExeCode exeCode, HCallBackProcs callBack, const char* fileName, const TavoStream* input,
@@ -208,6 +259,16 @@ int32_t GetLineNumber(void) {
 int32_t GetColummNumber(void) {
   aCadeiaEntrada* e = Contexto().CadeiaEntradaAtual;
   return e != nullptr ? e->Coluna : 0;
+}
+
+int32_t GetPositionNumber(void) {
+  aCadeiaEntrada* e = Contexto().CadeiaEntradaAtual;
+  return e != nullptr ? e->PosicaoEntrada() : 0;
+}
+
+int32_t GetInputBuffer(void* buffer, int32_t len) {
+  aCadeiaEntrada* e = Contexto().CadeiaEntradaAtual;
+  return (e != nullptr && buffer != nullptr && len > 0) ? e->CopiarBufferEntrada(buffer, len) : 0;
 }
 
 void GetStackedState(char* buffer, int32_t maxLen) {
