@@ -397,6 +397,33 @@ TEST_F(CodigoObjeto, ImagensIlegiveisNaoDeixamMaquinaPendente) {
   EXPECT_EQ(ligador.MaquinaInicial, nullptr);
 }
 
+TEST_F(CodigoObjeto, TruncadoEmCadaPosicaoNaoDeixaNadaPelaMetade) {
+  SalvarA();
+  SalvarB();
+  std::string bytes = LerArquivo("A.tzo");
+  for (std::size_t n = 0; n < bytes.size(); ++n) {
+    SCOPED_TRACE(n);
+    GravarArquivoAtomico("T.tzo", bytes.substr(0, n));
+    aCompilador ligador(nullptr, new aCallBackProcs, "Proj");
+    ligador.CarregarCodigoObjeto("B.tzo", false);
+    bool carregou = false;
+    try {
+      ligador.CarregarCodigoObjeto("T.tzo", true);
+      carregou = true;
+      ligador.CarregarMaquinasPendentes();
+      ADD_FAILURE() << "read a truncated object code";
+    } catch (const EReadError&) {
+    }
+    // Nothing of A stays: B stays pending when A's images failed, and B's
+    // body, read before A's, stays when A's body failed.
+    EXPECT_EQ(ligador.MaquinaInicial, nullptr);
+    EXPECT_EQ(ligador.ComponentCount(), 1);
+    EXPECT_EQ(ligador.MaquinasPendentes.size(), carregou ? 0u : 1u);
+    EXPECT_EQ(ligador.Maquinas().Count(), carregou ? 1 : 0);
+    EXPECT_TRUE(!ligador.TransicoesLigar || ligador.TransicoesLigar->empty());
+  }
+}
+
 TEST_F(CodigoObjeto, GravacaoQueFalhaDeixaOArquivoAnterior) {
   SalvarA();
   std::string antes = LerArquivo("A.tzo");
