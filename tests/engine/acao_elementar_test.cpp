@@ -8,6 +8,7 @@ namespace tavo {
 namespace {
 
 using teste::Automato;
+using teste::NovaAcaoElementar;
 
 TEST_F(Automato, NomeDaAcaoContaOsComponentesDaFuncao) {
   aFuncao* f = F("F", "");
@@ -116,8 +117,8 @@ TEST_P(Consulta, LigaAsVariaveisIndefinidas) {
   E("e1")->DefinirTransicao('x', E("e2"), 7, nullptr, nullptr, nullptr, nullptr);
   E("e1")->DefinirTransicao('z', nullptr, 0, nullptr, nullptr, nullptr, nullptr);
   aFuncao* f = F("F", "e", "ea");
-  Elementar(f, 'c', c.origem ? E(c.origem) : nullptr, c.atomo, c.destino ? E(c.destino) : nullptr, c.empilhar,
-            c.origem ? -1 : 1, c.destinoOff, c.atomoOrigemOff, c.atomoDestinoOff);
+  NovaAcaoElementar(f, 'c', c.origem ? E(c.origem) : nullptr, c.atomo, c.destino ? E(c.destino) : nullptr, c.empilhar,
+                    c.origem ? -1 : 1, c.destinoOff, c.atomoOrigemOff, c.atomoDestinoOff);
   EXPECT_EQ(MensagemDoAbort([&] { Chamar(f, {E("e3")}); }), c.mensagem);
   EXPECT_EQ(f->Pilha().Obter(1), ValorPilha(c.slot1 ? E(c.slot1) : nullptr));
   EXPECT_EQ(f->Pilha().Obter(2), ValorPilha(c.slot2));
@@ -159,8 +160,8 @@ TEST_P(Exclusao, RemoveSoATransicaoQueCasa) {
   const CasoExclusao& c = GetParam();
   E("e1")->DefinirTransicao('x', E("e2"), 5, nullptr, nullptr, nullptr, nullptr);
   aFuncao* f = F("F", "", "e");
-  aAcaoElementar* a =
-      Elementar(f, 'e', E("e1"), 'x', c.destino ? E(c.destino) : nullptr, c.empilhar, c.origemIndefinida ? 0 : -1);
+  aAcaoElementar* a = NovaAcaoElementar(f, 'e', E("e1"), 'x', c.destino ? E(c.destino) : nullptr, c.empilhar,
+                                        c.origemIndefinida ? 0 : -1);
   if (c.chamaOutra) a->TransicaoPadrao()->SubMaquina = m;
   Chamar(f, {});
   EXPECT_EQ(E("e1")->ObterTransicaoAtomo('x') == nullptr, c.remove);
@@ -183,7 +184,7 @@ TEST_F(Automato, InclusaoCopiaOPadraoComAcaoResolvida) {
   aFuncao* f = F("F", "e");
   auto* pre = aAcaoAdaptativa::CreateFunction(g);
   pre->AdicionarParametroOffset(0);
-  Elementar(f, 'i', E("e1"), 'x', E("e2"), 9, -1, -1, -1, -1, pre);
+  NovaAcaoElementar(f, 'i', E("e1"), 'x', E("e2"), 9, -1, -1, -1, -1, pre);
   Chamar(f, {E("e7")});
   aTransicao* t = E("e1")->ObterTransicaoAtomo('x');
   ASSERT_NE(t, nullptr);
@@ -202,15 +203,15 @@ TEST_F(Automato, InclusaoCopiaOPadraoComAcaoResolvida) {
 
 TEST_F(Automato, DuasInclusoesNoMesmoAtomoFicaADaUltimaAdicionada) {
   aFuncao* f = F("F", "");
-  Elementar(f, 'i', E("e1"), 'x', E("a"), 0);
-  Elementar(f, 'i', E("e1"), 'x', E("b"), 0);
+  NovaAcaoElementar(f, 'i', E("e1"), 'x', E("a"), 0);
+  NovaAcaoElementar(f, 'i', E("e1"), 'x', E("b"), 0);
   Chamar(f, {});
   EXPECT_EQ(E("e1")->ObterTransicaoAtomo('x')->ProximoEstado, E("b"));
 }
 
 TEST_F(Automato, InclusaoComVariavelIndefinidaNadaFaz) {
   aFuncao* f = F("F", "", "a");
-  Elementar(f, 'i', E("e1"), -1, E("e2"), 0, -1, -1, 0);
+  NovaAcaoElementar(f, 'i', E("e1"), -1, E("e2"), 0, -1, -1, 0);
   Chamar(f, {});
   EXPECT_EQ(E("e1")->Transicoes().Count(), 0);
   EXPECT_FALSE(E("e1")->Definido);

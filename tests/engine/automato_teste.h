@@ -9,29 +9,11 @@
 #include <string>
 #include <variant>
 
-#include "engine/acao_adaptativa.h"
-#include "engine/acao_elementar.h"
 #include "engine/callback.h"
 #include "engine/compilador.h"
-#include "engine/estado.h"
-#include "engine/funcao.h"
-#include "engine/submaquina.h"
+#include "support/construcao_adaptativa.h"
 
 namespace tavo::teste {
-
-// Slot kinds by letter: 'e' state, 'm' sub-machine, 'a' atom.
-inline uint8_t TipoDaLetra(char letra) {
-  switch (letra) {
-    case 'e':
-      return TipoEstado;
-    case 'm':
-      return TipoSubMaquina;
-    case 'a':
-      return TipoAtomo;
-    default:
-      return static_cast<uint8_t>(letra);  // any other code, as a stream may hold
-  }
-}
 
 // An argument of a direct call: a state or an atom.
 using Argumento = std::variant<aEstado*, int32_t>;
@@ -45,30 +27,14 @@ struct Automato : ::testing::Test {
 
   // The state of that name, created (and added to M) the first time.
   aEstado* E(const std::string& nome) {
-    if (aEstado* e = m->ObterEstadoNome(nome)) return e;
-    auto* e = new aEstado(m, cb, nome);
-    e->DefinirConfiguracaoInicial();
-    m->AdicionarEstado(e);
-    return e;
+    aEstado* e = m->ObterEstadoNome(nome);
+    return e != nullptr ? e : NovoEstado(m, nome);
   }
 
-  // A function whose parameters, variables and generators have the slot
-  // kinds the strings give ("ea" = a state then an atom).
+  // A function of M; see NovaFuncao.
   aFuncao* F(const std::string& nome, const std::string& parametros, const std::string& variaveis = "",
              const std::string& geradores = "") {
-    auto* f = new aFuncao(m, nome);
-    f->CriarNomesVariaveis();
-    auto declarar = [f](const std::string& tipos, void (aFuncao::*adicionar)(const std::string&)) {
-      for (char c : tipos) {
-        (f->*adicionar)("x" + std::to_string(f->TiposVariaveis.size()));
-        f->AdicionarTipoVariavel(TipoDaLetra(c));
-      }
-    };
-    declarar(parametros, &aFuncao::AdicionarParametro);
-    declarar(variaveis, &aFuncao::AdicionarVariavel);
-    declarar(geradores, &aFuncao::AdicionarGerador);
-    f->DefinirConfiguracaoInicial();
-    return f;
+    return NovaFuncao(m, nome, parametros, variaveis, geradores);
   }
 
   // An action calling `f` with these arguments (owned by nobody).
@@ -89,22 +55,8 @@ struct Automato : ::testing::Test {
     a->ExecutarAcaoAdaptativa();
   }
 
-  // Adds to `f` an elementary action of kind 'c', 'e' or 'i' with the
-  // pattern given, the way the semantic routines build one.
-  static aAcaoElementar* Elementar(aFuncao* f, char tipo, aEstado* origem, int32_t atomo, aEstado* destino,
-                                   int32_t empilhar, int32_t origemOff = -1, int32_t destinoOff = -1,
-                                   int32_t atomoOrigemOff = -1, int32_t atomoDestinoOff = -1,
-                                   aAcaoAdaptativa* pre = nullptr, aAcaoAdaptativa* pos = nullptr) {
-    aAcaoElementar* a = tipo == 'c'   ? aAcaoElementar::CreateConsulta(f)
-                        : tipo == 'e' ? aAcaoElementar::CreateExclusao(f)
-                                      : aAcaoElementar::CreateInclusao(f);
-    a->DefinirPadrao(origem, atomo, destino, empilhar, "", "", pre, pos, origemOff, destinoOff, atomoOrigemOff,
-                     atomoDestinoOff);
-    f->AdicionarAcaoElementar(a);
-    return a;
-  }
-
-  // The message of the abort that `acao` raises, or "" when none.
+  // The message of the abort that `acao` raises, "(abort silencioso)" for a
+  // silent one, or "" when none.
   template <class Acao>
   static std::string MensagemDoAbort(Acao&& acao) {
     try {

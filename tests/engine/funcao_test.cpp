@@ -11,6 +11,7 @@ namespace tavo {
 namespace {
 
 using teste::Automato;
+using teste::NovaAcaoElementar;
 
 TEST_F(Automato, ChamadaLigaParametrosVariaveisEGeradores) {
   aFuncao* f = F("F", "ea", "a", "e");
@@ -109,11 +110,11 @@ INSTANTIATE_TEST_SUITE_P(
 // from it. H's insertion therefore shows the order of the three parts.
 TEST_F(Automato, ChamadaRodaInicialElementaresEFinalNessaOrdem) {
   aFuncao* g = F("G", "");
-  Elementar(g, 'i', E("e1"), 'x', E("e2"), 0);
+  NovaAcaoElementar(g, 'i', E("e1"), 'x', E("e2"), 0);
   aFuncao* h = F("H", "e");
-  Elementar(h, 'i', nullptr, 'y', E("e1"), 0, 0);
+  NovaAcaoElementar(h, 'i', nullptr, 'y', E("e1"), 0, 0);
   aFuncao* f = F("F", "", "e");
-  Elementar(f, 'c', E("e1"), 'x', nullptr, 0, -1, 0);
+  NovaAcaoElementar(f, 'c', E("e1"), 'x', nullptr, 0, -1, 0);
   f->AcaoInicial = Acao(g, {});
   auto* final = aAcaoAdaptativa::CreateFunction(h);
   final->AdicionarParametroOffset(0);
@@ -127,7 +128,7 @@ TEST_F(Automato, ChamadaRodaInicialElementaresEFinalNessaOrdem) {
 
 TEST_F(Automato, AcaoComArgumentoIndefinidoNaoEhExecutada) {
   aFuncao* h = F("H", "a");
-  Elementar(h, 'i', E("e1"), 'q', E("e1"), 0);
+  NovaAcaoElementar(h, 'i', E("e1"), 'q', E("e1"), 0);
   aFuncao* f = F("F", "", "a");
   auto* final = aAcaoAdaptativa::CreateFunction(h);
   final->AdicionarParametroOffset(0);
@@ -167,7 +168,7 @@ TEST_F(Automato, CopiaDeArgumentoSemTipoNomeiaAFuncao) {
   aFuncao* f = F("F", "");
   auto* pre = aAcaoAdaptativa::CreateFunction(g);
   pre->Parametros.push_back(new aAcaoParametro(pre));
-  Elementar(f, 'i', E("e1"), 'x', E("e2"), 0, -1, -1, -1, -1, pre);
+  NovaAcaoElementar(f, 'i', E("e1"), 'x', E("e2"), 0, -1, -1, -1, -1, pre);
   EXPECT_EQ(MensagemDoAbort([&] { Chamar(f, {}); }), "Tipo indefinido do parametro passado para a funcao F.");
 }
 
@@ -195,7 +196,7 @@ struct Recursiva : Automato {
   static constexpr int Elos = LimiteAninhamento + 10;
   aFuncao* r = F("R", "e", "e");
   Recursiva() {
-    Elementar(r, 'c', nullptr, 'x', nullptr, 0, 0, 1);
+    NovaAcaoElementar(r, 'c', nullptr, 'x', nullptr, 0, 0, 1);
     auto* final = aAcaoAdaptativa::CreateFunction(r);
     final->AdicionarParametroOffset(1);
     r->AcaoFinal = final;
