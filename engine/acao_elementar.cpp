@@ -104,25 +104,22 @@ void aAcaoElementar::ExecutarAcaoElementar() {
 }
 
 bool aAcaoElementar::ResolverReferencias() {
+  if (!padrao_) return false;
   bool resultado = true;
   aPilha& pilha = Pilha();
   aTransicao& padrao = *padrao_;
-  if (OrigemOffset != Indefinido) {
-    EstadoOrigem = pilha.ObterEstado(OrigemOffset);
-    if (EstadoOrigem == nullptr) resultado = false;
-  }
-  if (DestinoOffset != Indefinido) {
-    padrao.ProximoEstado = pilha.ObterEstado(DestinoOffset);
-    if (padrao.ProximoEstado == nullptr) resultado = false;
-  }
-  if (AtomoOrigemOffset != Indefinido) {
-    AtomoOrigem = pilha.ObterAtomo(AtomoOrigemOffset);
-    if (AtomoOrigem == Indefinido) resultado = false;
-  }
-  if (AtomoDestinoOffset != Indefinido) {
-    padrao.AtomoAEmpilhar = pilha.ObterAtomo(AtomoDestinoOffset);
-    if (padrao.AtomoAEmpilhar == Indefinido) resultado = false;
-  }
+  // Each position that names a slot takes the slot's value; an undefined
+  // value makes the result false.
+  auto estado = [&](int32_t offset, aEstado*& posicao) {
+    if (offset != Indefinido && (posicao = pilha.ObterEstado(offset)) == nullptr) resultado = false;
+  };
+  auto atomo = [&](int32_t offset, int32_t& posicao) {
+    if (offset != Indefinido && (posicao = pilha.ObterAtomo(offset)) == Indefinido) resultado = false;
+  };
+  estado(OrigemOffset, EstadoOrigem);
+  estado(DestinoOffset, padrao.ProximoEstado);
+  atomo(AtomoOrigemOffset, AtomoOrigem);
+  atomo(AtomoDestinoOffset, padrao.AtomoAEmpilhar);
   for (aAcaoAdaptativa* acao : {padrao.AcaoPre, padrao.AcaoPos})
     if (acao != nullptr && acao->Ref && !acao->ResolverParametros()) resultado = false;
   return resultado;
