@@ -1,0 +1,141 @@
+// Modules compiled, written as object code, linked and run over inputs, as
+// a project is built and run: a recogniser of a^n b^n c^n that grows its own
+// transitions through an adaptive function, a scanner module feeding a
+// parser module, and a generator declared of kind "atomo".
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "modulo_teste.h"
+#include "support/pasta_temporaria.h"
+
+namespace tavo::teste {
+namespace {
+
+struct Caso {
+  const char* entrada;
+  std::vector<ErroReportado> erros;  // none: the input is accepted
+};
+
+void ExecutarCasos(const std::vector<std::string>& objetos, const std::vector<Caso>& casos) {
+  for (const Caso& caso : casos) {
+    Execucao e = ExecutarModulos(objetos, caso.entrada);
+    EXPECT_EQ(e.Erros, caso.erros) << "entrada \"" << caso.entrada << "\"";
+    EXPECT_EQ(e.Aceitou, caso.erros.empty()) << "entrada \"" << caso.entrada << "\"";
+  }
+}
+
+void Compilar(const char* texto, const std::string& objeto) {
+  Compilacao c = CompilarModulo(texto, objeto);
+  ASSERT_TRUE(c.Erros.empty()) << c.Erros.front();
+}
+
+ErroReportado Inesperado(int32_t linha, int32_t coluna) {
+  return {linha, coluna, coluna, "Encontrado Atomo Não Esperado - "};
+}
+
+struct ModulosExecutados : TesteEmPasta {};
+
+// j -b-> meio -c-> m accepts "abc"; every further 'a' runs Mais, which puts
+// one new state at the front of the b chain and one at the front of the c
+// chain, so the chains always hold as many transitions as 'a's were read.
+const char* const kABC =
+    "submaquina ABC (fimABC) entrada CadeiaEntrada\n"
+    "producoes\n"
+    "(i, 'a') -> j.\n"
+    "(i, 255) -> fim.\n"
+    "(j, 'a') -> j : Mais.\n"
+    "(j, 'b') -> meio.\n"
+    "(meio, 'c') -> m.\n"
+    "(m, 255) -> fim.\n"
+    "(^*, fim) -> (^,*, emptyTK).\n"
+    "funcoes\n"
+    "Mais = { estado x, estado y, estado *g, estado *h :\n"
+    "  ?[(j, 'b') -> x]\n"
+    "  ?[(meio, 'c') -> y]\n"
+    "  -[(j, 'b') -> x]\n"
+    "  -[(meio, 'c') -> y]\n"
+    "  +[(j, 'b') -> g]\n"
+    "  +[(g, 'b') -> x]\n"
+    "  +[(meio, 'c') -> h]\n"
+    "  +[(h, 'c') -> y]\n"
+    "}\n";
+
+TEST_F(ModulosExecutados, AnBnCnPorFuncaoAdaptativa) {
+  Compilar(kABC, "abc.tzo");
+  ExecutarCasos({"abc.tzo"}, {
+                                 {"", {}},
+                                 {"abc", {}},
+                                 {"aabbcc", {}},
+                                 {"aaabbbccc", {}},
+                                 {"aaaaaaabbbbbbbccccccc", {}},
+                                 {"a", {Inesperado(1, 1)}},
+                                 {"c", {Inesperado(1, 1)}},
+                                 {"ba", {Inesperado(1, 1)}},
+                                 {"abbcc", {Inesperado(1, 3)}},
+                                 {"aabcc", {Inesperado(1, 4)}},
+                                 {"abcc", {Inesperado(1, 4)}},
+                                 {"abcabc", {Inesperado(1, 4)}},
+                                 {"aabbc", {Inesperado(1, 5)}},
+                                 {"aabbccc", {Inesperado(1, 7)}},
+                                 {"aaabbbcc", {Inesperado(1, 8)}},
+                             });
+}
+
+// The parser reads the atoms that the scanner module exports and pushes;
+// both are renumbered into the recogniser's atom list when linked.
+TEST_F(ModulosExecutados, AnalisadorSobreUmModuloLexico) {
+  Compilar(
+      "submaquina Lexico (num, mais, fim) entrada CadeiaEntrada\n"
+      "producoes\n"
+      "(e1, ' ') -> e1.\n"
+      "(e1, '1') -> e2.\n"
+      "(e2, '1') -> e2.\n"
+      "(^*, e2) -> (^,*, num).\n"
+      "(e1, '+') -> (e3, mais).\n"
+      "(e1, 255) -> (e3, fim).\n"
+      "(^*, e3) -> (^,*, emptyTK).\n",
+      "lexico.tzo");
+  Compilar(
+      "submaquina Soma (ok) entrada Lexico\n"
+      "producoes\n"
+      "(e1, num) -> e2.\n"
+      "(e2, mais) -> e1.\n"
+      "(e2, fim) -> e3.\n"
+      "(^*, e3) -> (^,*, emptyTK).\n",
+      "soma.tzo");
+  ExecutarCasos({"soma.tzo", "lexico.tzo"}, {
+                                                {"1", {}},
+                                                {"11 + 1", {}},
+                                                {"1+1+111", {}},
+                                                {"", {Inesperado(1, 0)}},
+                                                {"1+", {Inesperado(1, 2)}},
+                                                {"+1", {Inesperado(1, 2)}},
+                                                {"1 1", {Inesperado(1, 3)}},
+                                                {"1\n+1", {Inesperado(2, 0)}},
+                                            });
+}
+
+// A generator always creates a state, whatever kind it was declared with;
+// read as an atom it fails with the stack's message.
+TEST_F(ModulosExecutados, GeradorDeclaradoAtomoContemUmEstado) {
+  Compilar(
+      "submaquina G (f) entrada CadeiaEntrada\n"
+      "producoes\n"
+      "(e1, 'a') -> e1 : F.\n"
+      "(e1, 255) -> e2.\n"
+      "(^*, e2) -> (^,*, emptyTK).\n"
+      "funcoes\n"
+      "F = { atomo *g :\n"
+      "  +[(e1, g) -> e1]\n"
+      "}\n",
+      "g.tzo");
+  ExecutarCasos({"g.tzo"}, {
+                               {"", {}},
+                               {"a", {{1, 1, 1, "A variavel(0) definida na pilha nao é do tipo \"atomo\""}}},
+                           });
+}
+
+}  // namespace
+}  // namespace tavo::teste
