@@ -1,0 +1,252 @@
+// A whole project through libtavodll.so, in the calling orders of the
+// environment, each on a worker thread of its own: modules compiled and
+// saved as object code, linked with a semantic library into an executable
+// code, which is loaded and run over inputs. The semantic library is the
+// tests' own (tests/fixtures/semantica_teste.cpp), whose routines log their
+// calls.
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "library/operacoes.h"
+#include "support/fonte_texto.h"
+#include "support/pasta_temporaria.h"
+
+namespace tavo::teste {
+namespace {
+
+const std::string Binarios = TAVO_BINARY_DIR;
+const std::string SemanticaTeste = Binarios + "/tests/SemanticaTeste.so";
+
+Operacoes& Ops() {
+  static Operacoes ops(Binarios + "/library/libtavodll.so");
+  return ops;
+}
+
+// The test library stays loaded, so that its log outlives each run.
+struct Log {
+  void* biblioteca = dlopen(SemanticaTeste.c_str(), RTLD_NOW | RTLD_LOCAL);
+  std::string Ler() {
+    auto ler = reinterpret_cast<const char* (*)()>(dlsym(biblioteca, "ChamadasSemantica"));
+    auto limpar = reinterpret_cast<void (*)()>(dlsym(biblioteca, "LimparChamadasSemantica"));
+    std::string log = ler();
+    limpar();
+    return log;
+  }
+};
+
+Log& LogSemantico() {
+  static Log log;
+  return log;
+}
+
+// A scanner of letters and digits, a sentence that calls Item, and Item.
+const char* const Lex =
+    "submaquina Lex (letra, digito, fim) entrada CadeiaEntrada\n"
+    "producoes\n"
+    "(e1, 'a') -> e2 <Anotar>.\n"
+    "(e1, 'b') -> e2.\n"
+    "(e1, 'x') -> e2 <Falhar>.\n"
+    "(e1, '1') -> e3.\n"
+    "(e1, 255) -> e4.\n"
+    "(^*, e2) -> (^, *, letra).\n"
+    "(^*, e3) -> (^, *, digito).\n"
+    "(^*, e4) -> (^, *, fim).\n";
+const char* const Frase =
+    "submaquina Frase (frase) entrada Lex\n"
+    "producoes\n"
+    "(e1, letra) -> e2 <Contar>.\n"
+    "(e2, letra) -> e2.\n"
+    "(e2, digito) -> (^e2, Item).\n"
+    "(e2, item) -> e3.\n"
+    "(e3, fim) -> e4.\n"
+    "(^*, e4) -> (^, *, frase).\n";
+const char* const Item =
+    "submaquina Item (item) entrada Lex\n"
+    "producoes\n"
+    "(e1, digito) -> e2 <Anotar>.\n"
+    "(^*, e2) -> (^, *, item).\n";
+
+// What a host hears: error and warning reports, and the failure of the
+// last operation that raised.
+struct Relatos {
+  std::vector<std::string> linhas;
+  static void Erro(void* self, int32_t l, int32_t ci, int32_t cf, const char* msg) {
+    static_cast<Relatos*>(self)->linhas.push_back(std::to_string(l) + "," + std::to_string(ci) + "," +
+                                                  std::to_string(cf) + " " + msg);
+  }
+  static void Aviso(void* self, int32_t l, int32_t ci, int32_t cf, const char* msg) {
+    Erro(self, l, ci, cf, std::string("aviso: ").append(msg).c_str());
+  }
+  void Falhou(const TavoFailure& f) {
+    if (f.kind != TavoNothingRaised) linhas.push_back("falha " + std::to_string(f.kind) + ": " + f.message);
+  }
+  void Instalar(HCallBackProcs cb) {
+    Ops().SetCodeGeneration(cb, 1, nullptr);
+    Ops().SetErrorProc(cb, TErrorProc{&Relatos::Erro, this}, nullptr);
+    Ops().SetWarningProc(cb, TErrorProc{&Relatos::Aviso, this}, nullptr);
+  }
+};
+
+std::string Buffer1024(void (*ler)(char*, int32_t)) {
+  char b[1025];
+  ler(b, 1024);
+  return b;
+}
+
+// The environment's calling orders, each on a thread of its own.
+struct Projeto : TesteEmPasta {
+  Relatos relatos;
+  Projeto() { std::filesystem::create_directory("obj"); }
+
+  // Compiles one module; the object-code file's name, or "" after an error.
+  std::string Compilar(const std::string& arquivo, const std::string& texto) {
+    std::string objeto;
+    std::thread([&] {
+      HCallBackProcs cb = Ops().CreateCallBackProcs(nullptr);
+      HCompiler c = Ops().CreateCompiler(cb, nullptr);
+      relatos.Instalar(cb);
+      FonteTexto fonte(texto);
+      TavoStream fluxo = fonte.Fluxo();
+      TavoFailure f{};
+      std::size_t antes = relatos.linhas.size();
+      Ops().RunCompiler(c, cb, arquivo.c_str(), &fluxo, &f);
+      relatos.Falhou(f);
+      if (relatos.linhas.size() != antes) return;
+      char nome[1025] = "";
+      Ops().SaveObjCode(c, "obj", arquivo.c_str(), nome, 1024, &f);
+      relatos.Falhou(f);
+      objeto = nome;
+    }).join();
+    return objeto;
+  }
+
+  // Links the object codes (the one of `inicial` holds the initial machine);
+  // the executable code's name, or "" after a failure.
+  std::string Ligar(const std::vector<std::string>& objetos, const std::string& inicial,
+                    const std::string& biblioteca) {
+    std::string executavel;
+    std::thread([&] {
+      HCallBackProcs cb = Ops().CreateCallBackProcs(nullptr);
+      HCompiler c = Ops().NewCompiler(cb, nullptr);
+      Ops().SetNameCompiler(c, "Projeto", nullptr);
+      std::string extensao = Buffer1024(Ops().GetExtensionObjCode);
+      for (const std::string& objeto : objetos)
+        Ops().LoadObjCode(c, objeto.c_str(), objeto.ends_with("/" + inicial + extensao), nullptr);
+      TavoFailure f{};
+      Ops().SetSemanticLibrary(c, biblioteca.c_str(), nullptr);
+      Ops().FixupReferences(c, &f);
+      relatos.Falhou(f);
+      if (f.kind != TavoNothingRaised) return;
+      char nome[1025] = "";
+      Ops().SaveExeCode(c, "obj", nome, 1024, &f);
+      relatos.Falhou(f);
+      executavel = nome;
+    }).join();
+    return executavel;
+  }
+
+  // Runs the executable code over `entrada`; the routines' log.
+  std::string Executar(const std::string& executavel, const std::string& entrada) {
+    std::string log;
+    std::thread([&] {
+      HCallBackProcs cb = Ops().CreateCallBackProcs(nullptr);
+      TavoFailure f{};
+      HExeCode exe = Ops().LoadExeCode(executavel.c_str(), 0, &f);
+      relatos.Falhou(f);
+      char nome[1025] = "";
+      Ops().GetNameExeCode(exe, nome, 1024, nullptr);
+      EXPECT_STREQ(nome, "Projeto");
+      relatos.Instalar(cb);
+      FonteTexto fonte(entrada);
+      TavoStream fluxo = fonte.Fluxo();
+      Ops().RunExeCode(exe, cb, "entrada.txt", &fluxo, &f);
+      relatos.Falhou(f);
+      log = LogSemantico().Ler();
+    }).join();
+    return log;
+  }
+
+  std::vector<std::string> Modulos() {
+    return {Compilar("/mods/Lex.tzm", Lex), Compilar("/mods/Frase.tzm", Frase), Compilar("/mods/Item.tzm", Item)};
+  }
+};
+
+TEST_F(Projeto, CompilaLigaEExecuta) {
+  ASSERT_EQ(Ops().faltando, "");
+  LogSemantico();
+  std::vector<std::string> objetos = Modulos();
+  EXPECT_EQ(objetos[1], std::filesystem::current_path().string() + "/obj/Frase.tzo");
+  std::string executavel = Ligar(objetos, "Frase", SemanticaTeste);
+  EXPECT_EQ(executavel, "obj/Projeto.tzl");
+  ASSERT_EQ(relatos.linhas, std::vector<std::string>{});
+
+  // Each routine runs with the image of the atom: the scanner's before it
+  // reads the letter, the sentence's and the called machine's after.
+  EXPECT_EQ(Executar(executavel, "aba1"), "Anotar()Contar(a)Anotar()Anotar(1)");
+  EXPECT_EQ(relatos.linhas, std::vector<std::string>{});
+
+  const struct {
+    const char* entrada;
+    const char* log;
+    std::vector<std::string> relatos;
+  } casos[] = {
+      {"a1b", "Anotar()Contar(a)Anotar(1)", {"1,3,3 Encontrado Atomo Não Esperado - ", "falha 1: "}},
+      {"1", "", {"1,1,1 Encontrado Atomo Não Esperado - ", "falha 1: "}},
+      // A routine's abort is reported once, then reaches the host with its message.
+      {"ax", "Anotar()Contar(a)", {"1,2,2 falha em ", "falha 2: falha em "}},
+  };
+  for (const auto& c : casos) {
+    relatos.linhas.clear();
+    EXPECT_EQ(Executar(executavel, c.entrada), c.log) << c.entrada;
+    EXPECT_EQ(relatos.linhas, c.relatos) << c.entrada;
+  }
+}
+
+TEST_F(Projeto, ErroDeCompilacaoNaoGeraCodigoObjeto) {
+  EXPECT_EQ(Compilar("/mods/Vazio.tzm", "submaquina Vazio ()"), "");
+  EXPECT_EQ(relatos.linhas, (std::vector<std::string>{"1,19,19 Encontrado Atomo Não Esperado - ", "falha 1: "}));
+  EXPECT_FALSE(std::filesystem::exists("obj/Vazio.tzo"));
+}
+
+TEST_F(Projeto, FalhasDaLigacaoComSuasMensagens) {
+  std::vector<std::string> objetos = Modulos();
+  std::string chamaOutra = Compilar("/mods/Chama.tzm",
+                                    "submaquina Chama (c) entrada Lex producoes\n"
+                                    "(e1, letra) -> (^e1, Nada).\n"
+                                    "(^*, e1) -> (^, *, c).\n");
+  std::string semEntrada = Compilar("/mods/Orfa.tzm", "submaquina Orfa (o) entrada Nenhuma producoes\n"
+                                                      "(^*, e1) -> (^, *, o).\n");
+  const std::string Seman = Binarios + "/library/Tavo100Seman.so";
+  const struct {
+    std::vector<std::string> objetos;
+    std::string biblioteca;
+    std::string mensagem;
+  } casos[] = {
+      {{objetos[0], chamaOutra}, SemanticaTeste, "Erro na Link-Edição.  Projeto não contém Sub Maquina Nada"},
+      {{semEntrada}, SemanticaTeste, "A sub maquina de entrada \"Nenhuma\" da sub maquina \"Orfa\" não foi encontrada."},
+      {objetos, "/nao/existe/Nenhuma.dll",
+       "Não conseguiu carregar a biblioteca de rotinas semânticas \"/nao/existe/Nenhuma.dll\""},
+      {objetos, Seman, "Não conseguiu obter o endereço da rotina semântica Anotar na biblioteca " + Seman},
+  };
+  for (const auto& c : casos) {
+    relatos.linhas.clear();
+    EXPECT_EQ(Ligar(c.objetos, "Frase", c.biblioteca), "");
+    EXPECT_EQ(relatos.linhas, std::vector<std::string>{"falha 2: " + c.mensagem});
+  }
+}
+
+// The system's own semantic library binds by name like any other.
+TEST_F(Projeto, LigaComAsRotinasDeTavo100Seman) {
+  std::string objeto = Compilar("/mods/S.tzm",
+                                "submaquina S (s) entrada CadeiaEntrada producoes\n"
+                                "(e1, 'a') -> e2 <InicializarProducao>.\n"
+                                "(^*, e2) -> (^, *, s).\n");
+  EXPECT_EQ(Ligar({objeto}, "S", Binarios + "/library/Tavo100Seman.dll"), "obj/Projeto.tzl");
+  EXPECT_EQ(relatos.linhas, std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace tavo::teste
