@@ -57,6 +57,13 @@ void ComExecutavel(HExeCode exeCode, TavoFailure* failure, F&& corpo) {
   });
 }
 
+// Runs `c` over `fluxo` when `callBack` is the current record as well.
+void Executar(aCompilador& c, HCallBackProcs callBack, const char* fileName, const TavoStream* fluxo) {
+  if (Objetos().Registro(callBack) == nullptr) return;
+  FluxoEntrada entrada(fluxo);
+  c.ExecutarCompilador(Texto(fileName), entrada);
+}
+
 // Never raises: for the operations without a failure argument.
 template <class T, class F>
 T Consultar(T seFalhar, F&& corpo) {
@@ -97,11 +104,7 @@ HCompiler CreateCompiler(HCallBackProcs callBack, TavoFailure* failure) {
 
 void RunCompiler(HCompiler compiler, HCallBackProcs callBack, const char* fileName, const TavoStream* source,
                  TavoFailure* failure) {
-  ComCompilador(compiler, failure, [&](aCompilador& c) {
-    if (Objetos().Registro(callBack) == nullptr) return;
-    FluxoEntrada fonte(source);
-    c.ExecutarCompilador(Texto(fileName), fonte);
-  });
+  ComCompilador(compiler, failure, [&](aCompilador& c) { Executar(c, callBack, fileName, source); });
 }
 
 void ReleaseCompiler(HCompiler compiler, TavoFailure* failure) {
@@ -176,11 +179,7 @@ HExeCode LoadExeCode(const char* fileName, int32_t debug, TavoFailure* failure) 
 
 void RunExeCode(HExeCode exeCode, HCallBackProcs callBack, const char* fileName, const TavoStream* input,
                 TavoFailure* failure) {
-  ComExecutavel(exeCode, failure, [&](aCompilador& c) {
-    if (Objetos().Registro(callBack) == nullptr) return;
-    FluxoEntrada entrada(input);
-    c.ExecutarCompilador(Texto(fileName), entrada);
-  });
+  ComExecutavel(exeCode, failure, [&](aCompilador& c) { Executar(c, callBack, fileName, input); });
 }
 
 void ReleaseExeCode(HExeCode exeCode, TavoFailure* failure) {

@@ -176,5 +176,28 @@ TEST(Falhas, DescritasNoRegistroDeFalha) {
   });
 }
 
+// Reports reach the handler that SetCallBackProcs installs; without one the
+// message travels in the abort.
+TEST(Falhas, RelatoPeloManipuladorOuNaFalha) {
+  NaThread([] {
+    std::string relato;
+    auto erro = [](void* self, int32_t l, int32_t ci, int32_t cf, const char* msg) {
+      *static_cast<std::string*>(self) = std::to_string(l) + "," + std::to_string(ci) + "," + std::to_string(cf) +
+                                         " " + msg;
+    };
+    HCallBackProcs cb = Ops().CreateCallBackProcs(nullptr);
+    HCompiler c = Ops().NewCompiler(cb, nullptr);
+    Ops().SetCallBackProcs(cb, 0, TErrorProc{erro, &relato}, TErrorProc{}, nullptr);
+    TavoFailure f{};
+    Ops().LoadObjCode(c, "nada.tzo", 1, &f);
+    EXPECT_EQ(f.kind, TavoSilentAbort);
+    EXPECT_EQ(relato, "1,1,1 Não encontrado arquivo objeto - nada.tzo");
+    Ops().SetErrorProc(cb, TErrorProc{}, nullptr);
+    Ops().LoadObjCode(c, "nada.tzo", 1, &f);
+    EXPECT_EQ(f.kind, TavoAbortWithMessage);
+    EXPECT_STREQ(f.message, "Não encontrado arquivo objeto - nada.tzo");
+  });
+}
+
 }  // namespace
 }  // namespace tavo::teste
