@@ -67,8 +67,9 @@ struct Registro {
   }
 };
 
+// Two threads run at once, each with its own handles and context.
 TEST_F(ExecucaoEmProcesso, PassoENovaLinhaComAsConsultasDoDepurador) {
-  std::thread([] {
+  auto execucao = [] {
     Registro r;
     HCallBackProcs cb = CreateCallBackProcs(nullptr);
     TavoFailure f{};
@@ -87,7 +88,10 @@ TEST_F(ExecucaoEmProcesso, PassoENovaLinhaComAsConsultasDoDepurador) {
                              "M e3 [e3] L2 C1 P3 D2 3 a\\r",
                          }));
     EXPECT_EQ(Situacao(), "Topo da Pilha Nao disponivel [] L0 C0 P0 D2 0 ?") << "the run freed its input";
-  }).join();
+  };
+  std::thread primeira(execucao), segunda(execucao);
+  primeira.join();
+  segunda.join();
 }
 
 TEST_F(ExecucaoEmProcesso, LiberarOCodigoLimpaOQueOsConsultasLeem) {
