@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 
 #include "compiler/semantics/erros.h"
@@ -11,7 +14,9 @@
 #include "descricao_modulo.h"
 #include "engine/cadeia_entrada.h"
 #include "engine/compilador.h"
+#include "engine/fluxo_componentes.h"
 #include "engine/funcao.h"
+#include "modulo_teste.h"
 #include "support/pasta_temporaria.h"
 
 namespace tavo {
@@ -123,6 +128,44 @@ TEST_F(Rotinas, DescricoesNuncaPreenchidas) {
   EXPECT_EQ(ObterDescricaoAtomo(1), "AtomoDesconhecido");
   EXPECT_EQ(ObterDescricaoAtomo(0), "AtomoDesconhecido");
   EXPECT_EQ(ObterDescricaoRotina(1), "RotinaDesconhecida");
+}
+
+// The image restarts, and the next character consumed stays out of it.
+TEST_F(Rotinas, LimparImagemUltimoAtomo) {
+  std::istringstream texto("abcd");
+  entrada->AbrirEntrada("t", texto);
+  entrada->Executar();
+  entrada->Executar();
+  ASSERT_EQ(entrada->ObterImagem(), "ab");
+  Chamar(LimparImagemUltimoAtomo);
+  EXPECT_EQ(entrada->ObterImagem(), "");
+  entrada->Executar();
+  entrada->Executar();
+  EXPECT_EQ(entrada->ObterImagem(), "d");
+}
+
+struct Salvar : teste::TesteEmPasta {};
+
+TEST_F(Salvar, MaquinaGravadaComoUmFluxoDeComponentes) {
+  teste::Compilacao c = teste::CompilarModulo(
+      "submaquina S (a) entrada CadeiaEntrada\nproducoes\n(e1, 'x') -> (e2, a) <R>.\n(e2).\n");
+  ASSERT_TRUE(c.Erros.empty()) << c.Erros.front();
+  std::ofstream("s.bin") << "conteudo anterior";
+  SalvarMaquinaGerada("s.bin", c.Maquina.get());
+  std::ifstream arquivo("s.bin", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
+  Possuido<aSubMaquina> lida(new aSubMaquina(nullptr));
+  TReader(bytes).ReadRootComponent(*lida);
+  lida->Exports().ImagemAtomos = c.Maquina->Exports().ImagemAtomos;  // kept apart in object code
+  // Definido is not part of the stream.
+  EXPECT_EQ(DescreverMaquina(*lida),
+            "submaquina S entrada CadeiaEntrada imagem inicial e1\n"
+            "exports emptyTK a\n"
+            "imports emptyTK\n"
+            "estado e1 linha 3 indefinido\n"
+            "  'x' -> e2 empilha a rotina R\n"
+            "estado e2 linha 4 indefinido\n");
+  EXPECT_THROW(SalvarMaquinaGerada("nada.bin", nullptr), Exception);
 }
 
 TEST(TabelaDeExportacao, SessentaECincoRotinasNaOrdemDeExportacao) {
