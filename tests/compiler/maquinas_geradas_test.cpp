@@ -6,15 +6,18 @@
 
 #include <algorithm>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "compiler/generated/maquina_gerada.h"
 #include "compiler/library/duror200.h"
+#include "compiler/semantics/rotinas_semanticas.h"
 #include "engine/cadeia_entrada.h"
 #include "engine/callback.h"
 #include "engine/contexto.h"
 #include "engine/tabela_atomos.h"
+#include "support/pasta_temporaria.h"
 
 namespace tavo {
 namespace {
@@ -26,14 +29,13 @@ aCadeiaEntrada* TornarAtual(aCadeiaEntrada* entrada) {
   return entrada;
 }
 
-// Records every error the configuration reports.
+// Records every error reported, as "line:start:end message".
 struct Erros {
   std::vector<std::string> mensagens;
   aCallBackProcs* Registro() {
     auto* cb = new aCallBackProcs;
     cb->AdicionarErro = [this](int32_t l, int32_t ci, int32_t cf, const std::string& m) {
-      EXPECT_EQ(l + ci + cf, 0) << m;
-      mensagens.push_back(m);
+      mensagens.push_back(std::to_string(l) + ":" + std::to_string(ci) + ":" + std::to_string(cf) + " " + m);
     };
     return cb;
   }
@@ -98,6 +100,7 @@ std::vector<MaquinaEsperada> MaquinasEsperadas() {
 std::set<std::string> Conjunto(const std::vector<std::string>& v) { return {v.begin(), v.end()}; }
 
 TEST_F(FrontEnd, CompiladorComQuatroMaquinasEGram200Inicial) {
+  EXPECT_EQ(erros.mensagens, std::vector<std::string>{});
   EXPECT_EQ(compilador->Nome(), "Duror200");
   EXPECT_EQ(compilador->ClassName(), "aDuror200");
   EXPECT_EQ(compilador->Versao, "1.00");
@@ -137,6 +140,7 @@ TEST_F(FrontEnd, EstadosETransicoesDeCadaMaquina) {
         ++transicoes;
         EXPECT_EQ(t->AcaoPre, nullptr);
         EXPECT_EQ(t->AcaoPos, nullptr);
+        EXPECT_EQ(t->EnderecoRotina, ObterRotinaSemantica(t->RotinaSemantica)) << nome << " " << atomo;
         if (t->SubMaquina != nullptr) EXPECT_EQ(t->ProximoEstado, estado) << nome << " calls";
       }
     }
@@ -263,9 +267,9 @@ TEST_F(Incompleto, MaquinaChamadaAusenteEReportadaEATransicaoFicaSemEla) {
   gram->CriarConfiguracaoInicial();
   erros.mensagens.clear();
   gram->DefinirConfiguracaoInicial();
-  const std::string prefixo = "Erro Interno de Inicialização - ";
-  EXPECT_NE(std::find(erros.mensagens.begin(), erros.mensagens.end(), prefixo + "Prod200"), erros.mensagens.end());
-  EXPECT_NE(std::find(erros.mensagens.begin(), erros.mensagens.end(), prefixo + "Func200"), erros.mensagens.end());
+  const std::string prefixo = "0:0:0 Erro Interno de Inicialização - ";
+  for (const char* chamada : {"Prod200", "Func200"})
+    EXPECT_NE(std::find(erros.mensagens.begin(), erros.mensagens.end(), prefixo + chamada), erros.mensagens.end());
   aTransicao* t = gram->ObterEstadoNome("e4")->ObterTransicaoAtomo(idTK);
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->SubMaquina, nullptr);
@@ -277,7 +281,7 @@ TEST_F(Incompleto, RotinaDesconhecidaEReportadaEONomeFica) {
   auto* m = new aMaquinaGerada(compilador.get(), compilador->CallBackProcs.get(), descricao);
   m->CriarConfiguracaoInicial();
   m->DefinirConfiguracaoInicial();
-  EXPECT_EQ(erros.mensagens, std::vector<std::string>{"Erro Interno de Inicialização - RotinaQueNaoExiste"});
+  EXPECT_EQ(erros.mensagens, std::vector<std::string>{"0:0:0 Erro Interno de Inicialização - RotinaQueNaoExiste"});
   aTransicao* t = m->ObterEstadoNome("e1")->ObterTransicaoAtomo(idTK);
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->EnderecoRotina, nullptr);
@@ -285,6 +289,29 @@ TEST_F(Incompleto, RotinaDesconhecidaEReportadaEONomeFica) {
   EXPECT_EQ(t->ProximoEstado, m->ObterEstadoNome("e2"));
   EXPECT_EQ(m->ClassName(), "aTeste");
   EXPECT_EQ(m->Estados().Count(), 2);
+}
+
+// A routine that fails with an exception other than an abort is named in the
+// report: the generated transitions keep their routine names.
+struct RotinaQueFalha : teste::TesteEmPasta {};
+
+TEST_F(RotinaQueFalha, RelatorioNomeiaARotina) {
+  // The machine under construction cannot take the image "1" as its name.
+  static const LinhaTransicao linhas[] = {
+      {"e1", '1', "e2"}, {"e2", 'a', "e3", "DefinirMaquinaCorrente"}, {"e3", emptyTK, Retorna}};
+  static const DescricaoMaquina descricao{"Teste", "CadeiaEntrada", true, linhas};
+  Erros erros;
+  Possuido<aCompilador> compilador(new aCompilador(nullptr, erros.Registro(), "C"));
+  Contexto().CadeiaEntradaAtual = new aCadeiaEntrada(nullptr);  // the run frees it
+  auto* m = new aMaquinaGerada(compilador.get(), compilador->CallBackProcs.get(), descricao);
+  compilador->AdicionarMaquina(m);
+  compilador->DefinirMaquinaInicial(m);
+  m->CriarConfiguracaoInicial();
+  m->DefinirConfiguracaoInicial();
+  std::istringstream fonte("1a");
+  EXPECT_THROW(compilador->ExecutarCompilador("teste.txt", fonte), EComponentError);
+  const std::string relatorio = "1:1:1 Ocorreu um Erro na Execução de uma Ação Semântica.DefinirMaquinaCorrente";
+  EXPECT_EQ(erros.mensagens, std::vector<std::string>{relatorio});
 }
 
 }  // namespace
