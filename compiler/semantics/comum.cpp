@@ -10,28 +10,21 @@
 
 namespace tavo {
 
-aSubMaquina& MaquinaEmConstrucao(aSubMaquina* M) {
-  if (M == nullptr) Falhar(Mensagem::E907);
-  return *M;
+namespace {
+
+// What a routine works on, once it exists; E907 before.
+template <class T>
+T& Existente(T* objeto) {
+  if (objeto == nullptr) Falhar(Mensagem::E907);
+  return *objeto;
 }
 
-aFuncao& FuncaoCorrente() {
-  aFuncao* f = Semantica().FuncaoCorrente;
-  if (f == nullptr) Falhar(Mensagem::E907);
-  return *f;
-}
+}  // namespace
 
-aAcaoAdaptativa& AcaoCorrente() {
-  aAcaoAdaptativa* a = Semantica().Producao.AcaoCorrente;
-  if (a == nullptr) Falhar(Mensagem::E907);
-  return *a;
-}
-
-aAcaoElementar& AcaoElementarCorrente() {
-  aAcaoElementar* a = Semantica().AcaoElementarCorrente;
-  if (a == nullptr) Falhar(Mensagem::E907);
-  return *a;
-}
+aSubMaquina& MaquinaEmConstrucao(aSubMaquina* M) { return Existente(M); }
+aFuncao& FuncaoCorrente() { return Existente(Semantica().FuncaoCorrente); }
+aAcaoAdaptativa& AcaoCorrente() { return Existente(Semantica().Producao.AcaoCorrente); }
+aAcaoElementar& AcaoElementarCorrente() { return Existente(Semantica().AcaoElementarCorrente); }
 
 bool LeCaracteres(const aSubMaquina& M) { return M.NomeMaquinaEntrada == "CadeiaEntrada"; }
 

@@ -17,6 +17,12 @@ namespace {
 
 void AdicionarTipo(int32_t tipo) { FuncaoCorrente().AdicionarTipoVariavel(static_cast<uint8_t>(tipo)); }
 
+// A symbol and its kind, appended to the current function's two lists.
+void AdicionarComTipo(void (aFuncao::*adicionar)(const std::string&), const std::string& nome, int32_t tipo) {
+  (FuncaoCorrente().*adicionar)(nome);
+  AdicionarTipo(tipo);
+}
+
 // E018 when the current function already has a symbol of that name.
 aFuncao& FuncaoSemSimbolo(const std::string& nome) {
   aFuncao& f = FuncaoCorrente();
@@ -39,15 +45,12 @@ std::string& NomePendente() {
 void CompletarAcaoPendente(Possuido<aAcaoAdaptativa> acao, aCadeiaEntrada* Entrada, const std::string& Imagem) {
   EstadoProducao& p = Semantica().Producao;
   aFuncao& f = FuncaoCorrente();
+  bool inicial = !p.NomeAcaoInicial.empty();
+  AcaoAdotada& destino = inicial ? f.AcaoInicial : f.AcaoFinal;
+  (inicial ? p.NomeAcaoInicial : p.NomeAcaoFinal).clear();
   acao->DebugInfo.reset(PosicaoDoAtomo(Entrada, Imagem));
-  p.AcaoCorrente = acao.get();
-  if (!p.NomeAcaoInicial.empty()) {
-    f.AcaoInicial = acao.release();
-    p.NomeAcaoInicial.clear();
-  } else {
-    f.AcaoFinal = acao.release();
-    p.NomeAcaoFinal.clear();
-  }
+  destino = acao.release();
+  p.AcaoCorrente = destino.get();
 }
 
 }  // namespace
@@ -82,32 +85,25 @@ void AdicionarGeradorFuncao(aSubMaquina*&, aCadeiaEntrada*, const std::string& I
 // The routines that carry the kind in their name add the name and its kind,
 // without the duplicate check.
 void AdicionarParametroSubMaquinaFuncao(aSubMaquina*&, aCadeiaEntrada*, const std::string& Imagem) {
-  FuncaoCorrente().AdicionarParametro(Imagem);
-  AdicionarTipo(TipoSubMaquina);
+  AdicionarComTipo(&aFuncao::AdicionarParametro, Imagem, TipoSubMaquina);
 }
 void AdicionarParametroEstadoFuncao(aSubMaquina*&, aCadeiaEntrada*, const std::string& Imagem) {
-  FuncaoCorrente().AdicionarParametro(Imagem);
-  AdicionarTipo(TipoEstado);
+  AdicionarComTipo(&aFuncao::AdicionarParametro, Imagem, TipoEstado);
 }
 void AdicionarParametroAtomoFuncao(aSubMaquina*&, aCadeiaEntrada*, const std::string& Imagem) {
-  FuncaoCorrente().AdicionarParametro(Imagem);
-  AdicionarTipo(TipoAtomo);
+  AdicionarComTipo(&aFuncao::AdicionarParametro, Imagem, TipoAtomo);
 }
 void AdicionarVariavelSubMaquinaFuncao(aSubMaquina*&, aCadeiaEntrada*, const std::string& Imagem) {
-  FuncaoCorrente().AdicionarVariavel(Imagem);
-  AdicionarTipo(TipoSubMaquina);
+  AdicionarComTipo(&aFuncao::AdicionarVariavel, Imagem, TipoSubMaquina);
 }
 void AdicionarVariavelEstadoFuncao(aSubMaquina*&, aCadeiaEntrada*, const std::string& Imagem) {
-  FuncaoCorrente().AdicionarVariavel(Imagem);
-  AdicionarTipo(TipoEstado);
+  AdicionarComTipo(&aFuncao::AdicionarVariavel, Imagem, TipoEstado);
 }
 void AdicionarVariavelAtomoFuncao(aSubMaquina*&, aCadeiaEntrada*, const std::string& Imagem) {
-  FuncaoCorrente().AdicionarVariavel(Imagem);
-  AdicionarTipo(TipoAtomo);
+  AdicionarComTipo(&aFuncao::AdicionarVariavel, Imagem, TipoAtomo);
 }
 void AdicionarGeradorEstadoFuncao(aSubMaquina*&, aCadeiaEntrada*, const std::string& Imagem) {
-  FuncaoCorrente().AdicionarGerador(Imagem);
-  AdicionarTipo(TipoEstado);
+  AdicionarComTipo(&aFuncao::AdicionarGerador, Imagem, TipoEstado);
 }
 // A generator always creates a state; these two forms declare nothing.
 void AdicionarGeradorSubMaquinaFuncao(aSubMaquina*&, aCadeiaEntrada*, const std::string&) {}

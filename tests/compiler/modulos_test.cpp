@@ -200,6 +200,10 @@ TEST_P(ModuloFalha, ReportaUmErro) {
 #define CARACTERES "submaquina L (a) entrada CadeiaEntrada\nproducoes\n"
 #define ATOMOS "submaquina M (a)\nproducoes\n"
 #define INTERNO " - Erro interno do sistema.  Favor entrar em contato com suporte."
+#define NAO_PERMITIDO "A sub maquina de entrada para M não permite a manipulação de cadeias de caracteres"
+#define NAO_IMPLEMENTADO(recurso) "O seguinte recurso não foi implementado. (" recurso ")"
+#define CADEIA_LONGA NAO_IMPLEMENTADO("Cadeia de caracteres com mais de um caracter como átomo origem")
+#define CADEIA_LONGA_MAIUSCULA NAO_IMPLEMENTADO("Cadeia de Caracteres com mais de um caracter como átomo origem")
 
 const CasoFalha kFalha[] = {
     {"E002Zero", CARACTERES "(e1, 0) -> e1.\n", {3, 7, 7, "E002 - Átomo númerico inválido \"0\""}},
@@ -248,29 +252,25 @@ const CasoFalha kFalha[] = {
     {"ConsultaSemVariavel", CARACTERES "(e1, 'a') -> e1.\nfuncoes\nF = { ?[(e1, 'a') -> e1] }\n",
      {5, 25, 25, "Acao elementar de consulta sem variavel indefinida."}},
     {"LiteralNumaMaquinaDeAtomos", ATOMOS "(e1, 'a') -> e1.\n",
-     {3, 9, 9, "A sub maquina de entrada para M não permite a manipulação de cadeias de caracteres"}},
+     {3, 9, 9, NAO_PERMITIDO}},
     {"NumeroNumaMaquinaDeAtomos", ATOMOS "(e1, 7) -> e1.\n",
-     {3, 7, 7, "A sub maquina de entrada para M não permite a manipulação de cadeias de caracteres"}},
+     {3, 7, 7, NAO_PERMITIDO}},
     {"LiteralEmpilhadoNumaMaquinaDeAtomos", ATOMOS "(e1, x) -> (e1, 'a').\n",
-     {3, 20, 20, "A sub maquina de entrada para M não permite a manipulação de cadeias de caracteres"}},
+     {3, 20, 20, NAO_PERMITIDO}},
     {"ArgumentoLiteralNumaMaquinaDeAtomos", ATOMOS "(e1, x) : F('a') -> e1.\nfuncoes\nF (atomo a) = { }\n",
-     {3, 16, 16, "A sub maquina de entrada para M não permite a manipulação de cadeias de caracteres"}},
+     {3, 16, 16, NAO_PERMITIDO}},
     {"LiteralLongoNaOrigem", CARACTERES "(e1, 'ab') -> e1.\n",
-     {3, 10, 10,
-      "O seguinte recurso não foi implementado. (Cadeia de Caracteres com mais de um caracter como átomo origem)"}},
+     {3, 10, 10, CADEIA_LONGA_MAIUSCULA}},
     {"LiteralLongoEmpilhado", CARACTERES "(e1, 'a') -> (e1, \"ab\").\n",
-     {3, 23, 23,
-      "O seguinte recurso não foi implementado. (Cadeia de Caracteres com mais de um caracter como átomo origem)"}},
+     {3, 23, 23, CADEIA_LONGA_MAIUSCULA}},
     {"LiteralLongoNoQualquer", CARACTERES "(e1, qualquer - \"ab\") -> e1.\n",
-     {3, 21, 21,
-      "O seguinte recurso não foi implementado. (Cadeia de caracteres com mais de um caracter como átomo origem)"}},
+     {3, 21, 21, CADEIA_LONGA}},
     {"ArgumentoLiteralLongo", CARACTERES "(e1, 'a') : F('ab') -> e1.\nfuncoes\nF (atomo a) = { }\n",
-     {3, 19, 19,
-      "O seguinte recurso não foi implementado. (Cadeia de caracteres com mais de um caracter como átomo origem)"}},
+     {3, 19, 19, CADEIA_LONGA}},
     {"QualquerCaractereNumPadrao", CARACTERES "(e1, 'a') -> e1.\nfuncoes\nF = { ?[(e1, qualquer - 'a') -> e1] }\n",
-     {5, 28, 28, "O seguinte recurso não foi implementado. (Operacao <qualquer-string> numa acao elementar.)"}},
+     {5, 28, 28, NAO_IMPLEMENTADO("Operacao <qualquer-string> numa acao elementar.")}},
     {"QualquerNumeroNumPadrao", CARACTERES "(e1, 'a') -> e1.\nfuncoes\nF = { ?[(e1, qualquer - 7) -> e1] }\n",
-     {5, 26, 26, "O seguinte recurso não foi implementado. (Operacao <qualquer-numero> numa acao elementar.)"}},
+     {5, 26, 26, NAO_IMPLEMENTADO("Operacao <qualquer-numero> numa acao elementar.")}},
     {"TransicaoDuplicada", CARACTERES "(e1, 'a') -> e2.\n(e2).\n(e1, 'a') -> e1.\n",
      {6, 0, 0, "O estado de origem e1 já possui uma transição definida para o átomo \"a\""}},
     // A state named like a function is refused by the component rules: not
@@ -282,6 +282,10 @@ const CasoFalha kFalha[] = {
 #undef CARACTERES
 #undef ATOMOS
 #undef INTERNO
+#undef NAO_PERMITIDO
+#undef NAO_IMPLEMENTADO
+#undef CADEIA_LONGA
+#undef CADEIA_LONGA_MAIUSCULA
 
 INSTANTIATE_TEST_SUITE_P(Modulos, ModuloFalha, ::testing::ValuesIn(kFalha),
                          [](const auto& info) { return std::string(info.param.nome); });
