@@ -124,6 +124,23 @@ TEST_F(Rotinas, FormasQueAGramaticaNaoUsa) {
       << "outside a function no symbol is an atom";
 }
 
+// With both names pending, an action completes the initial one first.
+TEST_F(Rotinas, NomeInicialPendenteAntesDoFinal) {
+  Funcao();
+  Chamar(DefinirAcaoAdaptativaInicial, "A");
+  Chamar(DefinirAcaoAdaptativaFinal, "B");
+  Chamar(DefinirAcaoAdaptativaNaoComposta, "(");
+  Chamar(DefinirAcaoAdaptativaComposta, "C");
+  EXPECT_EQ(DescreverMaquina(*M),
+            "submaquina M entrada  inicial -\n"
+            "exports emptyTK\n"
+            "imports emptyTK\n"
+            "funcao F definida p0 v0 g0\n"
+            "  inicial A()\n"
+            "  final B.C()\n"
+            "funcao A indefinida p0 v0 g0\n");
+}
+
 TEST_F(Rotinas, DescricoesNuncaPreenchidas) {
   EXPECT_EQ(ObterDescricaoAtomo(1), "AtomoDesconhecido");
   EXPECT_EQ(ObterDescricaoAtomo(0), "AtomoDesconhecido");
