@@ -12,11 +12,6 @@
 
 namespace tavo {
 
-namespace {
-constexpr unsigned char CR = 13;
-constexpr unsigned char LF = 10;
-}  // namespace
-
 aCadeiaEntrada::aCadeiaEntrada(TComponent* AOwner) : aSubMaquina(AOwner) {
   SetName("CadeiaEntrada");
   aSubMaquinaExports& exports = Exports();
@@ -85,33 +80,6 @@ void aCadeiaEntrada::NovaLinha(ContextoThread& ctx) {
   if (cb != nullptr && cb->NovaLinha) cb->NovaLinha();
   ++Linha;
   Coluna = 0;
-}
-
-bool aCadeiaEntrada::Ler(ContextoThread& ctx) {
-  ctx.PrimeiraLeitura = false;
-  if (topo_ >= 0) {
-    --topo_;
-    return !FimEntrada;
-  }
-  unsigned char consumido = bloco_[posicao_];
-  if (ignorar_)
-    ignorar_ = false;
-  else
-    Imagem.push_back(static_cast<char>(consumido));
-  if (FimEntrada) {
-    Imagem.clear();
-    posicao_ = tamanho_ - 1;
-  } else {
-    passosSemAvanco_ = 0;
-    if (posicao_ == tamanho_ - 1)
-      ProximoBloco();
-    else
-      ++Coluna;
-  }
-  ++posicao_;
-  unsigned char atual = bloco_[posicao_];
-  if (atual == CR || (atual == LF && consumido != CR)) NovaLinha(ctx);
-  return !FimEntrada;
 }
 
 bool aCadeiaEntrada::Executar() { return Ler(Contexto()); }

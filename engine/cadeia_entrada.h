@@ -34,11 +34,15 @@ class TAVO_API aCadeiaEntrada : public aSubMaquina {
   // The top pushed atom, else the current character's code.
   int32_t AtomoCorrente() const { return topo_ >= 0 ? pilha_[static_cast<std::size_t>(topo_)] : bloco_[posicao_]; }
   void EmpilharAtomo(int32_t Atomo);
-  // Counts one transition taken since a character was last consumed; false
-  // once a run has taken more of them than a recogniser that ends can take
-  // (it keeps taking transitions on the end marker, or on empty transitions,
-  // and would never stop).
+  // Counts one transition that consumes no character (an empty transition,
+  // a call, a pushed atom or the end marker consumed); false once a run has
+  // taken more of them in a row than a recogniser that ends can take: it
+  // keeps taking transitions on the end marker, or on empty transitions, and
+  // would never stop.
   bool ContarPassoSemAvanco() { return ++passosSemAvanco_ <= LimitePassosSemAvanco; }
+  // The current atom is the next character of the source, not a pushed atom
+  // nor the end marker: consuming it makes progress.
+  bool AvancaAoConsumir() const { return topo_ < 0 && !FimEntrada; }
   static constexpr int32_t LimitePassosSemAvanco = 1 << 20;
 
   // Both consume the current atom (drop the top pushed atom, else read the
@@ -46,7 +50,32 @@ class TAVO_API aCadeiaEntrada : public aSubMaquina {
   bool Executar() override;
   bool AvancarAtomo() override;
   // The same read for a caller that holds the thread's context.
-  bool Ler(ContextoThread& ctx);
+  bool Ler(ContextoThread& ctx) {
+    ctx.PrimeiraLeitura = false;
+    if (topo_ >= 0) {
+      --topo_;
+      return !FimEntrada;
+    }
+    unsigned char consumido = bloco_[posicao_];
+    if (ignorar_)
+      ignorar_ = false;
+    else
+      Imagem.push_back(static_cast<char>(consumido));
+    if (FimEntrada) {
+      Imagem.clear();
+      posicao_ = tamanho_ - 1;
+    } else {
+      passosSemAvanco_ = 0;
+      if (posicao_ == tamanho_ - 1)
+        ProximoBloco();
+      else
+        ++Coluna;
+    }
+    ++posicao_;
+    unsigned char atual = bloco_[posicao_];
+    if (atual <= CR && (atual == CR || (atual == LF && consumido != CR))) NovaLinha(ctx);
+    return !FimEntrada;
+  }
 
   std::string ObterImagem() override;
   // The image copied into a buffer of the input that keeps its capacity:
@@ -65,6 +94,9 @@ class TAVO_API aCadeiaEntrada : public aSubMaquina {
   bool FimEntrada = false;
 
  private:
+  static constexpr unsigned char CR = 13;
+  static constexpr unsigned char LF = 10;
+
   void LerBloco();
   void ProximoBloco();
   void NovaLinha(ContextoThread& ctx);

@@ -55,6 +55,7 @@ void EsquecerObjeto(const void* objeto) {
     Limpar(c->MaquinaAtual, objeto);
     Limpar(c->EstadoEmpilhado, objeto);
     Limpar(c->Relogio, objeto);
+    Limpar(c->MaquinaCobrada, objeto);
   }
 }
 

@@ -33,6 +33,10 @@ struct TAVO_API ContextoThread {
   int Aninhamento = 0;
   // The clock of the run timers; nullptr is the system's monotonic clock.
   const aRelogio* Relogio = nullptr;
+  // The machine in control, whose TempoTotal the time since MaquinaCobradaDesde
+  // belongs to (see aSubMaquina::Executar).
+  aSubMaquina* MaquinaCobrada = nullptr;
+  double MaquinaCobradaDesde = 0;
 
   ContextoThread();
   ~ContextoThread();

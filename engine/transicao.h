@@ -42,14 +42,15 @@ class TAVO_API aTransicao : public TComponent {
   // up to a compiler exists.
   void RegistrarPendente();
 
+  // What the recognition step reads, together in one cache line.
   aEstado* ProximoEstado = nullptr;
   int32_t AtomoAEmpilhar = 0;
   aSubMaquina* SubMaquina = nullptr;
-  std::string RotinaSemantica;
   aAcaoAdaptativa* AcaoPre = nullptr;
   aAcaoAdaptativa* AcaoPos = nullptr;
-  std::unique_ptr<aTransicaoCompilacao> Pendente;
   aRotinaSemantica EnderecoRotina = nullptr;
+  std::string RotinaSemantica;
+  std::unique_ptr<aTransicaoCompilacao> Pendente;
 
   // Recognition steps that hold this transition. A deletion while it is held
   // takes it out of its table and only marks it; the last step to let it go

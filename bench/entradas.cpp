@@ -1,0 +1,71 @@
+// The generated inputs: text of each language, from a fixed seed, so that
+// every run and both sides of a comparison read the same bytes.
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "pares.h"
+
+namespace tavo::bench {
+
+namespace {
+
+// A small linear congruential generator: the same numbers everywhere.
+class Sorteio {
+ public:
+  uint32_t Ate(uint32_t n) {
+    estado_ = estado_ * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<uint32_t>(estado_ >> 33) % n;
+  }
+
+ private:
+  uint64_t estado_ = 20240601;
+};
+
+bool JaGerado(const std::string& nome, std::size_t bytes) {
+  std::error_code ec;
+  return std::filesystem::file_size(nome, ec) == bytes && !ec;
+}
+
+const std::string Letras = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_";
+const std::string Digitos = "0123456789";
+
+}  // namespace
+
+void GerarLexico(const std::string& nome, std::size_t bytes) {
+  if (JaGerado(nome, bytes)) return;
+  Sorteio s;
+  std::string texto;
+  texto.reserve(bytes + 32);
+  while (texto.size() < bytes) {
+    if (s.Ate(3) == 0) {
+      for (uint32_t n = 1 + s.Ate(8); n > 0; --n) texto += Digitos[s.Ate(10)];
+    } else {
+      texto += Letras[s.Ate(static_cast<uint32_t>(Letras.size()))];
+      for (uint32_t n = s.Ate(12); n > 0; --n)
+        texto += s.Ate(4) == 0 ? Digitos[s.Ate(10)] : Letras[s.Ate(static_cast<uint32_t>(Letras.size()))];
+    }
+    uint32_t separador = s.Ate(16);
+    texto += separador == 0 ? "\n" : separador == 1 ? "\r\n" : separador == 2 ? "\t" : " ";
+  }
+  texto.resize(bytes - 1);
+  texto += '\n';
+  std::ofstream(nome, std::ios::binary).write(texto.data(), static_cast<std::streamsize>(texto.size()));
+}
+
+void GerarParenteses(const std::string& nome, std::size_t bytes, int profundidadeMaxima) {
+  if (JaGerado(nome, bytes)) return;
+  Sorteio s;
+  std::string texto;
+  texto.reserve(bytes);
+  int profundidade = 0;
+  while (texto.size() + static_cast<std::size_t>(profundidade) < bytes) {
+    bool abre = profundidade == 0 || (profundidade < profundidadeMaxima && s.Ate(2) == 0);
+    texto += abre ? '(' : ')';
+    profundidade += abre ? 1 : -1;
+  }
+  texto.append(static_cast<std::size_t>(profundidade), ')');
+  std::ofstream(nome, std::ios::binary).write(texto.data(), static_cast<std::streamsize>(texto.size()));
+}
+
+}  // namespace tavo::bench

@@ -1,0 +1,355 @@
+// The recognition engine. The run loop of a sub-machine steps from its initial
+// state until a step ends the run; the machine accepts when the state where
+// the steps stopped is marked final, and otherwise reports the unexpected
+// atom. A token-level machine that starts before any character was read first
+// lets its entry machine scan the first token. The loop keeps the debugger's
+// thread variables: the machine in control and how control reached it.
+//
+// The step takes one transition from a state on the current atom. The lookup
+// is one index into the state's table; when it finds nothing, the empty
+// transition (atom 0) is tried without consuming. A transition that calls a
+// sub-machine runs its post action, its routine and its push, then the called
+// machine to acceptance, and the step goes on from the same state with the
+// atom that machine left on the input. Any other transition runs its post
+// action and routine, consumes the atom (through the entry machine, which may
+// scan a token), marks the state final when it leaves the machine, and pushes
+// its atom. While actions or a routine run, the step keeps the transition it
+// works on held (aTransicao::Reter): code that deletes it, even its own
+// action, frees nothing that the step still reads. Nothing is allocated per
+// step; the step and the loop live together so that the step is inlined.
+#include "engine/acao_adaptativa.h"
+#include "engine/aninhamento.h"
+#include "engine/cadeia_entrada.h"
+#include "engine/callback.h"
+#include "engine/compilador.h"
+#include "engine/debug_info.h"
+#include "engine/erros.h"
+#include "engine/estado.h"
+#include "engine/relogio.h"
+
+namespace tavo {
+
+namespace {
+
+// One run of a sub-machine: what its loop and its steps share, found once
+// when the run starts, so that a step reads no thread-local storage and
+// compares no names.
+struct Execucao {
+  ContextoThread& ctx;
+  aSubMaquina& maquina;
+  aCadeiaEntrada& entrada;      // the thread's input string
+  aSubMaquina& maquinaEntrada;  // the machine that produces maquina's atoms
+  // The thread's record when it has a step handler (hosts install handlers
+  // between runs, not while one is in progress).
+  aCallBackProcs* depurador;
+
+  // The machine's atoms are the characters of the input.
+  bool LeCaracteres() const { return &maquinaEntrada == &entrada; }
+};
+
+constexpr int32_t AtomoVazio = 0;
+constexpr int32_t DepuracaoDesligada = 2;
+
+constexpr uint8_t DirecaoInicio = 0;     // the machine takes its first step
+constexpr uint8_t DirecaoRetorno = 1;    // another machine ran since its last step
+constexpr uint8_t DirecaoContinua = 2;   // the same machine steps on
+
+// Reports the unexpected atom through the machine's record at the input's
+// line and column, and raises the silent abort.
+[[noreturn]] __attribute__((noinline)) void ReportarAtomoInesperado(const aSubMaquina& maquina) {
+  const aCadeiaEntrada* entrada = Contexto().CadeiaEntradaAtual;
+  int32_t linha = entrada != nullptr ? entrada->Linha : 1;
+  int32_t coluna = entrada != nullptr ? entrada->Coluna : 1;
+  ReportarErro(maquina.CallBackProcs, linha, coluna, coluna, "Encontrado Atomo Não Esperado - ");
+}
+
+// Run timers: the thread's context names the machine in control and since
+// when. Control passes when a machine starts, calls another, lets its entry
+// machine scan a token, and accepts; only then is the clock read and the
+// machine that had control charged. A step reads no clock, and a machine
+// that calls itself reads none either. Returns the machine that had control.
+aSubMaquina* PassarControle(ContextoThread& ctx, aSubMaquina* maquina) {
+  aSubMaquina* anterior = ctx.MaquinaCobrada;
+  if (anterior == maquina) return anterior;
+  double agora = AgoraEmDias();
+  if (anterior != nullptr) anterior->TempoTotal += agora - ctx.MaquinaCobradaDesde;
+  ctx.MaquinaCobrada = maquina;
+  ctx.MaquinaCobradaDesde = agora;
+  return anterior;
+}
+
+// The transition the step holds; lets it go when another is held and when
+// the step ends, however it ends.
+class TransicaoRetida {
+ public:
+  TransicaoRetida() = default;
+  TransicaoRetida(const TransicaoRetida&) = delete;
+  TransicaoRetida& operator=(const TransicaoRetida&) = delete;
+  ~TransicaoRetida() { Soltar(); }
+
+  void Reter(aTransicao* t) {
+    if (t == t_) return;
+    Soltar();
+    t_ = t;
+    if (t_ != nullptr) t_->Reter();
+  }
+  void Soltar() {
+    aTransicao* t = t_;
+    t_ = nullptr;
+    if (t != nullptr) t->Soltar();
+  }
+
+ private:
+  aTransicao* t_ = nullptr;
+};
+
+void Informar(aCallBackProcs* cb, int32_t linha, int32_t colunaInicio, int32_t colunaFim, const std::string& msg) {
+  if (cb != nullptr && cb->AdicionarErro) cb->AdicionarErro(linha, colunaInicio, colunaFim, msg);
+}
+
+// Called inside a handler: reports the exception in flight once through the
+// state's record and raises it again unchanged. An abort without a message
+// was reported where it was raised and passes on silently.
+[[noreturn]] void ReportarFalha(const aEstado& estado, const aCadeiaEntrada& entrada, const aTransicao& t) {
+  aCallBackProcs* cb = estado.CallBackProcs;
+  try {
+    throw;
+  } catch (const EAbortDebugInfo& e) {
+    const aDebugInfo& p = e.DebugInfo();
+    if (!e.Message().empty()) Informar(cb, p.Linha, p.ColunaInicio, p.ColunaFim, e.Message());
+    throw;
+  } catch (const EAbort& e) {
+    if (!e.Message().empty()) Informar(cb, entrada.Linha, entrada.Coluna, entrada.Coluna, e.Message());
+    throw;
+  } catch (...) {
+    Informar(cb, 1, 1, 1, "Ocorreu um Erro na Execução de uma Ação Semântica." + t.RotinaSemantica);
+    throw;
+  }
+}
+
+void ExecutarAcao(const aEstado& estado, Execucao& ex, aAcaoAdaptativa& acao, const aTransicao& t) {
+  double inicio = AgoraEmDias();
+  try {
+    acao.ExecutarAcaoAdaptativa();
+  } catch (...) {
+    ReportarFalha(estado, ex.entrada, t);
+  }
+  ex.maquina.TempoAcoesAdaptativas += AgoraEmDias() - inicio;
+}
+
+// The routine gets the owning compiler's machine under construction by
+// reference; what it leaves there goes back into the compiler.
+void ChamarRotina(const aEstado& estado, Execucao& ex, aRotinaSemantica rotina, const aTransicao& t) {
+  double inicio = AgoraEmDias();
+  auto* compilador = dynamic_cast<aCompilador*>(ex.maquina.Owner());
+  aSubMaquina* gerada = compilador != nullptr ? compilador->MaquinaGerada : nullptr;
+  try {
+    rotina(gerada, &ex.entrada, ex.entrada.CopiaImagem());
+  } catch (...) {
+    ReportarFalha(estado, ex.entrada, t);
+  }
+  if (compilador != nullptr) compilador->MaquinaGerada = gerada;
+  ex.maquina.TempoRotinasSemanticas += AgoraEmDias() - inicio;
+}
+
+// Actions or a routine will run: code that may delete the transition.
+bool RodaCodigo(const aTransicao& t) {
+  return t.AcaoPre != nullptr || t.AcaoPos != nullptr || t.EnderecoRotina != nullptr;
+}
+
+// The post action, then the semantic routine, of the transition being taken.
+void Terminar(const aEstado& estado, Execucao& ex, const aTransicao& t) {
+  aRotinaSemantica rotina = t.EnderecoRotina;
+  if (t.AcaoPos != nullptr) ExecutarAcao(estado, ex, *t.AcaoPos, t);
+  if (rotina != nullptr) ChamarRotina(estado, ex, rotina, t);
+}
+
+// Consumes the current atom. After a return the atom is the one the called
+// machine left, dropped from the input; otherwise the entry machine consumes
+// it (a scanner scans the next token).
+__attribute__((always_inline)) inline void Consumir(Execucao& ex, bool retornou) {
+  if (retornou || ex.LeCaracteres())
+    ex.entrada.Ler(ex.ctx);
+  else
+    ex.maquinaEntrada.AvancarAtomo();
+}
+
+// The pre action of `t`, then `t` looked up again: the action may have
+// deleted or inserted transitions.
+aTransicao* ExecutarAcaoPre(aEstado& estado, Execucao& ex, TransicaoRetida& retida, aTransicao* t, int32_t atomo) {
+  retida.Reter(t);
+  ExecutarAcao(estado, ex, *t->AcaoPre, *t);
+  return estado.ObterTransicaoAtomo(atomo);
+}
+
+// One step from `estado`, a state of ex.maquina: the next state, or nullptr
+// when the machine's run ends here.
+__attribute__((always_inline)) inline aEstado* Passo(aEstado& estado, Execucao& ex) {
+  ContextoThread& ctx = ex.ctx;
+  aCadeiaEntrada& entrada = ex.entrada;
+  TransicaoRetida retida;
+  bool retornou = false;
+  for (;;) {
+    int32_t atomo = entrada.AtomoCorrente();
+    aTransicao* t = estado.ObterTransicaoAtomo(atomo);
+    if (ex.depurador != nullptr && ctx.ModoDepuracao != DepuracaoDesligada)
+      ctx.ModoDepuracao = ex.depurador->PassoDepuracao();
+    if (t != nullptr && t->AcaoPre != nullptr) t = ExecutarAcaoPre(estado, ex, retida, t, atomo);
+    if (t == nullptr) {
+      atomo = AtomoVazio;
+      t = estado.ObterTransicaoAtomo(AtomoVazio);
+      if (t != nullptr && t->AcaoPre != nullptr) t = ExecutarAcaoPre(estado, ex, retida, t, AtomoVazio);
+      if (t == nullptr) return nullptr;
+    }
+    bool avanca = atomo != AtomoVazio && t->SubMaquina == nullptr && (retornou || ex.LeCaracteres()) &&
+                  entrada.AvancaAoConsumir();
+    if (!avanca && !entrada.ContarPassoSemAvanco()) ReportarAtomoInesperado(ex.maquina);
+    bool rodaCodigo = RodaCodigo(*t);
+    if (rodaCodigo) retida.Reter(t);
+    int32_t empilhar = t->AtomoAEmpilhar;
+
+    if (aSubMaquina* chamada = t->SubMaquina) {
+      estado.EstadoFinal = false;
+      if (rodaCodigo) Terminar(estado, ex, *t);
+      if (empilhar != 0) entrada.EmpilharAtomo(empilhar);
+      ctx.EstadoEmpilhado = &estado;
+      retida.Soltar();
+      bool aceitou = chamada->Executar();
+      if (!aceitou) return nullptr;
+      ctx.MaquinaAtual = &ex.maquina;
+      ex.maquina.EstadoCorrente = &estado;
+      retornou = true;
+      continue;
+    }
+
+    aEstado* proximo = t->ProximoEstado;
+    if (rodaCodigo) Terminar(estado, ex, *t);
+    ctx.EstadoEmpilhado = proximo;
+    if (atomo != AtomoVazio) Consumir(ex, retornou);
+    estado.EstadoFinal = proximo == nullptr;
+    if (empilhar != 0) entrada.EmpilharAtomo(empilhar);
+    return proximo;
+  }
+}
+
+// The machine that produces `maquina`'s atoms: the thread's input string for
+// a character-level machine (whatever input string it was bound to before),
+// else the machine bound by name.
+aSubMaquina* MaquinaEntradaDe(const aSubMaquina& maquina, aCadeiaEntrada& entrada) {
+  if (maquina.NomeMaquinaEntrada == "CadeiaEntrada") return &entrada;
+  aSubMaquina* m = maquina.FMaquinaEntrada;
+  if (m != nullptr && m->Nome() == "CadeiaEntrada") return &entrada;
+  return m;
+}
+
+// The reports of a run, kept out of the loop and the step: each level of
+// nesting costs only the stack they need themselves.
+[[noreturn]] __attribute__((noinline)) void ReportarSemEstadoInicial(const aSubMaquina& maquina) {
+  ReportarErro(maquina.CallBackProcs, 1, 1, 1, "O Estado Inicial Não Foi Definido na Sub Máquina " + maquina.Nome());
+}
+
+[[noreturn]] __attribute__((noinline)) void ReportarSemMaquinaEntrada(const aSubMaquina& maquina) {
+  ReportarErro(maquina.CallBackProcs, 1, 1, 1, erMaquinaEntradaInexistente(maquina.NomeMaquinaEntrada, maquina.Nome()));
+}
+
+// Control of the thread while a machine runs: given back, with the machine
+// charged, when it accepts; handed back uncharged when an abort passes.
+class Controle {
+ public:
+  Controle(ContextoThread& ctx, aSubMaquina& maquina) : ctx_(ctx), anterior_(PassarControle(ctx, &maquina)) {}
+  ~Controle() {
+    if (!devolvido_) ctx_.MaquinaCobrada = anterior_;
+  }
+  Controle(const Controle&) = delete;
+  Controle& operator=(const Controle&) = delete;
+  void Devolver() {
+    PassarControle(ctx_, anterior_);
+    devolvido_ = true;
+  }
+
+ private:
+  ContextoThread& ctx_;
+  aSubMaquina* anterior_;
+  bool devolvido_ = false;
+};
+
+void LimparImagemDaEntrada(Execucao& ex) {
+  if (ex.LeCaracteres())
+    ex.entrada.Imagem.clear();
+  else
+    ex.maquinaEntrada.LimparImagem();
+}
+
+// Before a token-level initial machine takes its first step: the first token.
+void PrimeiraLeitura(Execucao& ex) {
+  ContextoThread& ctx = ex.ctx;
+  aCallBackProcs* cb = ctx.CallBackProcsAtual;
+  if (ctx.ModoDepuracao != DepuracaoDesligada && cb != nullptr && cb->PassoDepuracao)
+    ctx.ModoDepuracao = cb->PassoDepuracao();
+  ctx.EstadoEmpilhado = ex.maquina.EstadoInicial;
+  ex.maquinaEntrada.Executar();
+  ctx.MaquinaAtual = &ex.maquina;
+  ctx.DirecaoPilha = DirecaoRetorno;
+}
+
+// The frame of a run of `maquina` in the calling thread. Without an input
+// string the run cannot start: the abort erEntradaInexistente.
+Execucao PrepararExecucao(aSubMaquina& maquina) {
+  ContextoThread& ctx = Contexto();
+  aCadeiaEntrada* entrada = ctx.CadeiaEntradaAtual;
+  if (entrada == nullptr) throw EAbort(std::string(erEntradaInexistente));
+  aSubMaquina* maquinaEntrada = MaquinaEntradaDe(maquina, *entrada);
+  if (maquinaEntrada == nullptr) ReportarSemMaquinaEntrada(maquina);
+  aCallBackProcs* cb = ctx.CallBackProcsAtual;
+  return Execucao{ctx, maquina, *entrada, *maquinaEntrada, cb != nullptr && cb->PassoDepuracao ? cb : nullptr};
+}
+
+}  // namespace
+
+bool aSubMaquina::Executar() {
+  EstadoCorrente = nullptr;
+  if (EstadoInicial == nullptr) ReportarSemEstadoInicial(*this);
+  Execucao ex = PrepararExecucao(*this);
+  ContextoThread& ctx = ex.ctx;
+  GuardaAninhamento nivel(ctx, CallBackProcs);
+  Controle controle(ctx, *this);
+  LimparImagemDaEntrada(ex);
+  EstadoCorrente = EstadoInicial;
+  ctx.MaquinaAtual = this;
+  ctx.DirecaoPilha = DirecaoInicio;
+  if (ctx.PrimeiraLeitura && !ex.LeCaracteres()) PrimeiraLeitura(ex);
+
+  aEstado* proximo = Passo(*EstadoCorrente, ex);
+  while (proximo != nullptr) {
+    if (GerarImagemAtomo && proximo == EstadoInicial) LimparImagemDaEntrada(ex);
+    EstadoCorrente = proximo;
+    ctx.DirecaoPilha = ctx.MaquinaAtual == this ? DirecaoContinua : DirecaoRetorno;
+    ctx.MaquinaAtual = this;
+    proximo = Passo(*EstadoCorrente, ex);
+  }
+
+  if (EstadoCorrente->EstadoFinal) {
+    ctx.MaquinaAtual = nullptr;
+    controle.Devolver();
+    return true;
+  }
+  ReportarAtomoInesperado(*this);
+}
+
+bool aSubMaquina::AvancarAtomo() {
+  Execucao ex = PrepararExecucao(*this);
+  ex.maquinaEntrada.AvancarAtomo();
+  return Executar();
+}
+
+aEstado* aEstado::ExecutarPasso() {
+  auto* maquina = dynamic_cast<aSubMaquina*>(Owner());
+  if (maquina == nullptr) throw Exception("O estado " + Nome() + " não pertence a uma sub máquina");
+  Execucao ex = PrepararExecucao(*maquina);
+  Controle controle(ex.ctx, *maquina);
+  aEstado* proximo = Passo(*this, ex);
+  controle.Devolver();
+  return proximo;
+}
+
+}  // namespace tavo
