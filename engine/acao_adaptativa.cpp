@@ -109,18 +109,18 @@ void CopiarAcaoAdaptativa(const aAcaoAdaptativa& Origem, aAcaoAdaptativa* Destin
 }
 
 void aAcaoAdaptativa::ExecutarAcaoAdaptativa() {
-  double inicio = AgoraEmDias();
   aFuncao* funcao = Funcao;
   if (funcao == nullptr) return;
+  double inicio = AgoraEmDias();
   // A function that runs itself again through its own actions nests here.
   auto* maquina = dynamic_cast<aSubMaquina*>(funcao->Owner());
   GuardaAninhamento nivel(maquina != nullptr ? maquina->CallBackProcs : nullptr);
   funcao->IniciarChamada();
   for (const aAcaoParametro* p : Parametros) funcao->EmpilharArgumento(*p);
-  funcao->Tempo += AgoraEmDias() - inicio;
   // The call may free this action, by deleting the transition that owns it:
-  // nothing of it is touched afterwards.
-  funcao->ExecutarFuncao();
+  // nothing of it is touched afterwards. Its time, pushing included, goes to
+  // the function.
+  funcao->ExecutarFuncao(inicio);
 }
 
 namespace {

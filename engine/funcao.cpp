@@ -104,8 +104,9 @@ void aFuncao::EmpilharArgumento(const aAcaoParametro& A) {
     throw EAbort("Tipo indefinido do parametro passado para a funcao " + Nome() + ".");
 }
 
-void aFuncao::ExecutarFuncao() {
-  double inicio = AgoraEmDias();
+void aFuncao::ExecutarFuncao() { ExecutarFuncao(AgoraEmDias()); }
+
+void aFuncao::ExecutarFuncao(double inicio) {
   VincularArgumentos();
   ExecutarAcaoPropria(AcaoInicial);
   for (int i = 0; i < AcoesElementares.Count(); ++i) AcoesElementares.Item(i)->ExecutarAcaoElementar();

@@ -66,6 +66,9 @@ class TAVO_API aFuncao : public TComponent {
   void IniciarChamada();
   void EmpilharArgumento(const aAcaoParametro& A);
   void ExecutarFuncao();
+  // The same, the call's time counted from the reading `inicio` (the caller
+  // read the clock before pushing the arguments).
+  void ExecutarFuncao(double inicio);
 
   aPilha& Pilha() { return pilha_; }
   const aPilha& Pilha() const { return pilha_; }

@@ -6,6 +6,7 @@
 
 #include "automato_teste.h"
 #include "engine/aninhamento.h"
+#include "engine/relogio.h"
 
 namespace tavo {
 namespace {
@@ -136,6 +137,25 @@ TEST_F(Automato, AcaoComArgumentoIndefinidoNaoEhExecutada) {
   Chamar(f, {});
   EXPECT_EQ(E("e1")->ObterTransicaoAtomo('q'), nullptr);
   EXPECT_FALSE(final->ResolverParametros());
+}
+
+// A clock that advances one day at every reading.
+struct RelogioQueAnda : aRelogio {
+  mutable double dias = 0;
+  double Agora() const override { return ++dias; }
+};
+
+TEST_F(Automato, ChamadaSemAcoesLigaGeraEContaOTempo) {
+  RelogioQueAnda relogio;
+  InstalarRelogio(&relogio);
+  aFuncao* f = F("F", "a", "", "e");
+  Chamar(f, {1});
+  double primeira = f->Tempo;
+  EXPECT_GT(primeira, 0);
+  Chamar(f, {2});
+  EXPECT_GT(f->Tempo, primeira);
+  EXPECT_EQ(f->Pilha().ObterEstado(1)->Nome(), "_M_2");
+  InstalarRelogio(nullptr);
 }
 
 TEST_F(Automato, AcaoSemFuncaoNadaFaz) {
