@@ -11,6 +11,10 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD
       -DTAVO_FUZZ=OFF -DTAVO_SANITIZE=OFF -DTAVO_ENVIRONMENT=OFF >/dev/null
 cmake --build "$build" --target tavo_bench
 cd "$build/bench"
+# The adaptive a^n b^n c^n recogniser beside flex + bison: bytes per second,
+# states generated, transitions inserted and deleted by one run.
+cmake --build "$build" --target anbncn_bench >/dev/null
+./anbncn_bench --benchmark_counters_tabular=true 2>/dev/null
 csv="$(./tavo_bench --benchmark_format=csv 2>/dev/null)"
 awk -F, '
   /^"Medir\// {
