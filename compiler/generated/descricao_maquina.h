@@ -14,9 +14,10 @@
 
 namespace tavo {
 
-// The atoms from Primeiro to Ultimo, both included.
+// The atoms from Primeiro to Ultimo, both included. One atom converts
+// implicitly, so that a row names it as it is.
 struct FaixaAtomos {
-  constexpr FaixaAtomos(int32_t atomo) : Primeiro(atomo), Ultimo(atomo) {}  // NOLINT: one atom reads as itself
+  constexpr FaixaAtomos(int32_t atomo) : Primeiro(atomo), Ultimo(atomo) {}
   constexpr FaixaAtomos(int32_t primeiro, int32_t ultimo) : Primeiro(primeiro), Ultimo(ultimo) {}
   int32_t Primeiro;
   int32_t Ultimo;
@@ -25,10 +26,10 @@ struct FaixaAtomos {
 struct LinhaTransicao {
   std::string_view Origem;
   FaixaAtomos Atomos;
-  std::string_view Destino;  // empty: the transition returns
+  std::string_view Destino;    // empty: the transition returns
   std::string_view Rotina{};   // empty: no semantic routine
   std::string_view Chamada{};  // empty: no machine is called
-  int32_t Empilhar = 0;      // 0: nothing is pushed
+  int32_t Empilhar = 0;        // 0: nothing is pushed
 };
 
 // Spellings that make the tables read like their sources.

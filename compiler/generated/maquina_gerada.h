@@ -19,6 +19,7 @@ namespace tavo {
 
 class aMaquinaGerada : public aSubMaquina {
  public:
+  // Named after the description, which must outlive the machine.
   aMaquinaGerada(TComponent* AOwner, aCallBackProcs* ACallBack, const DescricaoMaquina& descricao);
   std::string ClassName() const override;
 
