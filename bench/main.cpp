@@ -11,10 +11,8 @@
 
 #include "pares.h"
 
-extern FILE* lexicoin;
 int lexicolex();
 void lexicorestart(FILE*);
-extern FILE* parentesesin;
 void parentesesrestart(FILE*);
 int parentesesparse();
 
@@ -22,23 +20,23 @@ namespace tavo::bench {
 
 uint64_t atomosFlex = 0;
 
-bool LexicoFlex(const std::string& arquivo) {
+namespace {
+
+// Runs a generated scanner or parser over the file: accepted when it
+// answers 0.
+bool SobreArquivo(const std::string& arquivo, void (*reiniciar)(FILE*), int (*reconhecer)()) {
   FILE* f = std::fopen(arquivo.c_str(), "rb");
   if (f == nullptr) return false;
-  lexicorestart(f);
-  int r = lexicolex();
+  reiniciar(f);
+  int r = reconhecer();
   std::fclose(f);
   return r == 0;
 }
 
-bool ParentesesBison(const std::string& arquivo) {
-  FILE* f = std::fopen(arquivo.c_str(), "rb");
-  if (f == nullptr) return false;
-  parentesesrestart(f);
-  int r = parentesesparse();
-  std::fclose(f);
-  return r == 0;
-}
+}  // namespace
+
+bool LexicoFlex(const std::string& arquivo) { return SobreArquivo(arquivo, lexicorestart, lexicolex); }
+bool ParentesesBison(const std::string& arquivo) { return SobreArquivo(arquivo, parentesesrestart, parentesesparse); }
 
 namespace {
 

@@ -41,7 +41,7 @@ void aCadeiaEntrada::AbrirEntrada(const std::string& NomeArquivo, std::istream& 
   if (!Fonte.seekg(0, std::ios::beg)) Fonte.clear();  // a stream that cannot seek is read from where it is
   LerBloco();
   if (tamanho_ == 0) {
-    bloco_[0] = AtomoFim;
+    Bloco()[0] = AtomoFim;
     FimEntrada = true;
   } else {
     Coluna = 1;
@@ -53,7 +53,7 @@ void aCadeiaEntrada::AbrirEntrada(const std::string& NomeArquivo, std::istream& 
 void aCadeiaEntrada::LerBloco() {
   tamanho_ = 0;
   if (fonte_ == nullptr) return;
-  fonte_->read(reinterpret_cast<char*>(bloco_), TamanhoBloco);
+  fonte_->read(reinterpret_cast<char*>(Bloco()), TamanhoBloco);
   if (fonte_->bad()) throw EInOutError("I/O error: falha na leitura de " + ArquivoFonte);
   tamanho_ = static_cast<int32_t>(fonte_->gcount());
   total_ += tamanho_;
@@ -71,7 +71,7 @@ void aCadeiaEntrada::ProximoBloco() {
   }
   tamanho_ = anterior < TamanhoBloco ? anterior : 0;
   posicao_ = tamanho_ - 1;
-  bloco_[tamanho_] = AtomoFim;
+  Bloco()[tamanho_] = AtomoFim;
   FimEntrada = true;
 }
 
@@ -102,7 +102,7 @@ const std::string& aCadeiaEntrada::CopiaImagem() {
 
 int32_t aCadeiaEntrada::CopiarBufferEntrada(void* Buffer, int32_t Tamanho) const {
   int32_t n = std::max(0, std::min(Tamanho, tamanho_));
-  if (n > 0) std::memcpy(Buffer, bloco_, static_cast<std::size_t>(n));
+  if (n > 0) std::memcpy(Buffer, Bloco(), static_cast<std::size_t>(n));
   return n;
 }
 

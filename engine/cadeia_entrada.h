@@ -32,17 +32,14 @@ class TAVO_API aCadeiaEntrada : public aSubMaquina {
   void AbrirEntrada(const std::string& NomeArquivo, std::istream& Fonte);
 
   // The top pushed atom, else the current character's code.
-  int32_t AtomoCorrente() const { return topo_ >= 0 ? pilha_[static_cast<std::size_t>(topo_)] : bloco_[posicao_]; }
+  int32_t AtomoCorrente() const { return topo_ >= 0 ? pilha_[static_cast<std::size_t>(topo_)] : Bloco()[posicao_]; }
   void EmpilharAtomo(int32_t Atomo);
-  // Counts one transition that consumes no character (an empty transition,
-  // a call, a pushed atom or the end marker consumed); false once a run has
-  // taken more of them in a row than a recogniser that ends can take: it
-  // keeps taking transitions on the end marker, or on empty transitions, and
-  // would never stop.
-  bool ContarPassoSemAvanco() { return ++passosSemAvanco_ <= LimitePassosSemAvanco; }
-  // The current atom is the next character of the source, not a pushed atom
-  // nor the end marker: consuming it makes progress.
-  bool AvancaAoConsumir() const { return topo_ < 0 && !FimEntrada; }
+  // Transitions taken in a row without consuming a character (empty
+  // transitions, calls, pushed atoms and the end marker consumed). A run past
+  // the limit keeps taking transitions on the end marker, or on empty
+  // transitions, and would never stop.
+  void ContarPassoSemAvanco() { ++passosSemAvanco_; }
+  bool SemAvancoDemais() const { return passosSemAvanco_ > LimitePassosSemAvanco; }
   static constexpr int32_t LimitePassosSemAvanco = 1 << 20;
 
   // Both consume the current atom (drop the top pushed atom, else read the
@@ -50,13 +47,14 @@ class TAVO_API aCadeiaEntrada : public aSubMaquina {
   bool Executar() override;
   bool AvancarAtomo() override;
   // The same read for a caller that holds the thread's context.
-  bool Ler(ContextoThread& ctx) {
+  TAVO_EM_LINHA bool Ler(ContextoThread& ctx) {
     ctx.PrimeiraLeitura = false;
     if (topo_ >= 0) {
       --topo_;
+      ++passosSemAvanco_;
       return !FimEntrada;
     }
-    unsigned char consumido = bloco_[posicao_];
+    unsigned char consumido = Bloco()[posicao_];
     if (ignorar_)
       ignorar_ = false;
     else
@@ -64,6 +62,7 @@ class TAVO_API aCadeiaEntrada : public aSubMaquina {
     if (FimEntrada) {
       Imagem.clear();
       posicao_ = tamanho_ - 1;
+      ++passosSemAvanco_;
     } else {
       passosSemAvanco_ = 0;
       if (posicao_ == tamanho_ - 1)
@@ -72,7 +71,7 @@ class TAVO_API aCadeiaEntrada : public aSubMaquina {
         ++Coluna;
     }
     ++posicao_;
-    unsigned char atual = bloco_[posicao_];
+    unsigned char atual = Bloco()[posicao_];
     if (atual <= CR && (atual == CR || (atual == LF && consumido != CR))) NovaLinha(ctx);
     return !FimEntrada;
   }
@@ -107,7 +106,8 @@ class TAVO_API aCadeiaEntrada : public aSubMaquina {
   // One byte before the block so that an input never opened (position -1)
   // reads the end marker, and one after it for the marker at the end.
   unsigned char area_[TamanhoBloco + 2] = {AtomoFim};
-  unsigned char* const bloco_ = area_ + 1;
+  unsigned char* Bloco() { return area_ + 1; }
+  const unsigned char* Bloco() const { return area_ + 1; }
   int32_t tamanho_ = 0;
   int64_t total_ = 0;
   int32_t posicao_ = -1;

@@ -8,6 +8,14 @@
 
 #define TAVO_API __attribute__((visibility("default")))
 
+// Inlined in optimised builds (the recognition step); a build without
+// optimisation keeps the call, so that each nested run costs little stack.
+#ifdef __OPTIMIZE__
+#define TAVO_EM_LINHA __attribute__((always_inline)) inline
+#else
+#define TAVO_EM_LINHA inline
+#endif
+
 namespace tavo {
 
 class TAVO_API Exception : public std::exception {

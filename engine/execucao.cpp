@@ -93,6 +93,7 @@ class TransicaoRetida {
     t_ = t;
     if (t_ != nullptr) t_->Reter();
   }
+  bool Retem() const { return t_ != nullptr; }
   void Soltar() {
     aTransicao* t = t_;
     t_ = nullptr;
@@ -167,7 +168,7 @@ void Terminar(const aEstado& estado, Execucao& ex, const aTransicao& t) {
 // Consumes the current atom. After a return the atom is the one the called
 // machine left, dropped from the input; otherwise the entry machine consumes
 // it (a scanner scans the next token).
-__attribute__((always_inline)) inline void Consumir(Execucao& ex, bool retornou) {
+TAVO_EM_LINHA void Consumir(Execucao& ex, bool retornou) {
   if (retornou || ex.LeCaracteres())
     ex.entrada.Ler(ex.ctx);
   else
@@ -182,9 +183,27 @@ aTransicao* ExecutarAcaoPre(aEstado& estado, Execucao& ex, TransicaoRetida& reti
   return estado.ObterTransicaoAtomo(atomo);
 }
 
+// The choice of a transition when `t`, found for `atomo`, is missing or runs
+// code: pre actions, then the empty transition when nothing is left. Holds
+// the chosen transition when it runs code; nullptr when the run ends here.
+aTransicao* EscolherTransicao(aEstado& estado, Execucao& ex, TransicaoRetida& retida, aTransicao* t, int32_t& atomo) {
+  if (t != nullptr && t->AcaoPre != nullptr) t = ExecutarAcaoPre(estado, ex, retida, t, atomo);
+  if (t == nullptr) {
+    atomo = AtomoVazio;
+    t = estado.ObterTransicaoAtomo(AtomoVazio);
+    if (t != nullptr && t->AcaoPre != nullptr) t = ExecutarAcaoPre(estado, ex, retida, t, AtomoVazio);
+  }
+  if (t != nullptr && RodaCodigo(*t))
+    retida.Reter(t);
+  else
+    retida.Soltar();
+  return t;
+}
+
 // One step from `estado`, a state of ex.maquina: the next state, or nullptr
-// when the machine's run ends here.
-__attribute__((always_inline)) inline aEstado* Passo(aEstado& estado, Execucao& ex) {
+// when the machine's run ends here. A transition that runs no code takes the
+// short way.
+TAVO_EM_LINHA aEstado* Passo(aEstado& estado, Execucao& ex) {
   ContextoThread& ctx = ex.ctx;
   aCadeiaEntrada& entrada = ex.entrada;
   TransicaoRetida retida;
@@ -194,23 +213,17 @@ __attribute__((always_inline)) inline aEstado* Passo(aEstado& estado, Execucao& 
     aTransicao* t = estado.ObterTransicaoAtomo(atomo);
     if (ex.depurador != nullptr && ctx.ModoDepuracao != DepuracaoDesligada)
       ctx.ModoDepuracao = ex.depurador->PassoDepuracao();
-    if (t != nullptr && t->AcaoPre != nullptr) t = ExecutarAcaoPre(estado, ex, retida, t, atomo);
-    if (t == nullptr) {
-      atomo = AtomoVazio;
-      t = estado.ObterTransicaoAtomo(AtomoVazio);
-      if (t != nullptr && t->AcaoPre != nullptr) t = ExecutarAcaoPre(estado, ex, retida, t, AtomoVazio);
+    if (t == nullptr || RodaCodigo(*t)) {
+      t = EscolherTransicao(estado, ex, retida, t, atomo);
       if (t == nullptr) return nullptr;
     }
-    bool avanca = atomo != AtomoVazio && t->SubMaquina == nullptr && (retornou || ex.LeCaracteres()) &&
-                  entrada.AvancaAoConsumir();
-    if (!avanca && !entrada.ContarPassoSemAvanco()) ReportarAtomoInesperado(ex.maquina);
-    bool rodaCodigo = RodaCodigo(*t);
-    if (rodaCodigo) retida.Reter(t);
+    if (entrada.SemAvancoDemais()) ReportarAtomoInesperado(ex.maquina);
     int32_t empilhar = t->AtomoAEmpilhar;
 
     if (aSubMaquina* chamada = t->SubMaquina) {
+      entrada.ContarPassoSemAvanco();
       estado.EstadoFinal = false;
-      if (rodaCodigo) Terminar(estado, ex, *t);
+      if (retida.Retem()) Terminar(estado, ex, *t);
       if (empilhar != 0) entrada.EmpilharAtomo(empilhar);
       ctx.EstadoEmpilhado = &estado;
       retida.Soltar();
@@ -223,9 +236,12 @@ __attribute__((always_inline)) inline aEstado* Passo(aEstado& estado, Execucao& 
     }
 
     aEstado* proximo = t->ProximoEstado;
-    if (rodaCodigo) Terminar(estado, ex, *t);
+    if (retida.Retem()) Terminar(estado, ex, *t);
     ctx.EstadoEmpilhado = proximo;
-    if (atomo != AtomoVazio) Consumir(ex, retornou);
+    if (atomo != AtomoVazio)
+      Consumir(ex, retornou);
+    else
+      entrada.ContarPassoSemAvanco();
     estado.EstadoFinal = proximo == nullptr;
     if (empilhar != 0) entrada.EmpilharAtomo(empilhar);
     return proximo;

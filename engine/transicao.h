@@ -69,8 +69,8 @@ class TAVO_API aTabelaTransicao {
   explicit aTabelaTransicao(int capacidade);
   // nullptr outside 0..Count-1.
   aTransicao* Obter(int32_t atomo) const {
-    return (atomo >= 0 && static_cast<std::size_t>(atomo) < itens_.size()) ? itens_[static_cast<std::size_t>(atomo)]
-                                                                            : nullptr;
+    auto i = static_cast<std::size_t>(static_cast<uint32_t>(atomo));  // a negative atom is out of range
+    return i < itens_.size() ? itens_[i] : nullptr;
   }
   // Grows the count to atomo + 1 when smaller; raises for an atom outside
   // 0..AtomoMaximo.
