@@ -25,6 +25,7 @@ aCadeiaEntrada::~aCadeiaEntrada() { EsquecerObjeto(this); }
 std::string aCadeiaEntrada::ClassName() const { return "aCadeiaEntrada"; }
 
 void aCadeiaEntrada::AbrirEntrada(const std::string& NomeArquivo, std::istream& Fonte) {
+  GuardarImagem(posicao_);
   ArquivoFonte = NomeArquivo;
   ignorar_ = false;
   passosSemAvanco_ = 0;
@@ -47,6 +48,7 @@ void aCadeiaEntrada::AbrirEntrada(const std::string& NomeArquivo, std::istream& 
     Coluna = 1;
   }
   ++posicao_;
+  imagemDesde_ = posicao_;
 }
 
 // Reads up to one block into the buffer; tamanho_ becomes the count read.
@@ -62,15 +64,18 @@ void aCadeiaEntrada::LerBloco() {
 // The position stands on the last valid byte: the next block follows, or the
 // end marker after the last byte of the source.
 void aCadeiaEntrada::ProximoBloco() {
+  GuardarImagem(posicao_ + 1);
   int32_t anterior = tamanho_;
   LerBloco();
   if (tamanho_ > 0) {
     posicao_ = -1;
+    imagemDesde_ = 0;
     ++Coluna;
     return;
   }
   tamanho_ = anterior < TamanhoBloco ? anterior : 0;
   posicao_ = tamanho_ - 1;
+  imagemDesde_ = tamanho_;
   Bloco()[tamanho_] = AtomoFim;
   FimEntrada = true;
 }
@@ -93,9 +98,25 @@ void aCadeiaEntrada::EmpilharAtomo(int32_t Atomo) {
     pilha_[static_cast<std::size_t>(topo_)] = Atomo;
 }
 
-std::string aCadeiaEntrada::ObterImagem() { return Imagem; }
+void aCadeiaEntrada::GuardarImagem(int32_t fim) {
+  if (fim > imagemDesde_)
+    Imagem.append(reinterpret_cast<const char*>(Bloco()) + imagemDesde_, static_cast<std::size_t>(fim - imagemDesde_));
+  imagemDesde_ = fim;
+}
+
+void aCadeiaEntrada::IgnorarConsumido() {
+  ignorar_ = false;
+  GuardarImagem(posicao_);
+  imagemDesde_ = posicao_ + 1;
+}
+
+std::string aCadeiaEntrada::ObterImagem() {
+  GuardarImagem(posicao_);
+  return Imagem;
+}
 
 const std::string& aCadeiaEntrada::CopiaImagem() {
+  GuardarImagem(posicao_);
   copiaImagem_ = Imagem;
   return copiaImagem_;
 }

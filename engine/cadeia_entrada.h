@@ -55,12 +55,9 @@ class TAVO_API aCadeiaEntrada : public aSubMaquina {
       return !FimEntrada;
     }
     unsigned char consumido = Bloco()[posicao_];
-    if (ignorar_)
-      ignorar_ = false;
-    else
-      Imagem.push_back(static_cast<char>(consumido));
+    if (ignorar_) IgnorarConsumido();
     if (FimEntrada) {
-      Imagem.clear();
+      EsvaziarImagem();
       posicao_ = tamanho_ - 1;
       ++passosSemAvanco_;
     } else {
@@ -76,7 +73,16 @@ class TAVO_API aCadeiaEntrada : public aSubMaquina {
     return !FimEntrada;
   }
 
+  // The image is the characters consumed since it was last emptied: those
+  // appended to Imagem, then those of the current block from imagemDesde_ on,
+  // appended only when the image is read, the block is replaced, or a
+  // character is skipped. Read it through ObterImagem.
   std::string ObterImagem() override;
+  void LimparImagem() override { EsvaziarImagem(); }
+  void EsvaziarImagem() {
+    if (!Imagem.empty()) Imagem.clear();
+    imagemDesde_ = posicao_;
+  }
   // The image copied into a buffer of the input that keeps its capacity:
   // what a semantic routine receives, stable while it changes the image.
   const std::string& CopiaImagem();
@@ -97,6 +103,10 @@ class TAVO_API aCadeiaEntrada : public aSubMaquina {
   static constexpr unsigned char LF = 10;
 
   void LerBloco();
+  // Appends the pending characters before `fim` to Imagem.
+  void GuardarImagem(int32_t fim);
+  // The character consumed is left out of the image.
+  void IgnorarConsumido();
   void ProximoBloco();
   void NovaLinha(ContextoThread& ctx);
 
@@ -111,6 +121,7 @@ class TAVO_API aCadeiaEntrada : public aSubMaquina {
   int32_t tamanho_ = 0;
   int64_t total_ = 0;
   int32_t posicao_ = -1;
+  int32_t imagemDesde_ = -1;  // the first consumed character not yet in Imagem
   bool ignorar_ = false;
   int32_t passosSemAvanco_ = 0;
   std::string copiaImagem_;

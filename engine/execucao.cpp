@@ -291,7 +291,7 @@ class Controle {
 
 void LimparImagemDaEntrada(Execucao& ex) {
   if (ex.LeCaracteres())
-    ex.entrada.Imagem.clear();
+    ex.entrada.EsvaziarImagem();
   else
     ex.maquinaEntrada.LimparImagem();
 }

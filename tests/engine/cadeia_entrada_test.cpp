@@ -121,6 +121,21 @@ TEST_F(Entrada, ImagemIgnoraUmCaractereEEsvaziaNoFim) {
   }
 }
 
+TEST_F(Entrada, ImagemLimpaNoMeioEIgnoradaNoFimDoBloco) {
+  std::string texto(aCadeiaEntrada::TamanhoBloco, 'x');
+  texto.replace(aCadeiaEntrada::TamanhoBloco - 3, 3, "abc");
+  Abrir(texto + "de");
+  for (int i = 0; i < aCadeiaEntrada::TamanhoBloco - 3; ++i) entrada.AvancarAtomo();
+  entrada.LimparImagem();
+  entrada.AvancarAtomo();
+  EXPECT_EQ(entrada.ObterImagem(), "a");
+  entrada.AvancarAtomo();
+  entrada.IgnorarProximoCaractere();
+  entrada.AvancarAtomo();  // 'c', the last byte of the block
+  entrada.AvancarAtomo();
+  EXPECT_EQ(entrada.ObterImagem(), "abd");
+}
+
 TEST_F(Entrada, ReabrirReiniciaMasMantemAImagem) {
   Abrir("ab");
   entrada.AvancarAtomo();
