@@ -39,9 +39,9 @@ struct Execucao {
   aSubMaquina& maquina;
   aCadeiaEntrada& entrada;      // the thread's input string
   aSubMaquina& maquinaEntrada;  // the machine that produces maquina's atoms
-  // The thread's record when it has a step handler (hosts install handlers
-  // between runs, not while one is in progress).
-  aCallBackProcs* depurador;
+  // The thread's record had a step handler when the run started (hosts
+  // install handlers between runs); without one the step asks nothing.
+  bool depurando;
 
   // The machine's atoms are the characters of the input.
   bool LeCaracteres() const { return &maquinaEntrada == &entrada; }
@@ -53,6 +53,14 @@ constexpr int32_t DepuracaoDesligada = 2;
 constexpr uint8_t DirecaoInicio = 0;     // the machine takes its first step
 constexpr uint8_t DirecaoRetorno = 1;    // another machine ran since its last step
 constexpr uint8_t DirecaoContinua = 2;   // the same machine steps on
+
+// The debugger's hook: the thread's step handler, while it is installed and
+// has not answered 2.
+void ChamarDepurador(ContextoThread& ctx) {
+  aCallBackProcs* cb = ctx.CallBackProcsAtual;
+  if (ctx.ModoDepuracao != DepuracaoDesligada && cb != nullptr && cb->PassoDepuracao)
+    ctx.ModoDepuracao = cb->PassoDepuracao();
+}
 
 // Reports the unexpected atom through the machine's record at the input's
 // line and column, and raises the silent abort.
@@ -211,8 +219,7 @@ TAVO_EM_LINHA aEstado* Passo(aEstado& estado, Execucao& ex) {
   for (;;) {
     int32_t atomo = entrada.AtomoCorrente();
     aTransicao* t = estado.ObterTransicaoAtomo(atomo);
-    if (ex.depurador != nullptr && ctx.ModoDepuracao != DepuracaoDesligada)
-      ctx.ModoDepuracao = ex.depurador->PassoDepuracao();
+    if (ex.depurando) ChamarDepurador(ctx);
     if (t == nullptr || RodaCodigo(*t)) {
       t = EscolherTransicao(estado, ex, retida, t, atomo);
       if (t == nullptr) return nullptr;
@@ -299,9 +306,7 @@ void LimparImagemDaEntrada(Execucao& ex) {
 // Before a token-level initial machine takes its first step: the first token.
 void PrimeiraLeitura(Execucao& ex) {
   ContextoThread& ctx = ex.ctx;
-  aCallBackProcs* cb = ctx.CallBackProcsAtual;
-  if (ctx.ModoDepuracao != DepuracaoDesligada && cb != nullptr && cb->PassoDepuracao)
-    ctx.ModoDepuracao = cb->PassoDepuracao();
+  ChamarDepurador(ctx);
   ctx.EstadoEmpilhado = ex.maquina.EstadoInicial;
   ex.maquinaEntrada.Executar();
   ctx.MaquinaAtual = &ex.maquina;
@@ -317,7 +322,7 @@ Execucao PrepararExecucao(aSubMaquina& maquina) {
   aSubMaquina* maquinaEntrada = MaquinaEntradaDe(maquina, *entrada);
   if (maquinaEntrada == nullptr) ReportarSemMaquinaEntrada(maquina);
   aCallBackProcs* cb = ctx.CallBackProcsAtual;
-  return Execucao{ctx, maquina, *entrada, *maquinaEntrada, cb != nullptr && cb->PassoDepuracao ? cb : nullptr};
+  return Execucao{ctx, maquina, *entrada, *maquinaEntrada, cb != nullptr && cb->PassoDepuracao};
 }
 
 }  // namespace
