@@ -1,4 +1,4 @@
-// Compiling a large generated module: the specification-language compiler
+// Compiling a large generated module: the specification language compiler
 // over a module of P productions and P/10 adaptive functions, at two sizes,
 // each in a process of its own so that its peak memory is its own; the time
 // is the best of five compilations. Prints

@@ -15,7 +15,7 @@ cd "$build/bench"
 # states generated, transitions inserted and deleted by one run.
 cmake --build "$build" --target anbncn_bench >/dev/null
 ./anbncn_bench --benchmark_counters_tabular=true 2>/dev/null
-# The specification-language compiler over a generated module at two sizes.
+# The specification language compiler over a generated module at two sizes.
 cmake --build "$build" --target compilacao_modulo >/dev/null
 ./compilacao_modulo
 csv="$(./tavo_bench --benchmark_format=csv 2>/dev/null)"

@@ -1,5 +1,5 @@
 // The export table of Tavo100Seman.so: the 65 semantic routines of the
-// specification-language compiler under their own names, with C linkage, so
+// specification language compiler under their own names, with C linkage, so
 // that a link step binds them by name as it binds a user's routines. Each
 // export calls the routine of the same name.
 #include <cstdint>

@@ -1,5 +1,5 @@
 // The recogniser-library operations in process, over the engine and the
-// specification-language compiler aDuror200. Every operation that takes a
+// specification language compiler aDuror200. Every operation that takes a
 // handle acts only when the handle is the calling thread's current object of
 // its kind (ObjetosDaThread), and describes what the engine raises in its
 // TavoFailure instead of letting it cross.

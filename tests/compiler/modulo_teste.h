@@ -1,4 +1,4 @@
-// Module texts compiled by the specification-language compiler, and
+// Module texts compiled by the specification language compiler, and
 // recognisers linked from their object code and run, as the library
 // operations do it, for tests that look at what was built and reported.
 // Both write files (statistics, object code): call them in a temporary folder.

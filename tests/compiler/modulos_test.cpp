@@ -1,4 +1,4 @@
-// Module texts compiled by the specification-language compiler: those that
+// Module texts compiled by the specification language compiler: those that
 // compile, with the whole machine their routines build, and those that fail,
 // with the one error reported (message, line, columns). A routine runs while
 // the scanner is already past its atom, so most reports stand at the column
