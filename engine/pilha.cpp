@@ -7,6 +7,14 @@ namespace tavo {
 namespace {
 constexpr int32_t AtomoIndefinido = -1;
 constexpr int32_t AtomoLimite = 9999;
+
+// nil is nil whichever kind of reference the slot was given: an unbound
+// sub-machine variable reads as no state, and the reverse.
+bool Nulo(const ValorPilha& v) {
+  if (const auto* e = std::get_if<aEstado*>(&v)) return *e == nullptr;
+  if (const auto* m = std::get_if<aSubMaquina*>(&v)) return *m == nullptr;
+  return false;
+}
 }  // namespace
 
 const ValorPilha& aPilha::Slot(int Indice) const {
@@ -26,7 +34,9 @@ void aPilha::Definir(int Indice, ValorPilha Valor) {
 ValorPilha aPilha::Obter(int Indice) const { return Slot(Indice); }
 
 aEstado* aPilha::ObterEstado(int Indice) const {
-  const auto* e = std::get_if<aEstado*>(&Slot(Indice));
+  const ValorPilha& v = Slot(Indice);
+  if (Nulo(v)) return nullptr;
+  const auto* e = std::get_if<aEstado*>(&v);
   if (e == nullptr) ErroTipo(Indice, "Estado");
   return *e;
 }
@@ -38,7 +48,9 @@ int32_t aPilha::ObterAtomo(int Indice) const {
 }
 
 aSubMaquina* aPilha::ObterSubMaquina(int Indice) const {
-  const auto* m = std::get_if<aSubMaquina*>(&Slot(Indice));
+  const ValorPilha& v = Slot(Indice);
+  if (Nulo(v)) return nullptr;
+  const auto* m = std::get_if<aSubMaquina*>(&v);
   if (m == nullptr) ErroTipo(Indice, "SubMaquina");
   return *m;
 }

@@ -26,11 +26,13 @@ class TAVO_API aPilha {
   // Every operation that takes an index raises EListError outside the slots held.
   void Definir(int Indice, ValorPilha Valor);
   ValorPilha Obter(int Indice) const;
-  // A state or nil; any other kind fails with an abort naming the slot.
+  // A state or nil (a nil of either reference kind); any other kind fails
+  // with an abort naming the slot.
   aEstado* ObterEstado(int Indice) const;
   // An atom code in -1..9999; anything else fails with an abort naming the slot.
   int32_t ObterAtomo(int Indice) const;
-  // A sub-machine or nil; any other kind fails with an abort naming the slot.
+  // A sub-machine or nil (a nil of either reference kind); any other kind
+  // fails with an abort naming the slot.
   aSubMaquina* ObterSubMaquina(int Indice) const;
 
   void Empilhar(ValorPilha Valor);

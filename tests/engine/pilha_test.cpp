@@ -68,6 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoLeitura{"AtomoComoEstado", 7, Leitura::Estado, {}, kNaoEstado},
                       CasoLeitura{"AtomoZeroNaoEhEstadoNulo", 0, Leitura::Estado, {}, kNaoEstado},
                       CasoLeitura{"SubMaquinaComoEstado", &maquina, Leitura::Estado, {}, kNaoEstado},
+                      CasoLeitura{"SubMaquinaNulaComoEstadoNulo", semMaquina, Leitura::Estado, semEstado, nullptr},
                       CasoLeitura{"AtomoIndefinido", -1, Leitura::Atomo, -1, nullptr},
                       CasoLeitura{"Atomo9999", 9999, Leitura::Atomo, 9999, nullptr},
                       CasoLeitura{"Atomo10000", 10000, Leitura::Atomo, {}, kNaoAtomo},
@@ -75,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoLeitura{"EstadoComoAtomo", e1, Leitura::Atomo, {}, kNaoAtomo},
                       CasoLeitura{"EstadoNuloComoAtomo", semEstado, Leitura::Atomo, {}, kNaoAtomo},
                       CasoLeitura{"SubMaquinaNula", semMaquina, Leitura::SubMaquina, semMaquina, nullptr},
-                      CasoLeitura{"EstadoComoSubMaquina", e1, Leitura::SubMaquina, {}, kNaoSubMaquina}),
+                      CasoLeitura{"EstadoComoSubMaquina", e1, Leitura::SubMaquina, {}, kNaoSubMaquina},
+                      CasoLeitura{"EstadoNuloComoSubMaquinaNula", semEstado, Leitura::SubMaquina, semMaquina, nullptr}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 TEST(Pilha, TamanhoZeroEsvaziaEMantemACapacidade) {
