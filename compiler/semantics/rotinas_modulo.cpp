@@ -93,6 +93,7 @@ void GerarCompiladorCorrente(aSubMaquina*& M, aCadeiaEntrada*, const std::string
   {
     aGeradorPrograma gerador(c->Nome(), c->CallBackProcs.get());
     c->GerarPrograma(gerador);
+    gerador.Fechar();  // a unit that could not be written whole fails here
   }
   LiberarCompiladorCorrente(M);
 }

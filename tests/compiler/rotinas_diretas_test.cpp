@@ -3,6 +3,9 @@
 // the export table and the module state between compilations.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -260,6 +263,26 @@ TEST_F(ModoCompilador, MaquinasDeUmCompiladorProprioEOFonteGerado) {
   EXPECT_TRUE(std::filesystem::exists("Proprio.pas"));
   EXPECT_TRUE(std::filesystem::exists("Primeira.pas"));
   GerarCompiladorCorrente(M, entrada.get(), "");  // none current: nothing happens
+  EXPECT_EQ(M, entregue.get());
+}
+
+// A unit whose text cannot all reach the disk (here a file-size limit, as a
+// full disk would) fails the routine instead of passing for written.
+TEST_F(ModoCompilador, FonteQueNaoChegaAoDiscoFalha) {
+  Possuido<aSubMaquina> entregue(new aSubMaquina(nullptr));
+  aSubMaquina* M = entregue.get();
+  Possuido<aCadeiaEntrada> entrada(new aCadeiaEntrada(nullptr));
+  DefinirCompiladorCorrente(M, entrada.get(), "Curto");
+  rlimit antes{};
+  getrlimit(RLIMIT_FSIZE, &antes);
+  rlimit curto = antes;
+  curto.rlim_cur = 64;
+  auto sinal = std::signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &curto);
+  EXPECT_THROW(GerarCompiladorCorrente(M, entrada.get(), ""), EInOutError);
+  setrlimit(RLIMIT_FSIZE, &antes);
+  std::signal(SIGXFSZ, sinal);
+  GerarCompiladorCorrente(M, entrada.get(), "");
   EXPECT_EQ(M, entregue.get());
 }
 
