@@ -39,33 +39,36 @@ void ExigirOrigemDoPadrao() {
   if (p.EstadoOrigemCorrente == nullptr && p.ParamEstadoOrigem == -1) Falhar(Mensagem::E903);
 }
 
-// One transition of the origin state. With `copias` it gets copies of the
-// pending actions, which stay pending for the next transition.
-void DefinirNaOrigem(int32_t atomo, aEstado* proximo, int32_t empilhar, bool copias) {
+// One transition of the origin state, calling the machine named `chamada`
+// (none when empty). With `copias` it gets copies of the pending actions,
+// which stay pending for the next transition.
+void DefinirNaOrigem(int32_t atomo, aEstado* proximo, int32_t empilhar, const std::string& chamada, bool copias) {
   EstadoProducao& p = Semantica().Producao;
   aEstado& origem = OrigemDaProducao();
   VerificarAtomo(atomo);
   Possuido<aAcaoAdaptativa> pre(copias ? Copiar(p.AcaoAdaptativaPre) : Entregar(p.AcaoAdaptativaPre));
   Possuido<aAcaoAdaptativa> pos(copias ? Copiar(p.AcaoAdaptativaPos) : Entregar(p.AcaoAdaptativaPos));
-  origem.DefinirTransicaoSemantica(atomo, proximo, empilhar, p.NomeMaquinaDestino, p.NomeRotinaSemantica,
-                                   pre.release(), pos.release());
+  origem.DefinirTransicaoSemantica(atomo, proximo, empilhar, chamada, p.NomeRotinaSemantica, pre.release(),
+                                   pos.release());
 }
 
 // The pattern of the current elementary action.
-void DefinirNoPadrao(int32_t atomo, aEstado* proximo, int32_t empilhar) {
+void DefinirNoPadrao(int32_t atomo, aEstado* proximo, int32_t empilhar, const std::string& chamada) {
   EstadoProducao& p = Semantica().Producao;
   aAcaoElementar& acao = AcaoElementarCorrente();
   aAcaoAdaptativa* pre = Entregar(p.AcaoAdaptativaPre);
   aAcaoAdaptativa* pos = Entregar(p.AcaoAdaptativaPos);
-  acao.DefinirPadrao(p.EstadoOrigemCorrente, atomo, proximo, empilhar, p.NomeMaquinaDestino, p.NomeRotinaSemantica,
-                     pre, pos, p.ParamEstadoOrigem, p.ParamEstadoDestino, p.ParamAtomoOrigem, p.ParamAtomoDestino);
+  acao.DefinirPadrao(p.EstadoOrigemCorrente, atomo, proximo, empilhar, chamada, p.NomeRotinaSemantica, pre, pos,
+                     p.ParamEstadoOrigem, p.ParamEstadoDestino, p.ParamAtomoOrigem, p.ParamAtomoDestino);
 }
 
+// A transition that calls the machine the production named, if any.
 void Definir(int32_t atomo, aEstado* proximo, int32_t empilhar) {
+  const std::string& chamada = Semantica().Producao.NomeMaquinaDestino;
   if (Semantica().CompilandoFuncao)
-    DefinirNoPadrao(atomo, proximo, empilhar);
+    DefinirNoPadrao(atomo, proximo, empilhar, chamada);
   else
-    DefinirNaOrigem(atomo, proximo, empilhar, false);
+    DefinirNaOrigem(atomo, proximo, empilhar, chamada, false);
 }
 
 // Every character but the excluded one, in increasing order. A duplicate
@@ -73,7 +76,8 @@ void Definir(int32_t atomo, aEstado* proximo, int32_t empilhar) {
 void DefinirExcetoCaractere(int32_t excluido) {
   const EstadoProducao& p = Semantica().Producao;
   for (int32_t atomo = 1; atomo <= 255; ++atomo)
-    if (atomo != excluido) DefinirNaOrigem(atomo, p.EstadoDestinoCorrente, p.AtomoDestinoCorrente, true);
+    if (atomo != excluido)
+      DefinirNaOrigem(atomo, p.EstadoDestinoCorrente, p.AtomoDestinoCorrente, p.NomeMaquinaDestino, true);
 }
 
 // A return production whose transition DefinirEstadoAtomoFinal created: the
@@ -98,14 +102,15 @@ void DefinirEstadoAtomoFinal(aSubMaquina*&, aCadeiaEntrada*, const std::string&)
   if (p.AtomoDestinoCorrente == -1) Falhar(Mensagem::E005);
   p.TransicaoFinal = true;
   if (p.AtomoOrigemCorrente < 0) Falhar(Mensagem::E900);
+  // A return calls no machine, whatever the production named before.
   if (s.CompilandoFuncao) {
     ExigirOrigemDoPadrao();
-    DefinirNoPadrao(p.AtomoOrigemCorrente, nullptr, p.AtomoDestinoCorrente);
+    DefinirNoPadrao(p.AtomoOrigemCorrente, nullptr, p.AtomoDestinoCorrente, {});
     return;
   }
   aEstado& origem = OrigemDaProducao();
   bool livre = origem.ObterTransicaoAtomo(p.AtomoOrigemCorrente) == nullptr;
-  DefinirNaOrigem(p.AtomoOrigemCorrente, nullptr, p.AtomoDestinoCorrente, false);
+  DefinirNaOrigem(p.AtomoOrigemCorrente, nullptr, p.AtomoDestinoCorrente, {}, false);
   if (livre) p.TransicaoRetorno = origem.ObterTransicaoAtomo(p.AtomoOrigemCorrente);
 }
 

@@ -127,6 +127,32 @@ TEST_F(Rotinas, FormasQueAGramaticaNaoUsa) {
       << "outside a function no symbol is an atom";
 }
 
+// A return transition calls no machine, in a production and in a pattern,
+// even when a called machine was named before its destination.
+TEST_F(Rotinas, TransicaoDeRetornoNaoChamaMaquina) {
+  Chamar(DefinirAtomoSubMaquina, "a");
+  auto retornoDepoisDeChamada = [this] {
+    Chamar(InicializarProducao);
+    Chamar(LocalizarCriarEstadoOrigem, "e1");
+    Chamar(LocalizarCriarMaquinaDestino, "Outra");
+    Chamar(DefinirAtomoDestino, "a");
+    Chamar(DefinirEstadoAtomoFinal);
+  };
+  retornoDepoisDeChamada();
+  Funcao();
+  Chamar(DefinirAcaoElementarInclusao);
+  retornoDepoisDeChamada();
+  Chamar(AdicionarAcaoElementar);
+  EXPECT_EQ(DescreverMaquina(*M),
+            "submaquina M entrada  inicial e1\n"
+            "exports emptyTK a\n"
+            "imports emptyTK\n"
+            "estado e1 linha 0\n"
+            "  emptyTK -> ^ empilha a\n"
+            "funcao F definida p0 v0 g0\n"
+            "  inclusao e1 emptyTK -> ^ empilha a\n");
+}
+
 // With both names pending, an action completes the initial one first.
 TEST_F(Rotinas, NomeInicialPendenteAntesDoFinal) {
   Funcao();
