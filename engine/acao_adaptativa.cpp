@@ -114,7 +114,7 @@ void aAcaoAdaptativa::ExecutarAcaoAdaptativa() {
   double inicio = AgoraEmDias();
   // A function that runs itself again through its own actions nests here.
   auto* maquina = dynamic_cast<aSubMaquina*>(funcao->Owner());
-  GuardaAninhamento nivel(maquina != nullptr ? maquina->CallBackProcs : nullptr);
+  GuardaAninhamento nivel(maquina);
   funcao->IniciarChamada();
   for (const aAcaoParametro* p : Parametros) funcao->EmpilharArgumento(*p);
   // The call may free this action, by deleting the transition that owns it:

@@ -9,7 +9,7 @@
 
 namespace tavo {
 
-class aCallBackProcs;
+class aSubMaquina;
 
 // Levels of one thread. A level of sub-machine calls costs a few hundred
 // bytes of stack, and about 2 KB in a build without optimisation under the
@@ -18,18 +18,19 @@ constexpr int LimiteAninhamento = 2048;
 
 class TAVO_API GuardaAninhamento {
  public:
-  // Enters one level. Past the limit: reports through `cb` at the input's
-  // line and column and raises the silent abort.
-  explicit GuardaAninhamento(aCallBackProcs* cb) : GuardaAninhamento(Contexto(), cb) {}
-  GuardaAninhamento(ContextoThread& ctx, aCallBackProcs* cb) : ctx_(ctx) {
-    if (++ctx_.Aninhamento > LimiteAninhamento) Exceder(cb);
+  // Enters one level. Past the limit: reports through the record of
+  // `maquina` (RegistroDaMaquina) at the input's line and column and raises
+  // the silent abort.
+  explicit GuardaAninhamento(const aSubMaquina* maquina) : GuardaAninhamento(Contexto(), maquina) {}
+  GuardaAninhamento(ContextoThread& ctx, const aSubMaquina* maquina) : ctx_(ctx) {
+    if (++ctx_.Aninhamento > LimiteAninhamento) Exceder(maquina);
   }
   ~GuardaAninhamento() { --ctx_.Aninhamento; }
   GuardaAninhamento(const GuardaAninhamento&) = delete;
   GuardaAninhamento& operator=(const GuardaAninhamento&) = delete;
 
  private:
-  [[noreturn]] void Exceder(aCallBackProcs* cb);
+  [[noreturn]] void Exceder(const aSubMaquina* maquina);
 
   ContextoThread& ctx_;
 };

@@ -90,14 +90,18 @@ std::string TextoAtomo(const aSubMaquina* maquina, int32_t Atomo) {
   return std::to_string(Atomo);
 }
 
+aCallBackProcs* RegistroDoEstado(const aEstado& estado) {
+  if (estado.CallBackProcs != nullptr) return estado.CallBackProcs;
+  return RegistroDaMaquina(dynamic_cast<const aSubMaquina*>(estado.Owner()));
+}
+
 void aEstado::ErroTransicaoDuplicada(int32_t Atomo) {
   std::string msg = "O estado de origem " + Nome() + " já possui uma transição definida para o átomo \"" +
                     TextoAtomo(dynamic_cast<aSubMaquina*>(Owner()), Atomo) + "\"";
-  if (CallBackProcs == nullptr) throw EAbort(msg);
   aCadeiaEntrada* entrada = Contexto().CadeiaEntradaAtual;
   int32_t linha = entrada != nullptr ? entrada->Linha : 0;
   int32_t coluna = entrada != nullptr ? entrada->Coluna : 0;
-  ReportarErro(CallBackProcs, linha, coluna, coluna, msg);
+  ReportarErro(RegistroDoEstado(*this), linha, coluna, coluna, msg);
 }
 
 void aEstado::ExcluirTransicao(int32_t Atomo, const aTransicao& Padrao) {

@@ -67,6 +67,10 @@ class TAVO_API aEstado : public TComponent {
 
 class TAVO_API aTabelaEstados : public TabelaNomes<aEstado> {};
 
+// The record that receives the reports about `estado`: its own, else that of
+// its machine (RegistroDaMaquina).
+TAVO_API aCallBackProcs* RegistroDoEstado(const aEstado& estado);
+
 // Text of an atom in messages: its name in the imports image of `maquina`
 // when it has one, the character for 32..126, else the code in decimal.
 TAVO_API std::string TextoAtomo(const aSubMaquina* maquina, int32_t Atomo);

@@ -68,7 +68,7 @@ void ChamarDepurador(ContextoThread& ctx) {
   const aCadeiaEntrada* entrada = Contexto().CadeiaEntradaAtual;
   int32_t linha = entrada != nullptr ? entrada->Linha : 1;
   int32_t coluna = entrada != nullptr ? entrada->Coluna : 1;
-  ReportarErro(maquina.CallBackProcs, linha, coluna, coluna, "Encontrado Atomo Não Esperado - ");
+  ReportarErro(RegistroDaMaquina(&maquina), linha, coluna, coluna, "Encontrado Atomo Não Esperado - ");
 }
 
 // Run timers: the thread's context names the machine in control and since
@@ -120,7 +120,7 @@ void Informar(aCallBackProcs* cb, int32_t linha, int32_t colunaInicio, int32_t c
 // state's record and raises it again unchanged. An abort without a message
 // was reported where it was raised and passes on silently.
 [[noreturn]] void ReportarFalha(const aEstado& estado, const aCadeiaEntrada& entrada, const aTransicao& t) {
-  aCallBackProcs* cb = estado.CallBackProcs;
+  aCallBackProcs* cb = RegistroDoEstado(estado);
   try {
     throw;
   } catch (const EAbortDebugInfo& e) {
@@ -268,11 +268,11 @@ aSubMaquina* MaquinaEntradaDe(const aSubMaquina& maquina, aCadeiaEntrada& entrad
 // The reports of a run, kept out of the loop and the step: each level of
 // nesting costs only the stack they need themselves.
 [[noreturn]] __attribute__((noinline)) void ReportarSemEstadoInicial(const aSubMaquina& maquina) {
-  ReportarErro(maquina.CallBackProcs, 1, 1, 1, "O Estado Inicial Não Foi Definido na Sub Máquina " + maquina.Nome());
+  ReportarErro(RegistroDaMaquina(&maquina), 1, 1, 1, "O Estado Inicial Não Foi Definido na Sub Máquina " + maquina.Nome());
 }
 
 [[noreturn]] __attribute__((noinline)) void ReportarSemMaquinaEntrada(const aSubMaquina& maquina) {
-  ReportarErro(maquina.CallBackProcs, 1, 1, 1, erMaquinaEntradaInexistente(maquina.NomeMaquinaEntrada, maquina.Nome()));
+  ReportarErro(RegistroDaMaquina(&maquina), 1, 1, 1, erMaquinaEntradaInexistente(maquina.NomeMaquinaEntrada, maquina.Nome()));
 }
 
 // Control of the thread while a machine runs: given back, with the machine
@@ -332,7 +332,7 @@ bool aSubMaquina::Executar() {
   if (EstadoInicial == nullptr) ReportarSemEstadoInicial(*this);
   Execucao ex = PrepararExecucao(*this);
   ContextoThread& ctx = ex.ctx;
-  GuardaAninhamento nivel(ctx, CallBackProcs);
+  GuardaAninhamento nivel(ctx, this);
   Controle controle(ctx, *this);
   LimparImagemDaEntrada(ex);
   EstadoCorrente = EstadoInicial;

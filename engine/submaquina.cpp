@@ -1,5 +1,6 @@
 #include "engine/submaquina.h"
 
+#include "engine/compilador.h"
 #include "engine/contexto.h"
 #include "engine/funcao.h"
 
@@ -58,6 +59,15 @@ void aSubMaquina::DefinirNome(const std::string& nm) {
 }
 
 void aSubMaquina::AdicionarFuncao(aFuncao* F) { funcoes_.Adicionar(F->Name(), F); }
+
+aCallBackProcs* RegistroDaMaquina(const aSubMaquina* maquina) {
+  if (maquina != nullptr) {
+    if (maquina->CallBackProcs != nullptr) return maquina->CallBackProcs;
+    auto* compilador = dynamic_cast<const aCompilador*>(maquina->Owner());
+    if (compilador != nullptr && compilador->CallBackProcs) return compilador->CallBackProcs.get();
+  }
+  return Contexto().CallBackProcsAtual;
+}
 
 std::string aSubMaquina::ObterImagem() { return Imagem; }
 void aSubMaquina::CriarConfiguracaoInicial() { EstadoInicial = nullptr; }

@@ -110,4 +110,10 @@ class TAVO_API aSubMaquina : public TComponent {
   aSubMaquinaImports* imports_;
 };
 
+// The record that receives the reports about `maquina`: its own, else its
+// compiler's, else the thread's current one; nullptr when there is none (the
+// message then travels in the abort, see ReportarErro). `maquina` may be
+// nullptr.
+TAVO_API aCallBackProcs* RegistroDaMaquina(const aSubMaquina* maquina);
+
 }  // namespace tavo

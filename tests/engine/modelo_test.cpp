@@ -2,6 +2,9 @@
 // sub-machines, the compiler object and its atom names.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "engine/acao_adaptativa.h"
 #include "engine/callback.h"
 #include "engine/compilador.h"
@@ -143,17 +146,39 @@ TEST_F(Maquina, DuplicadoUsaImagemDosImportsQuandoLonga) {
   EXPECT_EQ(cb->UltimoErro, "O estado de origem e1 já possui uma transição definida para o átomo \"numTK\"");
 }
 
-TEST(Estado, DuplicadoSemRegistroViajaNoAbort) {
-  Possuido<aSubMaquina> m(new aSubMaquina(nullptr));
-  auto* e = new aEstado(m.get(), nullptr, "e1");
+// Where the only record sits. A state reports through its own, else its
+// machine's, its compiler's or the thread's; with none the message travels
+// in the abort.
+enum class Registro { Estado, Maquina, Compilador, Thread, Nenhum };
+const char* const NomesDosRegistros[] = {"Estado", "Maquina", "Compilador", "Thread", "Nenhum"};
+
+class DuplicadoSemRegistroProprio : public ::testing::TestWithParam<Registro> {};
+
+TEST_P(DuplicadoSemRegistroProprio, InformadoPeloMaisProximo) {
+  const Registro onde = GetParam();
+  auto* r = new aCallBackProcs;
+  Possuido<aCompilador> c(onde == Registro::Compilador ? new aCompilador(nullptr, r, "C") : new aCompilador(nullptr));
+  std::unique_ptr<aCallBackProcs> solto(onde == Registro::Compilador ? nullptr : r);
+  auto* m = new aSubMaquina(c.get(), onde == Registro::Maquina ? r : nullptr, "M");
+  auto* e = new aEstado(m, onde == Registro::Estado ? r : nullptr, "e1");
+  Contexto().CallBackProcsAtual = onde == Registro::Thread ? r : nullptr;
   e->DefinirTransicaoSemantica(66, e, 0, "", "", nullptr, nullptr);
+  std::string abort = "(nenhum)";
   try {
     e->DefinirTransicaoSemantica(66, e, 0, "", "", nullptr, nullptr);
-    FAIL();
   } catch (const EAbort& a) {
-    EXPECT_EQ(a.Message(), "O estado de origem e1 já possui uma transição definida para o átomo \"B\"");
+    abort = a.Message();
   }
+  const std::string msg = "O estado de origem e1 já possui uma transição definida para o átomo \"B\"";
+  EXPECT_EQ(r->UltimoErro, onde == Registro::Nenhum ? "" : msg);
+  EXPECT_EQ(abort, onde == Registro::Nenhum ? msg : "");
+  Contexto().CallBackProcsAtual = nullptr;
 }
+
+INSTANTIATE_TEST_SUITE_P(Registros, DuplicadoSemRegistroProprio,
+                         ::testing::Values(Registro::Estado, Registro::Maquina, Registro::Compilador, Registro::Thread,
+                                           Registro::Nenhum),
+                         [](const auto& info) { return std::string(NomesDosRegistros[static_cast<int>(info.param)]); });
 
 TEST_F(Maquina, ExclusaoComparaDestinoEmpilhadoESubMaquina) {
   aEstado* e1 = Estado("e1");

@@ -60,6 +60,18 @@ TEST_P(FalhasDeRotina, InformadasUmaVezEPropagadas) {
   EXPECT_FALSE(std::filesystem::exists("Estatisticas.txt"));
 }
 
+// The routine that reports for itself does so through the thread's record,
+// which this variant takes away.
+TEST_P(FalhasDeRotina, SemRegistroNoEstadoInformadasPeloDoCompilador) {
+  if (GetParam().rotina == JaInformada) GTEST_SKIP();
+  aSubMaquina* m = M("M");
+  T(E(m, "e1"), 'a', E(m, "e2"));
+  T(E(m, "e2"), 'b', nullptr, 0, nullptr, GetParam().rotina, "Rotina");
+  SoORegistroDoCompilador();
+  EXPECT_EQ(Executar(m, "ab"), GetParam().fim);
+  EXPECT_EQ(erros, GetParam().erros);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Rotinas, FalhasDeRotina,
     ::testing::Values(CasoRotina{"AbortComMensagem", AbortaComMensagem, "falha na rotina",

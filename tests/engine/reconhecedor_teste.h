@@ -74,6 +74,16 @@ struct Reconhecedor : TesteEmPasta {
     return e;
   }
 
+  // Takes the record away from every machine and state of the compiler and
+  // from the thread: only the compiler's own is left to report through.
+  void SoORegistroDoCompilador() {
+    for (const auto& [nome, m] : compilador->Maquinas().Ordenadas()) {
+      m->CallBackProcs = nullptr;
+      for (const auto& [n, e] : m->Estados().Ordenadas()) e->CallBackProcs = nullptr;
+    }
+    Contexto().CallBackProcsAtual = nullptr;
+  }
+
   static aTransicao* T(aEstado* de, int32_t atomo, aEstado* para, int32_t empilhar = 0, aSubMaquina* chama = nullptr,
                        aRotinaSemantica rotina = nullptr, const std::string& nomeRotina = "") {
     de->DefinirTransicao(atomo, para, empilhar, chama, rotina, nullptr, nullptr);

@@ -184,6 +184,16 @@ TEST_P(Execucoes, DesfechoEErros) {
   EXPECT_EQ(std::filesystem::exists("Estatisticas.txt"), GetParam().fim.empty());
 }
 
+// Machines and states without a record (read from a stream in a thread that
+// had none) report through their compiler's, exactly as they would through
+// their own.
+TEST_P(Execucoes, SemRegistroNasMaquinasInformamPeloDoCompilador) {
+  aSubMaquina* inicial = GetParam().montar(*this);
+  SoORegistroDoCompilador();
+  EXPECT_EQ(Executar(inicial, GetParam().texto), GetParam().fim);
+  EXPECT_EQ(erros, GetParam().erros);
+}
+
 INSTANTIATE_TEST_SUITE_P(Automatos, Execucoes, ::testing::ValuesIn(casos),
                          [](const auto& info) { return std::string(info.param.nome); });
 
