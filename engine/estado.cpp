@@ -61,9 +61,8 @@ void aEstado::DefinirTransicaoSemantica(int32_t Atomo, aEstado* ProximoEstado, i
                                         const std::string& NomeSubMaquina, const std::string& RotinaSemantica,
                                         aAcaoAdaptativa* AcaoPre, aAcaoAdaptativa* AcaoPos) {
   Definido = true;
-  VerificarAtomo(Atomo);
   aTransicao* existente = tabela_.Obter(Atomo);
-  if (existente == nullptr) {
+  if (existente == nullptr && AtomoValido(Atomo)) {
     auto* t = new aTransicao(this);
     t->ProximoEstado = ProximoEstado;
     t->AtomoAEmpilhar = AtomoAEmpilhar;
@@ -74,9 +73,14 @@ void aEstado::DefinirTransicaoSemantica(int32_t Atomo, aEstado* ProximoEstado, i
     tabela_.Colocar(Atomo, t);
     return;
   }
-  // The actions were handed over; a dropped definition frees those nobody owns.
+  // The actions were handed over; a dropped or refused definition frees
+  // those nobody owns.
   if (AcaoPre != nullptr && AcaoPre->Owner() == nullptr) delete AcaoPre;
   if (AcaoPos != nullptr && AcaoPos->Owner() == nullptr && AcaoPos != AcaoPre) delete AcaoPos;
+  if (existente == nullptr) {
+    VerificarAtomo(Atomo);  // raises: only an atom out of range gets here without a transition
+    return;
+  }
   if (existente->ProximoEstado == nullptr) return;
   ErroTransicaoDuplicada(Atomo);
 }

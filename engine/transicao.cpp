@@ -42,7 +42,7 @@ void aTabelaTransicao::Colocar(int32_t atomo, aTransicao* t) {
 }
 
 void VerificarAtomo(int32_t atomo) {
-  if (atomo < 0 || atomo > AtomoMaximo)
+  if (!AtomoValido(atomo))
     throw EListError("Átomo " + std::to_string(atomo) + " fora dos limites da tabela de transições (0.." +
                      std::to_string(AtomoMaximo) + ")");
 }

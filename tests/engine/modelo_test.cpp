@@ -100,6 +100,10 @@ TEST_F(Maquina, AtomosForaDosLimitesSaoRecusados) {
   aEstado* e1 = Estado("e1");
   EXPECT_THROW(e1->DefinirTransicao(-1, e1, 0, nullptr, nullptr, nullptr, nullptr), EListError);
   EXPECT_THROW(e1->DefinirTransicao(AtomoMaximo + 1, e1, 0, nullptr, nullptr, nullptr, nullptr), EListError);
+  // The actions handed over with a refused atom are freed (the leak checker
+  // sees them otherwise).
+  EXPECT_THROW(e1->DefinirTransicaoSemantica(-1, e1, 0, "", "", aAcaoAdaptativa::CreateFunction(nullptr), nullptr),
+               EListError);
   e1->DefinirTransicao(300, e1, 0, nullptr, nullptr, nullptr, nullptr);
   EXPECT_EQ(e1->Transicoes().Count(), 301);
   EXPECT_TRUE(e1->Definido);
