@@ -326,6 +326,8 @@ bool TReader::ReadBoolean() {
   }
 }
 
+bool TReader::ReadDefinedBoolean() { return ReadValue() == TValueType::vaTrue; }
+
 std::string TReader::ReadString() {
   switch (ReadValue()) {
     case TValueType::vaString:

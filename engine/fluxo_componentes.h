@@ -135,6 +135,9 @@ class TAVO_API TReader : public TFiler {
   std::string ReadStr();
   int32_t ReadInteger();
   bool ReadBoolean();
+  // The Boolean that a defined property's own reader takes: TRUE only for
+  // tag 9; any other tag reads as FALSE, and only the tag is consumed.
+  bool ReadDefinedBoolean();
   std::string ReadString();
   char ReadChar();
   std::string ReadIdent();

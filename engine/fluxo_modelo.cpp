@@ -165,7 +165,7 @@ void aTransicao::DefineProperties(TFiler& f) {
   f.DefineProperty(
       "EmCompilacao",
       [this](TReader& r) {
-        if (r.ReadBoolean()) {
+        if (r.ReadDefinedBoolean()) {
           Pendente = std::make_unique<aTransicaoCompilacao>(aTransicaoCompilacao{r.ReadStr()});
           RegistrarPendente();
         }

@@ -36,7 +36,7 @@ void ExigirNome(TReader& r, const TComponent& c);
 // `criar` makes (owned by someone before it is read).
 template <class T, class Criar>
 void LerOpcional(TReader& r, Criar criar) {
-  if (!r.ReadBoolean()) return;
+  if (!r.ReadDefinedBoolean()) return;
   T& objeto = criar();
   r.ReadComponent(objeto);
 }

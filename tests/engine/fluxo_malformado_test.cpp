@@ -1,9 +1,13 @@
 // Hostile streams: each fails the read with EReadError, frees what it
-// created (the sanitizers check) and never crashes.
+// created (the sanitizers check) and never crashes; and the odd values that
+// the format reads without failing.
 #include <gtest/gtest.h>
 
 #include "engine/compilador.h"
+#include "engine/estado.h"
 #include "engine/fluxo_componentes.h"
+#include "engine/funcao.h"
+#include "engine/transicao.h"
 #include "fluxo_teste.h"
 
 namespace tavo {
@@ -95,8 +99,6 @@ TEST(FluxoMalformado, CadaDefeitoFalhaComErroClaro) {
        "Invalid property value"},
       {"boolean as integer", Compilador(Maquina("M", N("GerarImagemAtomo") + H("02 01"), "")),
        "Invalid property value"},
-      {"defined boolean as integer", Compilador(Maquina("M", "", N("aEstado") + N("e1") + N("DebugInfo") + H("02 00 00 00"))),
-       "Invalid property value"},
       {"huge long string", Compilador(Maquina("M", N("ArquivoFonte") + H("0C FF FF FF 7F") + "abc", "")),
        "Stream read error"},
       {"negative long string", Compilador(Maquina("M", N("ArquivoFonte") + H("0C FF FF FF FF"), "")),
@@ -141,6 +143,41 @@ TEST(FluxoMalformado, CadaDefeitoFalhaComErroClaro) {
     } catch (const EReadError& e) {
       EXPECT_NE(e.Message().find(c.mensagem), std::string::npos) << e.Message();
     }
+  }
+}
+
+// The Boolean that opens a defined property is TRUE only for tag 9: any
+// other tag reads as FALSE, and only the tag is taken.
+TEST(FluxoMalformado, BooleanoDeUmaPropriedadeDefinidaSoVerdadeiroComTag9) {
+  for (const char* tag : {"00", "02", "06", "07", "08", "0D", "0E"}) {
+    SCOPED_TRACE(tag);
+    const std::string t = H(tag);
+    std::string transicao = H("02 61") + N("aTransicao") + N("") + N("EmCompilacao") + t + N("AcaoAdaptativa") + t +
+                            t + H("00 00");
+    std::string estado =
+        N("aEstado") + N("e1") + N("DebugInfo") + t + N("Transicoes") + H("01") + transicao + H("00 00 00");
+    std::string funcao = N("aFuncao") + N("F") + N("AcaoInicialFinal") + t + t + H("00 00");
+    std::string bytes = "TPF0" + N("aCompilador") + N("C") + N("Maquinas") + H("01") + N("aSubMaquina") + N("M") +
+                        N("Estados") + H("01") + estado + H("00") + N("Funcoes") + H("01") + funcao +
+                        H("00 00 00 00 00 00");
+    aCompilador c(nullptr, new aCallBackProcs, "");
+    TReader r(bytes);
+    ASSERT_NO_THROW(r.ReadRootComponent(c));
+    EXPECT_EQ(r.Position(), bytes.size());
+    aSubMaquina* m = c.ObterMaquinaNome("M");
+    ASSERT_NE(m, nullptr);
+    aEstado* e1 = m->ObterEstadoNome("e1");
+    ASSERT_NE(e1, nullptr);
+    EXPECT_EQ(e1->DebugInfo, nullptr);
+    aTransicao* a = e1->ObterTransicaoAtomo('a');
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->Pendente, nullptr);
+    EXPECT_EQ(a->AcaoPre, nullptr);
+    EXPECT_EQ(a->AcaoPos, nullptr);
+    aFuncao* f = m->ObterFuncaoNome("F");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->AcaoInicial.get(), nullptr);
+    EXPECT_EQ(f->AcaoFinal.get(), nullptr);
   }
 }
 
