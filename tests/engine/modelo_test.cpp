@@ -2,8 +2,10 @@
 // sub-machines, the compiler object and its atom names.
 #include <gtest/gtest.h>
 
+#include <future>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/acao_adaptativa.h"
 #include "engine/callback.h"
@@ -326,7 +328,9 @@ TEST(Compilador, NumeracaoDeAtomos) {
   EXPECT_EQ(nome, "");
 }
 
-TEST(Compilador, LiberarOCompiladorLiberaTudoELimpaOContexto) {
+// The entries of every thread that point at what a compiler frees are
+// cleared: the calling thread's and another's.
+TEST(Compilador, LiberarOCompiladorLiberaTudoELimpaOContextoDeCadaThread) {
   auto* cb = new aCallBackProcs;
   auto* c = new aCompilador(nullptr, cb, "C");
   auto* m = new aSubMaquina(c, cb, "M");
@@ -334,15 +338,32 @@ TEST(Compilador, LiberarOCompiladorLiberaTudoELimpaOContexto) {
   auto* e = new aEstado(m, cb, "e1");
   m->AdicionarEstado(e);
   e->DefinirTransicao(1, e, 0, nullptr, nullptr, aAcaoAdaptativa::CreateOwnerFunction(e, nullptr), nullptr);
-  Contexto().CompiladorAtual = c;
-  Contexto().CallBackProcsAtual = cb;
-  Contexto().MaquinaAtual = m;
-  Contexto().EstadoEmpilhado = e;
+  auto apontar = [&](ContextoThread& ctx) {
+    ctx.CompiladorAtual = c;
+    ctx.CompiladorExecutavel = c;
+    ctx.CallBackProcsAtual = cb;
+    ctx.MaquinaAtual = m;
+    ctx.EstadoEmpilhado = e;
+  };
+  auto limpo = [](const ContextoThread& ctx) {
+    return ctx.CompiladorAtual == nullptr && ctx.CompiladorExecutavel == nullptr &&
+           ctx.CallBackProcsAtual == nullptr && ctx.MaquinaAtual == nullptr && ctx.EstadoEmpilhado == nullptr;
+  };
+  std::promise<void> apontado, liberado;
+  bool outraLimpa = false;
+  std::thread outra([&] {
+    apontar(Contexto());
+    apontado.set_value();
+    liberado.get_future().wait();
+    outraLimpa = limpo(Contexto());
+  });
+  apontado.get_future().wait();
+  apontar(Contexto());
   delete c;
-  EXPECT_EQ(Contexto().CompiladorAtual, nullptr);
-  EXPECT_EQ(Contexto().CallBackProcsAtual, nullptr);
-  EXPECT_EQ(Contexto().MaquinaAtual, nullptr);
-  EXPECT_EQ(Contexto().EstadoEmpilhado, nullptr);
+  liberado.set_value();
+  outra.join();
+  EXPECT_TRUE(limpo(Contexto()));
+  EXPECT_TRUE(outraLimpa);
 }
 
 TEST(TabelaAtomos, CodigosDoAlfabeto) {
