@@ -294,6 +294,9 @@ TEST(Compilador, MaquinasPorNomeSemCaixa) {
   auto* g = new aSubMaquina(c.get(), c->CallBackProcs.get(), "Gram200");
   c->AdicionarMaquina(g);
   EXPECT_EQ(c->ObterMaquinaNome("PROD200"), p);
+  Possuido<aSubMaquina> homonima(new aSubMaquina(nullptr, nullptr, "PROD200"));
+  c->AdicionarMaquina(homonima.get());
+  EXPECT_EQ(c->ObterMaquinaNome("Prod200"), p) << "the first machine of a name stays";
   aSubMaquina* achada = nullptr;
   EXPECT_TRUE(c->LocalizarMaquinaString("prod200", achada));
   EXPECT_EQ(achada, p);
