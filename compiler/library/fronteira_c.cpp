@@ -31,10 +31,10 @@ void DescreverFalha(TavoFailure* falha) {
 
 std::string Texto(const char* s) { return s == nullptr ? std::string() : std::string(s); }
 
-void CopiarTexto(const std::string& texto, char* buffer, int32_t maxLen) {
+void CopiarTexto(std::string_view texto, char* buffer, int32_t maxLen) {
   if (buffer == nullptr || maxLen < 0) return;
   std::size_t n = std::min(texto.size(), static_cast<std::size_t>(maxLen));
-  std::memcpy(buffer, texto.data(), n);
+  if (n > 0) std::memcpy(buffer, texto.data(), n);
   buffer[n] = '\0';
 }
 

@@ -8,6 +8,7 @@
 #include <istream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 
 #include "engine/callback.h"
 #include "library/tavodll.h"
@@ -46,7 +47,7 @@ std::string Texto(const char* s);
 
 // Copies at most `maxLen` bytes of `texto` and a terminating zero into
 // `buffer`; nothing when `buffer` is NULL or `maxLen` negative.
-void CopiarTexto(const std::string& texto, char* buffer, int32_t maxLen);
+void CopiarTexto(std::string_view texto, char* buffer, int32_t maxLen);
 
 // Handlers of the callback record; a NULL code gives no handler.
 tavo::TErrorProc Manipulador(::TErrorProc h);

@@ -272,18 +272,18 @@ int32_t GetInputBuffer(void* buffer, int32_t len) {
 
 void GetStackedState(char* buffer, int32_t maxLen) {
   aEstado* e = Contexto().EstadoEmpilhado;
-  CopiarTexto(e != nullptr ? e->Nome() : std::string(), buffer, maxLen);
+  CopiarTexto(e != nullptr ? std::string_view(e->Nome()) : std::string_view(), buffer, maxLen);
 }
 
 void GetCurrentState(char* buffer, int32_t maxLen) {
   aSubMaquina* m = Contexto().MaquinaAtual;
   bool tem = m != nullptr && m->EstadoCorrente != nullptr;
-  CopiarTexto(tem ? m->EstadoCorrente->Nome() : std::string("Nao disponivel"), buffer, maxLen);
+  CopiarTexto(tem ? std::string_view(m->EstadoCorrente->Nome()) : std::string_view("Nao disponivel"), buffer, maxLen);
 }
 
 void GetCurrentMachine(char* buffer, int32_t maxLen) {
   aSubMaquina* m = Contexto().MaquinaAtual;
-  CopiarTexto(m != nullptr ? m->Nome() : std::string("Topo da Pilha"), buffer, maxLen);
+  CopiarTexto(m != nullptr ? std::string_view(m->Nome()) : std::string_view("Topo da Pilha"), buffer, maxLen);
 }
 
 uint8_t GetStackDirection(void) { return Contexto().DirecaoPilha; }
