@@ -83,6 +83,11 @@ class TAVO_API aCadeiaEntrada : public aSubMaquina {
     if (!Imagem.empty()) Imagem.clear();
     imagemDesde_ = posicao_;
   }
+  // The same when `esvaziar` holds, without a branch on it.
+  void EsvaziarImagemSe(bool esvaziar) {
+    if (esvaziar & !Imagem.empty()) Imagem.clear();
+    imagemDesde_ = esvaziar ? posicao_ : imagemDesde_;
+  }
   // The image copied into a buffer of the input that keeps its capacity:
   // what a semantic routine receives, stable while it changes the image.
   const std::string& CopiaImagem();

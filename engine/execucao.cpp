@@ -173,14 +173,20 @@ void Terminar(const aEstado& estado, Execucao& ex, const aTransicao& t) {
   if (rotina != nullptr) ChamarRotina(estado, ex, rotina, t);
 }
 
-// Consumes the current atom. After a return the atom is the one the called
-// machine left, dropped from the input; otherwise the entry machine consumes
-// it (a scanner scans the next token).
-TAVO_EM_LINHA void Consumir(Execucao& ex, bool retornou) {
-  if (retornou || ex.LeCaracteres())
+// Consumes the current atom, then marks `estado` final when the transition
+// leaves the machine. After a return the atom is the one the called machine
+// left, dropped from the input; otherwise the entry machine consumes it (a
+// scanner scans the next token). Reading a character runs nothing that reads
+// the mark (at most the new-line handler), so there the mark goes first: the
+// inlined loop then keeps fewer values across the read.
+TAVO_EM_LINHA void Consumir(aEstado& estado, Execucao& ex, bool retornou, bool final) {
+  if (retornou || ex.LeCaracteres()) {
+    estado.EstadoFinal = final;
     ex.entrada.Ler(ex.ctx);
-  else
+  } else {
     ex.maquinaEntrada.AvancarAtomo();
+    estado.EstadoFinal = final;
+  }
 }
 
 // The pre action of `t`, then `t` looked up again: the action may have
@@ -245,11 +251,13 @@ TAVO_EM_LINHA aEstado* Passo(aEstado& estado, Execucao& ex) {
     aEstado* proximo = t->ProximoEstado;
     if (retida.Retem()) Terminar(estado, ex, *t);
     ctx.EstadoEmpilhado = proximo;
-    if (atomo != AtomoVazio)
-      Consumir(ex, retornou);
-    else
+    if (atomo != AtomoVazio) {
+      bool final = proximo == nullptr;
+      Consumir(estado, ex, retornou, final);
+    } else {
       entrada.ContarPassoSemAvanco();
-    estado.EstadoFinal = proximo == nullptr;
+      estado.EstadoFinal = proximo == nullptr;
+    }
     if (empilhar != 0) entrada.EmpilharAtomo(empilhar);
     return proximo;
   }
@@ -296,10 +304,13 @@ class Controle {
   bool devolvido_ = false;
 };
 
-void LimparImagemDaEntrada(Execucao& ex) {
+// Empties the image of the entry machine when `limpar` holds. The input
+// string takes no branch on it: in a lexer it follows the text, and a
+// mispredicted branch costs more than the rest of the step.
+TAVO_EM_LINHA void LimparImagemDaEntrada(Execucao& ex, bool limpar) {
   if (ex.LeCaracteres())
-    ex.entrada.EsvaziarImagem();
-  else
+    ex.entrada.EsvaziarImagemSe(limpar);
+  else if (limpar)
     ex.maquinaEntrada.LimparImagem();
 }
 
@@ -334,7 +345,7 @@ bool aSubMaquina::Executar() {
   ContextoThread& ctx = ex.ctx;
   GuardaAninhamento nivel(ctx, this);
   Controle controle(ctx, *this);
-  LimparImagemDaEntrada(ex);
+  LimparImagemDaEntrada(ex, true);
   EstadoCorrente = EstadoInicial;
   ctx.MaquinaAtual = this;
   ctx.DirecaoPilha = DirecaoInicio;
@@ -342,7 +353,7 @@ bool aSubMaquina::Executar() {
 
   aEstado* proximo = Passo(*EstadoCorrente, ex);
   while (proximo != nullptr) {
-    if (GerarImagemAtomo && proximo == EstadoInicial) LimparImagemDaEntrada(ex);
+    LimparImagemDaEntrada(ex, GerarImagemAtomo && proximo == EstadoInicial);
     EstadoCorrente = proximo;
     ctx.DirecaoPilha = ctx.MaquinaAtual == this ? DirecaoContinua : DirecaoRetorno;
     ctx.MaquinaAtual = this;
