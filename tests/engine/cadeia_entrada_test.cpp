@@ -90,6 +90,15 @@ TEST_F(Entrada, SegundoBlocoContinuaAsColunas) {
   EXPECT_EQ(entrada.Imagem.size(), static_cast<std::size_t>(aCadeiaEntrada::TamanhoBloco));
 }
 
+// A CR that ends one block and the LF that starts the next end one line.
+TEST_F(Entrada, CRLFEntreDoisBlocos) {
+  Abrir(std::string(aCadeiaEntrada::TamanhoBloco - 1, 'x') + "\r\nz");
+  for (int i = 0; i <= aCadeiaEntrada::TamanhoBloco; ++i) entrada.AvancarAtomo();
+  EXPECT_EQ(entrada.AtomoCorrente(), 'z');
+  EXPECT_EQ(Posicao(), std::make_pair(2, 2));
+  EXPECT_EQ(novasLinhas, 1);
+}
+
 TEST_F(Entrada, AtomosEmpilhadosSaoLidosAntesDosCaracteres) {
   Abrir("ab");
   entrada.AvancarAtomo();
