@@ -60,10 +60,26 @@ TEST_P(FalhasDeRotina, InformadasUmaVezEPropagadas) {
   EXPECT_FALSE(std::filesystem::exists("Estatisticas.txt"));
 }
 
+const std::vector<CasoRotina> CasosRotina = {
+    {"AbortComMensagem", AbortaComMensagem, "falha na rotina", {{1, 2, 2, "falha na rotina"}}},
+    {"AbortComPosicao", AbortaComPosicao, "fora do lugar", {{7, 8, 9, "fora do lugar"}}},
+    {"OutraExcecao", FalhaQualquer, "exceção x", {{1, 1, 1, FalhaDeRotina}}},
+    {"AbortJaInformado", JaInformada, "(abort silencioso)", {{3, 4, 5, "informada pela rotina"}}},
+    {"ExcluiAPropriaTransicao", ExcluiAPropriaTransicao, "exceção x", {{1, 1, 1, FalhaDeRotina}}},
+};
+
 // The routine that reports for itself does so through the thread's record,
-// which this variant takes away.
-TEST_P(FalhasDeRotina, SemRegistroNoEstadoInformadasPeloDoCompilador) {
-  if (GetParam().rotina == JaInformada) GTEST_SKIP();
+// which this variant takes away: it is left out here.
+std::vector<CasoRotina> CasosReportadosPeloMotor() {
+  std::vector<CasoRotina> casos;
+  for (const auto& c : CasosRotina)
+    if (c.rotina != JaInformada) casos.push_back(c);
+  return casos;
+}
+
+class FalhasDeRotinaSemRegistroNoEstado : public FalhasDeRotina {};
+
+TEST_P(FalhasDeRotinaSemRegistroNoEstado, InformadasPeloDoCompilador) {
   aSubMaquina* m = M("M");
   T(E(m, "e1"), 'a', E(m, "e2"));
   T(E(m, "e2"), 'b', nullptr, 0, nullptr, GetParam().rotina, "Rotina");
@@ -72,17 +88,10 @@ TEST_P(FalhasDeRotina, SemRegistroNoEstadoInformadasPeloDoCompilador) {
   EXPECT_EQ(erros, GetParam().erros);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rotinas, FalhasDeRotina,
-    ::testing::Values(CasoRotina{"AbortComMensagem", AbortaComMensagem, "falha na rotina",
-                                 {{1, 2, 2, "falha na rotina"}}},
-                      CasoRotina{"AbortComPosicao", AbortaComPosicao, "fora do lugar", {{7, 8, 9, "fora do lugar"}}},
-                      CasoRotina{"OutraExcecao", FalhaQualquer, "exceção x", {{1, 1, 1, FalhaDeRotina}}},
-                      CasoRotina{"AbortJaInformado", JaInformada, "(abort silencioso)",
-                                 {{3, 4, 5, "informada pela rotina"}}},
-                      CasoRotina{"ExcluiAPropriaTransicao", ExcluiAPropriaTransicao, "exceção x",
-                                 {{1, 1, 1, FalhaDeRotina}}}),
-    [](const auto& info) { return std::string(info.param.nome); });
+const auto NomeDoCaso = [](const auto& info) { return std::string(info.param.nome); };
+INSTANTIATE_TEST_SUITE_P(Rotinas, FalhasDeRotina, ::testing::ValuesIn(CasosRotina), NomeDoCaso);
+INSTANTIATE_TEST_SUITE_P(Rotinas, FalhasDeRotinaSemRegistroNoEstado, ::testing::ValuesIn(CasosReportadosPeloMotor()),
+                         NomeDoCaso);
 
 struct Observado {
   std::vector<std::string> imagens;
