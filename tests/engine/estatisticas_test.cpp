@@ -130,11 +130,16 @@ TEST_F(Execucao, CadaExecucaoTemNovaMaquinaGeradaETimersAcumulam) {
   aSubMaquina* m = M("M");
   T(E(m, "e1"), 'a', nullptr);
   ASSERT_EQ(Executar(m, "a"), "");
+  // Marks the first machine under construction; the allocator may hand the
+  // next one the same address, so the mark, not the address, tells them apart.
   aSubMaquina* primeira = compilador->MaquinaGerada;
+  ASSERT_NE(primeira, nullptr);
+  primeira->AdicionarEstado(new aEstado(primeira, nullptr, "marca"));
   double tempo = m->TempoTotal;
   ASSERT_EQ(Executar(m, "a"), "");
-  EXPECT_NE(compilador->MaquinaGerada, nullptr);
-  EXPECT_NE(compilador->MaquinaGerada, primeira);
+  ASSERT_NE(compilador->MaquinaGerada, nullptr);
+  EXPECT_EQ(compilador->MaquinaGerada->Estados().Count(), 0);
+  EXPECT_TRUE(compilador->MaquinaGerada->Modulo);
   EXPECT_GE(m->TempoTotal, tempo);
 }
 

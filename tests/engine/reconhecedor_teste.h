@@ -70,7 +70,10 @@ struct Reconhecedor : TesteEmPasta {
     auto* e = new aEstado(m, cb, nome);
     e->DefinirConfiguracaoInicial();
     m->AdicionarEstado(e);
-    if (m->EstadoInicial == nullptr) m->DefinirEstadoInicial(e);
+    // The initial state is named by convention (e1, p1, q1, ...), not by
+    // which state is made first: the order in which the arguments of one
+    // call are evaluated differs between compilers.
+    if (nome.size() == 2 && nome[1] == '1') m->DefinirEstadoInicial(e);
     return e;
   }
 
