@@ -1,0 +1,37 @@
+// The command guard: what a failing command shows, and that nothing escapes.
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+#include "engine/excecoes.h"
+#include "environment/windows/guarda.h"
+#include "support/mensagens_roteiro.h"
+
+namespace tavo {
+namespace {
+
+TEST(Guarda, SilentAbortShowsNothingOtherFailuresShowTheirMessage) {
+  teste::MensagensRoteiro mensagens;
+  EXPECT_TRUE(ExecutarComando(nullptr, [] {}));
+  EXPECT_FALSE(ExecutarComando(nullptr, [] { Abortar(); }));
+  EXPECT_TRUE(mensagens.avisos.empty());
+  EXPECT_FALSE(ExecutarComando(nullptr, [] { throw EAbort("Arquivo x.dll não encontrado."); }));
+  EXPECT_FALSE(ExecutarComando(nullptr, [] { throw std::runtime_error("falha interna"); }));
+  EXPECT_FALSE(ExecutarComando(nullptr, [] { throw 42; }));
+  EXPECT_EQ(mensagens.avisos,
+            (std::vector<std::string>{"Arquivo x.dll não encontrado.", "falha interna", "Exceção desconhecida"}));
+}
+
+TEST(Guarda, CancelInAYesNoQuestionIsASilentAbort) {
+  teste::MensagensRoteiro mensagens;
+  mensagens.Responder(QMessageBox::Yes);
+  mensagens.Responder(QMessageBox::No);
+  mensagens.Responder(QMessageBox::Cancel);
+  EXPECT_TRUE(PerguntarSimNao(nullptr, "Salvar?"));
+  EXPECT_FALSE(PerguntarSimNao(nullptr, "Salvar?"));
+  EXPECT_THROW(PerguntarSimNao(nullptr, "Salvar?"), EAbort);
+  EXPECT_EQ(mensagens.perguntas.size(), 3u);
+}
+
+}  // namespace
+}  // namespace tavo
