@@ -1,0 +1,111 @@
+// The build thread: one build request of the project window carried out on a
+// worker thread while the progress window is shown modally on the main
+// thread. For each module, in order, it takes the loader of the module's
+// extension from the registry, opens the module's text (the editor's unsaved
+// text when the module is open there) and runs one compile thread over it;
+// depending on the action it then links the object-code files into the
+// executable code and writes the recogniser's source. Everything it reports
+// goes to the error list and the progress window through ITabErros and
+// IStatus, whose adapters run each call on the main thread.
+//
+// How a requester uses it (main thread), with the windows' adapters of
+// TStatus, TTabErros and the editor (windows/saida_janelas.h):
+//   aMaker maker(&status, &tabErros, modulos, nome, arquivo, mostrar, acao,
+//                tabCompiladores, &editor, &opcoes);
+//   ExibirConstrucao(tstatus, maker);   // windows/status.h: starts the
+//       // thread, shows the window modally (Cancel asks the build to stop
+//       // and shows it again), then waits for the thread's end
+//   ... maker.Executavel() ...
+// The window reaches its end state (button "OK") on every way out of the
+// action, exceptions included, so the modal display always ends.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tavo {
+
+class IStatus;
+class ITabErros;
+class IEditorModulos;
+class aTabCompiladores;
+class aOpcoesProjeto;
+class aLoader;
+class aLinker;
+
+// The build action the project window asks for.
+enum TAcaoProjeto : std::uint8_t {
+  acCompilarModulo = 0,    // the selected module, object code written
+  acCompilarProjeto = 1,   // every module, object code written
+  acChecarModulo = 2,      // the selected module, a check only
+  acChecarProjeto = 3,     // every module, a check only
+  acMontar = 4,            // every module, then the link
+  acPrepararExecucao = 5,  // as acMontar; the window closes itself without errors
+  acGerarCodigoFonte = 6,  // as acMontar, then the recogniser's source
+};
+
+class aMaker {
+ public:
+  // Stores the request; nothing runs yet. `modulos` are the module files in
+  // compile order, relative to the current directory or absolute; `mostrar`
+  // is false only for acPrepararExecucao. `tabErros`, `status` and `editor`
+  // may be null (no error list, no progress window, no editor); `editor` is
+  // called from the build thread, so it must make its calls on the main
+  // thread (the windows' adapter does). Everything passed must outlive the
+  // build thread.
+  aMaker(IStatus* status, ITabErros* tabErros, std::vector<std::string> modulos, std::string nomeProjeto,
+         std::string arquivoProjeto, bool mostrar, std::uint8_t acao, aTabCompiladores* tabCompiladores,
+         IEditorModulos* editor, const aOpcoesProjeto* opcoes);
+  // Waits for the build thread (see Aguardar).
+  ~aMaker();
+  aMaker(const aMaker&) = delete;
+  aMaker& operator=(const aMaker&) = delete;
+
+  // Starts the build thread. Once only.
+  void Iniciar();
+  // The stop request (the progress window's Cancel). It is passed to the
+  // compile thread being waited for; compilations do not observe it, so the
+  // build still runs to its end.
+  void Parar();
+  // True once the build thread has made its last call into the windows.
+  bool Terminou() const { return terminou_.load(std::memory_order_acquire); }
+  // Called on the build thread right after `Terminou` becomes true: lets a
+  // requester that waits on the main thread wake (post itself a message).
+  // Set before `Iniciar`.
+  void DefinirAoTerminar(std::function<void()> aoTerminar) { aoTerminar_ = std::move(aoTerminar); }
+  // Joins the build thread. The build thread may still be making calls into
+  // the main thread (the end of source generation, after the user closed the
+  // window early), so on the main thread call it only once `Terminou` holds;
+  // the windows' `ExibirConstrucao` serves those calls while it waits.
+  void Aguardar();
+
+  // The executable-code file the link wrote; empty until a link succeeded.
+  // Read after the build thread has ended.
+  const std::string& Executavel() const { return executavel_; }
+
+ private:
+  void Execute();
+
+  IStatus* status_;
+  ITabErros* tabErros_;
+  std::vector<std::string> modulos_;
+  std::string nomeProjeto_;
+  std::string arquivoProjeto_;
+  bool mostrar_;
+  std::uint8_t acao_;
+  aTabCompiladores* tabCompiladores_;
+  IEditorModulos* editor_;
+  const aOpcoesProjeto* opcoes_;
+
+  std::string executavel_;
+  std::atomic<bool> pararPedido_{false};
+  std::atomic<bool> terminou_{false};
+  std::function<void()> aoTerminar_;
+  std::thread thread_;
+};
+
+}  // namespace tavo
