@@ -3,6 +3,9 @@
 #include <mutex>
 
 #include "engine/componente.h"
+#include "environment/core/carregador.h"
+#include "environment/core/opcoes_projeto.h"
+#include "environment/core/tab_compiladores.h"
 
 namespace tavo {
 
@@ -10,6 +13,9 @@ namespace {
 
 // Each stream class of the environment, by the name its records carry.
 void RegistrarUmaVez() {
+  RegistrarLoader();
+  RegistrarTabelaCompiladores();
+  RegistrarOpcoesProjeto();
 }
 
 }  // namespace

@@ -1,0 +1,276 @@
+// The registry of recognisers: lookup by extension, rebuilding from the
+// registration dialog, and the file regcomp.tzr. Entries are kept sorted
+// without regard to case, so lookups are binary searches. Reading trusts
+// nothing in the file: the extensions must be distinct, and there must be
+// exactly one loader record of class aLoader per extension; anything else
+// fails the read, which leaves an empty registry and the file untouched.
+#include "environment/core/tab_compiladores.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "engine/arquivo_atomico.h"
+#include "engine/fluxo_componentes.h"
+#include "engine/nomes.h"
+
+namespace tavo {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const ExtensaoPadrao = "tzm";
+
+// A reader that also knows its bytes, so that a loader record's class can be
+// checked before the record is read into a loader.
+class LeitorTabela : public TReader {
+ public:
+  explicit LeitorTabela(std::string_view dados) : TReader(dados), dados_(dados) {}
+
+  // The byte at the reading position; 0 past the end.
+  uint8_t Proximo() const { return Position() < dados_.size() ? static_cast<uint8_t>(dados_[Position()]) : 0; }
+
+  // The class name of the record that starts at the reading position.
+  std::string ClasseDoRegistro() const {
+    std::size_t p = Position();
+    if (p >= dados_.size()) Erro("Stream read error");
+    std::size_t n = static_cast<uint8_t>(dados_[p]);
+    if (n >= 0xF0 || n > dados_.size() - p - 1) Erro("Invalid loader record");
+    return std::string(dados_.substr(p + 1, n));
+  }
+
+ private:
+  std::string_view dados_;
+};
+
+std::string Formatar(const std::string& modelo, const std::string& valor) {
+  std::string texto = modelo;
+  std::size_t p = texto.find("%s");
+  if (p != std::string::npos) texto.replace(p, 2, valor);
+  return texto;
+}
+
+}  // namespace
+
+int CompararExtensoes(std::string_view a, std::string_view b) { return CompararNomes(a, b); }
+
+aTabCompiladores::aTabCompiladores(TComponent* owner) : TComponent(owner) {}
+aTabCompiladores::~aTabCompiladores() = default;
+
+std::string aTabCompiladores::ClassName() const { return "aTabCompiladores"; }
+
+const std::string& aTabCompiladores::Extensao(int i) const {
+  if (i < 0 || i >= Quantidade()) ErroIndiceLista(i);
+  return entradas_[static_cast<std::size_t>(i)].extensao;
+}
+
+aLoader* aTabCompiladores::Loader(int i) const {
+  if (i < 0 || i >= Quantidade()) ErroIndiceLista(i);
+  return entradas_[static_cast<std::size_t>(i)].loader.get();
+}
+
+std::size_t aTabCompiladores::Posicao(std::string_view ext, bool& achou) const {
+  auto it = std::lower_bound(entradas_.begin(), entradas_.end(), ext, [](const Entrada& e, std::string_view x) {
+    return CompararExtensoes(e.extensao, x) < 0;
+  });
+  achou = it != entradas_.end() && CompararExtensoes(it->extensao, ext) == 0;
+  return static_cast<std::size_t>(it - entradas_.begin());
+}
+
+ReconhecedorObtido aTabCompiladores::ObterReconhecedor(std::string_view ext) const {
+  if (!ext.empty() && ext.front() == '.') ext.remove_prefix(1);
+  ReconhecedorObtido r;
+  if (ext.empty()) return r;
+  bool achou = false;
+  std::size_t i = Posicao(ext, achou);
+  if (achou) {
+    r.Loader = entradas_[i].loader.get();
+  } else if (ext == ExtensaoPadrao) {
+    r.Proprio.reset(new aLoader(nullptr));
+    r.Loader = r.Proprio.get();
+  }
+  return r;
+}
+
+// ---- the dialog
+
+void aTabCompiladores::PreencherDialogo(IDialogoReconhecedores& dialogo) const {
+  dialogo.LimparAssociacoes();
+  for (const Entrada& e : entradas_) dialogo.AdicionarAssociacao(e.extensao, {e.loader->Arquivo(), e.loader->PreCarga()});
+}
+
+void aTabCompiladores::LerDialogo(const IDialogoReconhecedores& dialogo) {
+  std::vector<Entrada> novas;
+  for (const Associacao& a : dialogo.Associacoes()) {
+    Possuido<aLoader> loader(new aLoader(nullptr));
+    loader->SetPreCarga(a.Item.PreCarga);
+    loader->SetArquivo(a.Item.Arquivo);
+    auto it = std::lower_bound(novas.begin(), novas.end(), a.Extensao, [](const Entrada& e, const std::string& x) {
+      return CompararExtensoes(e.extensao, x) < 0;
+    });
+    if (it != novas.end() && CompararExtensoes(it->extensao, a.Extensao) == 0)
+      throw Exception(Formatar("A extensão \".%s\" já foi associada. Utilize o botão Atualizar para alterar o "
+                               "reconhecedor atual",
+                               a.Extensao));
+    novas.insert(it, Entrada{a.Extensao, std::move(loader)});
+  }
+  // The new loaders hold their libraries already, so a library kept by both
+  // the old and the new registry is not unloaded in between.
+  entradas_.swap(novas);
+}
+
+bool aTabCompiladores::Editar(IDialogoReconhecedores& dialogo) {
+  PreencherDialogo(dialogo);
+  while (dialogo.Executar()) {
+    try {
+      LerDialogo(dialogo);
+      modificado_ = true;
+      return true;
+    } catch (const EAbort& e) {
+      if (!e.Message().empty()) dialogo.MostrarFalha(e.Message());
+    } catch (const std::exception& e) {
+      dialogo.MostrarFalha(e.what());
+    }
+  }
+  return false;
+}
+
+// ---- the stream form
+
+void aTabCompiladores::WriteProperties(TWriter& w) const {
+  TComponent::WriteProperties(w);
+  std::vector<std::string> extensoes;
+  extensoes.reserve(entradas_.size());
+  for (const Entrada& e : entradas_) extensoes.push_back(e.extensao);
+  w.StringsProperty("Extensao", extensoes);
+}
+
+bool aTabCompiladores::ReadProperty(TReader& r, std::string_view nome) {
+  if (!MesmoNome(nome, "Extensao.Strings")) return TComponent::ReadProperty(r, nome);
+  LerExtensoes(r);
+  return true;
+}
+
+void aTabCompiladores::LerExtensoes(TReader& r) {
+  if (!entradas_.empty()) r.Erro("Extensions given after their loaders");
+  std::vector<std::string> lidas;
+  r.ReadStrings(lidas);
+  for (std::string& ext : lidas) {
+    bool achou = false;
+    std::size_t i = Posicao(ext, achou);
+    if (achou) r.Erro("Extension " + ext + " given twice");
+    entradas_.insert(entradas_.begin() + static_cast<std::ptrdiff_t>(i), Entrada{std::move(ext), nullptr});
+  }
+}
+
+void aTabCompiladores::DefineProperties(TFiler& f) {
+  TComponent::DefineProperties(f);
+  f.DefineProperty(
+      "ExtensaoReconhecedor", [this](TReader& r) { LerExtensaoReconhecedor(r); },
+      [this](TWriter& w) { EscreverExtensaoReconhecedor(w); }, true);
+}
+
+void aTabCompiladores::LerExtensaoReconhecedor(TReader& r) {
+  auto* leitor = dynamic_cast<LeitorTabela*>(&r);
+  for (Entrada& e : entradas_) {
+    if (e.loader != nullptr) r.Erro("Loaders given twice");
+    if (leitor != nullptr) {
+      if (leitor->Proximo() == 0) r.Erro("Fewer loaders than extensions");
+      std::string classe = leitor->ClasseDoRegistro();
+      if (classe != "aLoader") r.Erro("Class " + classe + " is not a loader");
+    }
+    e.loader.reset(new aLoader(nullptr));
+    r.ReadComponent(*e.loader);
+  }
+}
+
+void aTabCompiladores::EscreverExtensaoReconhecedor(TWriter& w) const {
+  for (const Entrada& e : entradas_) w.WriteComponent(*e.loader);
+}
+
+// ---- the file
+
+fs::path PastaTabelaCompiladores(const fs::path& pastaPrograma) {
+  std::error_code ec;
+  if (!pastaPrograma.empty() && fs::is_directory(pastaPrograma, ec) && ::access(pastaPrograma.c_str(), W_OK) == 0)
+    return pastaPrograma;
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (xdg != nullptr && xdg[0] == '/') return fs::path(xdg) / "tavo";
+  const char* home = std::getenv("HOME");
+  return fs::path(home != nullptr ? home : "") / ".config" / "tavo";
+}
+
+std::string ArquivoTabelaCompiladores() {
+  std::error_code ec;
+  fs::path programa = fs::read_symlink("/proc/self/exe", ec);
+  return (PastaTabelaCompiladores(ec ? fs::path() : programa.parent_path()) / "regcomp.tzr").string();
+}
+
+namespace {
+
+Possuido<aTabCompiladores> TabelaVazia() { return Possuido<aTabCompiladores>(new aTabCompiladores(nullptr)); }
+
+Possuido<aTabCompiladores> LerTabela(const std::string& bytes) {
+  LeitorTabela leitor(bytes);
+  Possuido<TComponent> raiz = leitor.ReadRootComponent();
+  auto* tabela = dynamic_cast<aTabCompiladores*>(raiz.get());
+  if (tabela == nullptr) throw EReadError("The root is not a registry", 0);
+  if (leitor.Position() != bytes.size()) throw EReadError("Bytes after the registry", leitor.Position());
+  for (int i = 0; i < tabela->Quantidade(); ++i)
+    if (tabela->Loader(i) == nullptr) throw EReadError("An extension without its loader", leitor.Position());
+  raiz.release();
+  return Possuido<aTabCompiladores>(tabela);
+}
+
+}  // namespace
+
+TabelaCarregada CarregarTabelaCompiladores(const std::string& arquivo) {
+  TabelaCarregada resultado;
+  std::error_code ec;
+  if (!fs::exists(arquivo, ec)) {
+    resultado.Tabela = TabelaVazia();
+    return resultado;
+  }
+  std::ifstream f(arquivo, std::ios::binary);
+  std::string bytes;
+  if (f) bytes.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  if (!f.is_open() || f.bad()) {
+    resultado.Tabela = TabelaVazia();
+    resultado.Falha = Formatar("Não foi possível ler o arquivo %s.", fs::absolute(arquivo, ec).string());
+    return resultado;
+  }
+  if (bytes.empty()) {
+    resultado.Tabela = TabelaVazia();
+    return resultado;
+  }
+  try {
+    resultado.Tabela = LerTabela(bytes);
+  } catch (...) {
+    resultado.Tabela = TabelaVazia();
+    resultado.Falha = Formatar("O arquivo %s está corrompido. Operação de leitura cancelada",
+                               fs::absolute(arquivo, ec).string());
+  }
+  return resultado;
+}
+
+void SalvarTabelaCompiladores(aTabCompiladores& tabela, const std::string& arquivo) {
+  if (!tabela.Modificado()) return;
+  fs::path pasta = fs::path(arquivo).parent_path();
+  std::error_code ec;
+  if (!pasta.empty()) fs::create_directories(pasta, ec);
+  TWriter w;
+  w.WriteRootComponent(tabela);
+  GravarArquivoAtomico(arquivo, w.Bytes());
+  tabela.MarcarSalvo();
+}
+
+void RegistrarTabelaCompiladores() {
+  RegistrarClasse("aTabCompiladores", [](TComponent* o) -> TComponent* { return new aTabCompiladores(o); });
+}
+
+}  // namespace tavo
