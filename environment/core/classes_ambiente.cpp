@@ -5,6 +5,7 @@
 #include "engine/componente.h"
 #include "environment/core/carregador.h"
 #include "environment/core/opcoes_projeto.h"
+#include "environment/core/projeto.h"
 #include "environment/core/tab_compiladores.h"
 
 namespace tavo {
@@ -16,6 +17,7 @@ void RegistrarUmaVez() {
   RegistrarLoader();
   RegistrarTabelaCompiladores();
   RegistrarOpcoesProjeto();
+  RegistrarClassesProjeto();
 }
 
 }  // namespace

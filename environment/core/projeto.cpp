@@ -1,0 +1,509 @@
+#include "environment/core/projeto.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "engine/arquivo_atomico.h"
+#include "engine/excecoes.h"
+#include "engine/fluxo_componentes.h"
+#include "engine/nomes.h"
+#include "environment/core/caminhos.h"
+#include "environment/core/opcoes_projeto.h"
+#include "environment/core/registros_toolkit.h"
+
+namespace tavo {
+
+namespace {
+
+[[noreturn]] void Corrompido() { throw Exception(kFormatoCorrompido); }
+
+std::string LerArquivo(const std::string& nome) {
+  std::ifstream f(nome, std::ios::binary);
+  if (!f) throw EInOutError("Não foi possível abrir o arquivo " + nome + ".");
+  std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  if (f.bad()) throw EInOutError("Não foi possível ler o arquivo " + nome + ".");
+  return bytes;
+}
+
+// Property writers of the toolkit records.
+using Escritor = aRegistroToolkit::EscritorPropriedade;
+
+Escritor Inteiro(std::string nome, int32_t v) {
+  return [=](TWriter& w) {
+    w.WritePropName(nome);
+    w.WriteInteger(v);
+  };
+}
+Escritor Texto(std::string nome, std::string v) {
+  return [=](TWriter& w) {
+    w.WritePropName(nome);
+    w.WriteString(v);
+  };
+}
+Escritor Identificador(std::string nome, std::string v) {
+  return [=](TWriter& w) {
+    w.WritePropName(nome);
+    w.WriteIdent(v);
+  };
+}
+Escritor Conjunto(std::string nome, std::vector<std::string> v) {
+  return [=](TWriter& w) {
+    w.WritePropName(nome);
+    w.WriteSet(v);
+  };
+}
+Escritor Binario(std::string nome, std::string v) {
+  return [=](TWriter& w) {
+    w.WritePropName(nome);
+    w.WriteBinary(v);
+  };
+}
+
+std::unique_ptr<aRegistroToolkit> Registro(const char* classe, const char* nome) {
+  auto r = std::make_unique<aRegistroToolkit>(nullptr, classe);
+  r->SetName(nome);
+  return r;
+}
+
+constexpr const char* kFiltro = "Projeto Tavo|*.tzp|Módulo Tavo|*.tzm|Arquivos Texto|*.txt|Todos Arquivos|*.*";
+
+struct Botao {
+  const char* nome;
+  int left, width;
+  const char* hint;
+};
+constexpr Botao kBotoes[] = {
+    {"SBAdicSubProj", 8, 33, "Adicionar Sub Projeto|"}, {"SBAdicMod", 40, 33, "Adicionar Módulo"},
+    {"SBRemover", 88, 25, "Remover Item"},              {"SBExpandir", 136, 25, "Expandir Projeto"},
+    {"SBComprimir", 160, 25, "Comprimir Projeto"},      {"SBInformacoes", 208, 25, "Propriedades"},
+    {"SBOpcoes", 232, 25, "Opções"},
+};
+
+std::unique_ptr<aRegistroToolkit> Painel(int largura) {
+  auto painel = Registro("TPanel", "Panel1");
+  painel->Propriedade(Inteiro("Left", 0))
+      .Propriedade(Inteiro("Top", 0))
+      .Propriedade(Inteiro("Width", largura))
+      .Propriedade(Inteiro("Height", 41))
+      .Propriedade(Identificador("Align", "alTop"))
+      .Propriedade(Inteiro("TabOrder", 1));
+  for (const Botao& b : kBotoes) {
+    auto botao = Registro("TSpeedButton", b.nome);
+    botao->Propriedade(Inteiro("Left", b.left))
+        .Propriedade(Inteiro("Top", 8))
+        .Propriedade(Inteiro("Width", b.width))
+        .Propriedade(Inteiro("Height", 25))
+        .Propriedade(Texto("Hint", b.hint))
+        .Propriedade(Identificador("OnClick", std::string(b.nome) + "Click"));
+    painel->Filho(std::move(botao));
+  }
+  return painel;
+}
+
+std::unique_ptr<aRegistroToolkit> BarraStatus(int top, int largura) {
+  auto barra = Registro("TStatusBar", "SBStatus");
+  barra->Propriedade(Inteiro("Left", 0))
+      .Propriedade(Inteiro("Top", top))
+      .Propriedade(Inteiro("Width", largura))
+      .Propriedade(Inteiro("Height", 19))
+      .Propriedade([](TWriter& w) {
+        w.WritePropName("Panels");
+        w.WriteCollection(2, [&w](int i) {
+          if (i == 1) {
+            w.WritePropName("Alignment");
+            w.WriteIdent("taCenter");
+          }
+          w.WritePropName("Width");
+          w.WriteInteger(i == 0 ? 215 : 50);
+        });
+      })
+      .Propriedade(Identificador("SimplePanel", "False"));
+  return barra;
+}
+
+}  // namespace
+
+// ---- aDescricao
+
+aDescricao::aDescricao(TComponent* owner) : TComponent(owner) {}
+aDescricao::~aDescricao() = default;
+
+aDescricao* aDescricao::CriarComDescricao(TComponent* owner, std::string descricao) {
+  auto* d = new aDescricao(owner);
+  d->Descricao = std::move(descricao);
+  return d;
+}
+
+void aDescricao::DefineProperties(TFiler& filer) {
+  filer.DefineProperty(
+      "Descricao",
+      [this](TReader& r) {
+        Descricao = r.ReadString();
+        IndiceLido = r.ReadInteger();
+        r.ReadString();  // the node's text: the index decides
+      },
+      [this](TWriter& w) {
+        w.WriteString(Descricao);
+        w.WriteInteger(No != nullptr ? IndiceAbsoluto(*No) : -1);
+        w.WriteString(No != nullptr ? No->Texto : "Mod");
+      },
+      true);
+}
+
+// ---- aModeloProjeto: creation and reading
+
+aModeloProjeto::aModeloProjeto() : TComponent(nullptr) { SetName("Projeto"); }
+
+aModeloProjeto::~aModeloProjeto() {
+  raiz_.reset();
+  DestroyComponents();
+}
+
+Possuido<aModeloProjeto> aModeloProjeto::Novo(const std::string& nome, const std::string& descricao) {
+  Possuido<aModeloProjeto> m(new aModeloProjeto());
+  m->modificado_ = true;
+  m->novo_ = true;
+  m->DefinirArquivo(nome + ".tzp");
+  m->nome_ = nome;
+  m->opcoes_ = new aOpcoesProjeto(m.get());
+  auto* d = aDescricao::CriarComDescricao(m.get(), descricao);
+  m->raiz_ = std::make_unique<aNoProjeto>(nome, d);
+  d->No = m->raiz_.get();
+  m->descricoes_.push_back(d);
+  return m;
+}
+
+Possuido<aModeloProjeto> aModeloProjeto::Carregar(const std::string& arquivo) {
+  std::string bytes = LerArquivo(arquivo);
+  Possuido<aModeloProjeto> m(new aModeloProjeto());
+  TReader leitor(bytes);
+  leitor.ReadRootComponent(*m);
+  m->LigarLidos();
+  m->Recontar();
+  m->NormalizarLidos();
+  m->modificado_ = false;
+  m->novo_ = false;
+  std::string absoluto = CaminhoAbsoluto(arquivo);
+  if (absoluto != m->arquivo_) m->DefinirArquivo(absoluto);
+  m->CasarModulosSemCaixa();
+  return m;
+}
+
+bool aModeloProjeto::ReadProperty(TReader& leitor, std::string_view nome) {
+  if (MesmoNome(nome, "Estatisticas") || MesmoNome(nome, "Opcoes")) return false;
+  SaltarValor(leitor);  // the toolkit's own properties of the window
+  return true;
+}
+
+void aModeloProjeto::DefineProperties(TFiler& filer) {
+  filer.DefineProperty(
+      "Estatisticas",
+      [this](TReader& r) {
+        numModulos_ = r.ReadInteger();
+        numSubProjetos_ = r.ReadInteger();
+        nome_ = r.ReadString();
+        arquivo_ = r.ReadString();
+      },
+      [this](TWriter& w) {
+        w.WriteInteger(numModulos_);
+        w.WriteInteger(numSubProjetos_);
+        w.WriteString(nome_);
+        w.WriteString(arquivo_);
+      },
+      true);
+  filer.DefineProperty(
+      "Opcoes",
+      [this](TReader& r) {
+        auto* opcoes = new aOpcoesProjeto(this);
+        r.ReadComponent(*opcoes);
+        delete opcoes_;
+        opcoes_ = opcoes;
+      },
+      [this](TWriter& w) { w.WriteComponent(*opcoes_); }, opcoes_ != nullptr);
+}
+
+// Links the descriptions read to the tree read, and frees every other record
+// of the file (the toolkit's, and options records among the children).
+void aModeloProjeto::LigarLidos() {
+  auto* arvore = dynamic_cast<aRegistroArvore*>(FindComponent("TVProj"));
+  if (arvore == nullptr || !arvore->TemItens()) Corrompido();
+  ItensLidos lidos = DecodificarItens(arvore->Itens());
+  std::set<aNoProjeto*> aLigar(lidos.comLigacao.begin(), lidos.comLigacao.end());
+  raiz_ = std::move(lidos.raiz);
+
+  std::vector<TComponent*> descartar;
+  for (int i = 0; i < ComponentCount(); ++i) {
+    TComponent* c = Component(i);
+    auto* d = dynamic_cast<aDescricao*>(c);
+    if (c == opcoes_) continue;
+    if (d == nullptr || d->IndiceLido == -1) {
+      descartar.push_back(c);  // a description of no node is dropped
+      continue;
+    }
+    aNoProjeto* no = d->IndiceLido >= 0 ? NoNoIndice(*raiz_, d->IndiceLido) : nullptr;
+    if (no == nullptr || aLigar.erase(no) == 0) Corrompido();
+    no->Descricao = d;
+    d->No = no;
+    descricoes_.push_back(d);
+  }
+  if (!aLigar.empty()) Corrompido();
+  for (TComponent* c : descartar) delete c;
+  if (opcoes_ == nullptr) opcoes_ = new aOpcoesProjeto(this);
+}
+
+void aModeloProjeto::Recontar() {
+  numModulos_ = 0;
+  numSubProjetos_ = 0;
+  PercorrerArvore(*raiz_, [this](aNoProjeto& no) {
+    if (no.EhModulo())
+      ++numModulos_;
+    else if (&no != raiz_.get())
+      ++numSubProjetos_;
+  });
+}
+
+// Paths from a project written on another system use "\".
+void aModeloProjeto::NormalizarLidos() {
+  arquivo_ = NormalizarSeparadores(arquivo_);
+  PercorrerArvore(*raiz_, [](aNoProjeto& no) {
+    if (no.EhModulo()) no.Texto = NormalizarSeparadores(no.Texto);
+  });
+  for (std::string* opcao : {&opcoes_->MaquinaInicial, &opcoes_->ArquivoEntrada, &opcoes_->BibliotecaSemantica,
+                             &opcoes_->DiretorioSaida})
+    *opcao = NormalizarSeparadores(*opcao);
+}
+
+// A module path that names no file as written, but exactly one file when
+// case is not looked at, is made to name that file.
+void aModeloProjeto::CasarModulosSemCaixa() {
+  std::string base = DiretorioProjeto();
+  std::string& inicial = opcoes_->MaquinaInicial;
+  bool inicialCasado = false;
+  PercorrerArvore(*raiz_, [&](aNoProjeto& no) {
+    if (!no.EhModulo() || TemLetraDeUnidade(no.Texto)) return;
+    std::string absoluto = ResolverArquivo(base, no.Texto);
+    auto casado = CasarSemCaixa(absoluto);
+    if (!casado || *casado == absoluto) return;
+    std::string texto = CaminhoRelativo(*casado);
+    if (texto == no.Texto) return;
+    if (!inicialCasado && inicial == no.Texto) {
+      inicial = texto;
+      inicialCasado = true;
+    }
+    no.Texto = texto;
+    modificado_ = true;
+  });
+}
+
+// ---- file name and paths
+
+std::string aModeloProjeto::DiretorioProjeto() const { return DiretorioDe(arquivo_); }
+
+std::string aModeloProjeto::CaminhoRelativo(const std::string& arquivo) const {
+  return ArquivoRelativo(DiretorioProjeto(), arquivo);
+}
+
+void aModeloProjeto::DefinirArquivo(const std::string& novo) {
+  std::string antigo = arquivo_;
+  arquivo_ = CaminhoAbsoluto(novo);
+  if (!antigo.empty() && raiz_) Rebasear(DiretorioDe(antigo));
+  modificado_ = true;
+}
+
+// Every module keeps naming the file it named seen from `antigo`, the old
+// project folder. A module found only under the new folder (the whole
+// project folder was copied), or an old folder that is no folder of this
+// system, keeps its text.
+void aModeloProjeto::Rebasear(const std::string& antigo) {
+  bool antigoLocal = !antigo.empty() && antigo[0] == '/';
+  std::string novo = DiretorioProjeto();
+  std::string& inicial = opcoes_->MaquinaInicial;
+  bool inicialRebaseado = false;
+  PercorrerArvore(*raiz_, [&](aNoProjeto& no) {
+    if (!no.EhModulo() || TemLetraDeUnidade(no.Texto) || !antigoLocal) return;
+    std::string deAntes = ResolverArquivo(antigo, no.Texto);
+    std::error_code ec;
+    if (!std::filesystem::exists(deAntes, ec) && std::filesystem::exists(ResolverArquivo(novo, no.Texto), ec)) return;
+    std::string texto = CaminhoRelativo(deAntes);
+    if (!inicialRebaseado && inicial == no.Texto) {
+      inicial = texto;
+      inicialRebaseado = true;
+    }
+    no.Texto = texto;
+  });
+}
+
+// ---- the tree
+
+std::string aModeloProjeto::TextoEstatisticas() const {
+  return "Estatísticas: " + std::to_string(numModulos_) + (numModulos_ == 1 ? " Módulo, " : " Módulos, ") +
+         std::to_string(numSubProjetos_) + (numSubProjetos_ == 1 ? " Sub-Projeto." : " Sub-Projetos.");
+}
+
+std::vector<std::string> aModeloProjeto::Modulos() {
+  std::vector<std::string> modulos;
+  PercorrerArvore(*raiz_, [&](aNoProjeto& no) {
+    if (no.EhModulo()) modulos.push_back(no.Texto);
+  });
+  return modulos;
+}
+
+aNoProjeto& aModeloProjeto::Destino(aNoProjeto* selecionado) {
+  if (selecionado == nullptr) return *raiz_;
+  if (selecionado->EhModulo()) return *selecionado->Pai();
+  return *selecionado;
+}
+
+aNoProjeto& aModeloProjeto::AdicionarModulo(aNoProjeto* selecionado, const std::string& arquivo) {
+  aNoProjeto& destino = Destino(selecionado);
+  modificado_ = true;
+  aNoProjeto& no = destino.AdicionarFilho(std::make_unique<aNoProjeto>(CaminhoRelativo(arquivo)));
+  ++numModulos_;
+  return no;
+}
+
+aNoProjeto& aModeloProjeto::AdicionarSubProjeto(aNoProjeto* selecionado, const std::string& nome,
+                                                const std::string& descricao) {
+  aNoProjeto& destino = Destino(selecionado);
+  modificado_ = true;
+  auto* d = aDescricao::CriarComDescricao(this, descricao);
+  aNoProjeto& no = destino.AdicionarFilho(std::make_unique<aNoProjeto>(nome, d));
+  d->No = &no;
+  descricoes_.push_back(d);
+  ++numSubProjetos_;
+  return no;
+}
+
+void aModeloProjeto::RemoverModulo(aNoProjeto& no) {
+  if (!no.EhModulo() || no.Pai() == nullptr) return;
+  std::string& inicial = opcoes_->MaquinaInicial;
+  if (no.Texto == inicial) {
+    if (numModulos_ == 1) {
+      inicial.clear();
+    } else {
+      aNoProjeto* outro = nullptr;
+      PercorrerArvore(*raiz_, [&](aNoProjeto& n) {
+        if (outro == nullptr && n.EhModulo() && &n != &no) outro = &n;
+      });
+      if (outro != nullptr) inicial = outro->Texto;
+    }
+  }
+  --numModulos_;
+  modificado_ = true;
+  no.Pai()->Retirar(no);
+}
+
+void aModeloProjeto::RemoverSubProjeto(aNoProjeto& no, bool comModulos) {
+  if (no.EhModulo() || no.Pai() == nullptr) return;
+  while (!no.Filhos().empty()) {
+    aNoProjeto& filho = *no.Filhos().front();
+    if (!comModulos)
+      no.Pai()->AdicionarFilho(no.Retirar(filho));
+    else if (filho.EhModulo())
+      RemoverModulo(filho);
+    else
+      RemoverSubProjeto(filho, true);
+  }
+  aDescricao* d = no.Descricao;
+  std::erase(descricoes_, d);
+  delete d;
+  no.Pai()->Retirar(no);
+  --numSubProjetos_;
+  modificado_ = true;
+}
+
+void aModeloProjeto::EditarNo(aNoProjeto& no, const std::string& nome, const std::string& descricao) {
+  if (no.EhModulo()) return;
+  if (&no == raiz_.get()) nome_ = nome;
+  no.Texto = nome;
+  no.Descricao->Descricao = descricao;
+  modificado_ = true;
+}
+
+// ---- writing
+
+void aModeloProjeto::WriteProperties(TWriter& w) const {
+  for (const auto& escrever : {Inteiro("Left", Janela.Left), Inteiro("Top", Janela.Top),
+                               Inteiro("Width", Janela.Width), Inteiro("Height", Janela.Height),
+                               Conjunto("BorderIcons", {"biSystemMenu"}), Texto("Caption", "Gerenciador do Projeto"),
+                               Identificador("Font.Charset", "DEFAULT_CHARSET"),
+                               Identificador("Font.Color", "clWindowText"), Inteiro("Font.Height", -11),
+                               Texto("Font.Name", "DejaVu Sans"), Conjunto("Font.Style", {}),
+                               Identificador("ShowHint", "True"), Identificador("OnActivate", "FormActivate"),
+                               Identificador("OnCreate", "FormCreate"), Identificador("OnResize", "FormResize"),
+                               Inteiro("PixelsPerInch", 96), Inteiro("TextHeight", 13)})
+    escrever(w);
+}
+
+void aModeloProjeto::GetChildren(const std::function<void(TComponent&)>& proc) const {
+  for (const auto& r : registros_) proc(*r);
+  for (aDescricao* d : descricoes_) proc(*d);
+}
+
+std::string aModeloProjeto::Conteudo() {
+  std::string itens = CodificarItens(*raiz_);  // refuses a text too long for the file
+  int largura = Janela.Width, altura = Janela.Height;
+  auto arvore = Registro("TTreeView", "TVProj");
+  arvore->Propriedade(Inteiro("Left", 0))
+      .Propriedade(Inteiro("Top", 41))
+      .Propriedade(Inteiro("Width", largura))
+      .Propriedade(Inteiro("Height", std::max(0, altura - 41 - 19)))
+      .Propriedade(Identificador("Align", "alClient"))
+      .Propriedade(Identificador("DragMode", "dmAutomatic"))
+      .Propriedade(Inteiro("Indent", 15))
+      .Propriedade(Identificador("ParentShowHint", "False"))
+      .Propriedade(Identificador("PopupMenu", "PMProj"))
+      .Propriedade(Identificador("ReadOnly", "True"))
+      .Propriedade(Identificador("ShowHint", "True"))
+      .Propriedade(Inteiro("TabOrder", 0))
+      .Propriedade(Identificador("OnDblClick", "TVProjDblClick"))
+      .Propriedade(Identificador("OnKeyDown", "TVProjKeyDown"))
+      .Propriedade(Binario("Items.Data", itens));
+  auto abrir = Registro("TOpenDialog", "ODModulo");
+  abrir->Propriedade(Texto("DefaultExt", "tzm"))
+      .Propriedade(Texto("Filter", kFiltro))
+      .Propriedade(Inteiro("FilterIndex", 2))
+      .Propriedade(Conjunto("Options", {"ofAllowMultiSelect", "ofCreatePrompt"}))
+      .Propriedade(Texto("Title", "Adicionar Modulo ao Projeto"));
+  auto salvar = Registro("TSaveDialog", "SDProjeto");
+  salvar->Propriedade(Texto("DefaultExt", "tzp"))
+      .Propriedade(Texto("Filter", kFiltro))
+      .Propriedade(Conjunto("Options", {"ofOverwritePrompt"}));
+  auto menu = Registro("TPopupMenu", "PMProj");
+  menu->Propriedade(Identificador("OnPopup", "PMProjPopup"));
+  auto item = Registro("TMenuItem", "MIPropriedades");
+  item->Propriedade(Texto("Caption", "Propriedades")).Propriedade(Identificador("OnClick", "MIPropriedadesClick"));
+  menu->Filho(std::move(item));
+
+  registros_.clear();
+  registros_.push_back(std::move(arvore));
+  registros_.push_back(Painel(largura));
+  registros_.push_back(BarraStatus(std::max(0, altura - 19), largura));
+  registros_.push_back(std::move(abrir));
+  registros_.push_back(std::move(salvar));
+  registros_.push_back(std::move(menu));
+  TWriter escritor;
+  try {
+    escritor.WriteRootComponent(*this);
+  } catch (...) {
+    registros_.clear();
+    throw;
+  }
+  registros_.clear();
+  return escritor.Bytes();
+}
+
+void aModeloProjeto::Gravar() {
+  GravarArquivoAtomico(arquivo_, Conteudo());
+  modificado_ = false;
+}
+
+void RegistrarClassesProjeto() {
+  RegistrarClasse("aDescricao", [](TComponent* o) -> TComponent* { return new aDescricao(o); });
+  RegistrarRegistrosToolkit();
+}
+
+}  // namespace tavo

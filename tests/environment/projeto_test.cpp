@@ -1,0 +1,338 @@
+// The project model and its file: a file written by hand in the form the
+// project window writes (toolkit records, "\" paths, descriptions), files
+// written and read back byte for byte, malformed files that fail cleanly, the
+// rebasing of module paths, and the edits of the tree.
+#include "environment/core/projeto.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <gtest/gtest.h>
+
+#include "engine/excecoes.h"
+#include "engine/fluxo_componentes.h"
+#include "environment/core/classes_ambiente.h"
+#include "environment/core/opcoes_projeto.h"
+#include "support/pasta_temporaria.h"
+
+namespace tavo {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Ler(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+void Escrever(const fs::path& p, const std::string& bytes) {
+  if (p.has_parent_path()) fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+
+// A component stream written byte by byte, independently of TWriter.
+class Bytes {
+ public:
+  Bytes& Raw(const std::string& s) { return b_ += s, *this; }
+  Bytes& Byte(int v) { return b_.push_back(static_cast<char>(v)), *this; }
+  Bytes& I32(int32_t v) {
+    for (int i = 0; i < 4; ++i) b_.push_back(static_cast<char>(static_cast<uint32_t>(v) >> (8 * i)));
+    return *this;
+  }
+  Bytes& Str(const std::string& s) { return Byte(static_cast<int>(s.size())).Raw(s); }
+  Bytes& Int(int32_t v) { return v >= -128 && v <= 127 ? Byte(2).Byte(v) : Byte(4).I32(v); }
+  Bytes& String(const std::string& s) { return Byte(6).Str(s); }
+  Bytes& Ident(const std::string& s) { return Byte(7).Str(s); }
+  Bytes& Binary(const std::string& s) { return Byte(10).I32(static_cast<int32_t>(s.size())).Raw(s); }
+  Bytes& Prop(const std::string& nome) { return Str(nome); }
+  Bytes& End() { return Byte(0); }
+  std::string b_;
+};
+
+struct No {
+  std::string texto;
+  int32_t ligacao;
+  int32_t filhos;
+};
+std::string Itens(const std::vector<No>& nos, int32_t topo = 1) {
+  Bytes b;
+  b.I32(topo);
+  for (const No& n : nos)
+    b.I32(25 + static_cast<int32_t>(n.texto.size())).I32(0).I32(0).I32(-1).I32(-1).I32(n.ligacao).I32(n.filhos).Str(n.texto);
+  return b.b_;
+}
+
+struct Descricao {
+  std::string texto;
+  int32_t indice;
+  std::string textoNo;
+};
+
+// A project file as the project window writes it, with the toolkit's
+// properties of every record.
+std::string ArquivoProjeto(const std::string& itens, const std::vector<Descricao>& descricoes,
+                           const std::string& arquivo = "c:\\trab\\exemplo.tzp",
+                           const std::string& inicial = "mods\\gram.tzm") {
+  Bytes b;
+  b.Raw("TPF0").Str("TProjeto").Str("Projeto");
+  b.Prop("Left").Int(0).Prop("Top").Int(81).Prop("Width").Int(280).Prop("Height").Byte(3).Byte(4).Byte(1);
+  b.Prop("BorderIcons").Byte(11).Str("biSystemMenu").Str("");
+  b.Prop("Caption").String("Gerenciador do Projeto");
+  b.Prop("Font.Charset").Ident("DEFAULT_CHARSET").Prop("Font.Height").Int(-11);
+  b.Prop("Font.Style").Byte(11).Str("");
+  b.Prop("Icon.Data").Binary(std::string(40, '\x7f'));
+  b.Prop("ShowHint").Byte(9).Prop("OnActivate").Ident("FormActivate").Prop("OnCreate").Ident("FormCreate");
+  b.Prop("PixelsPerInch").Int(96).Prop("TextHeight").Int(13);
+  b.Prop("Estatisticas").Int(99).Int(99).String("Exemplo").String(arquivo);
+  b.Prop("Opcoes").Str("aOpcoesProjeto").Str("").Prop("MaquinaInicial").String(inicial);
+  b.Prop("CodigoObjeto").String(".").Prop("CodigoExecutavel").String(".").End().End();
+  b.End();
+  b.Str("TTreeView").Str("TVProj").Prop("Left").Int(0).Prop("Align").Ident("alClient");
+  b.Prop("Indent").Int(15).Prop("PopupMenu").Ident("PMProj").Prop("ReadOnly").Byte(9);
+  b.Prop("Items.Data").Binary(itens).End().End();
+  b.Str("TPanel").Str("Panel1").Prop("Height").Int(41).Prop("Align").Ident("alTop").End();
+  b.Str("TSpeedButton").Str("SBAdicSubProj").Prop("Left").Int(8).Prop("Hint").String("Adicionar Sub Projeto|");
+  b.Prop("Glyph.Data").Binary("BM..").Prop("OnClick").Ident("SBAdicSubProjClick").End().End();
+  b.Str("TSpeedButton").Str("SBAdicMod").Prop("Left").Int(40).End().End();
+  b.End();
+  b.Str("TStatusBar").Str("SBStatus").Prop("Panels").Byte(14);
+  b.Byte(1).Prop("Text").String("Estatísticas: 0 Módulos, 0 Sub-Projetos").Prop("Width").Int(215).End();
+  b.Byte(1).Prop("Alignment").Ident("taCenter").Prop("Width").Int(50).End();
+  b.End().Prop("SimplePanel").Byte(8).End().End();
+  b.Str("TOpenDialog").Str("ODModulo").Prop("DefaultExt").String("tzm").Prop("FilterIndex").Int(2);
+  b.Prop("Options").Byte(11).Str("ofAllowMultiSelect").Str("").End().End();
+  b.Str("TSaveDialog").Str("SDProjeto").Prop("DefaultExt").String("tzp").End().End();
+  b.Str("TPopupMenu").Str("PMProj").Prop("OnPopup").Ident("PMProjPopup").End();
+  b.Str("TMenuItem").Str("MIPropriedades").Prop("Caption").String("Propriedades").End().End();
+  b.End();
+  for (const Descricao& d : descricoes)
+    b.Str("aDescricao").Str("").Prop("Descricao").String(d.texto).Int(d.indice).String(d.textoNo).End().End();
+  b.End();
+  return b.b_;
+}
+
+// Exemplo: mods\gram.tzm, sub-project Lexico (scan\scan.tzm), d:\lib\x.tzm.
+std::string ItensExemplo() {
+  return Itens({{"Exemplo", 7, 3},
+                {"mods\\gram.tzm", 0, 0},
+                {"Lexico", 9, 1},
+                {"scan\\scan.tzm", 0, 0},
+                {"d:\\lib\\x.tzm", 0, 0}});
+}
+std::vector<Descricao> DescricoesExemplo() {
+  return {{"Projeto de exemplo", 0, "Exemplo"}, {"Analisador lexico", 2, "Lexico"}};
+}
+
+class Projeto : public teste::TesteEmPasta {
+ protected:
+  void SetUp() override { RegistrarClassesAmbiente(); }
+  std::string Pasta() const { return pasta_.Caminho().string(); }
+};
+
+TEST_F(Projeto, HandWrittenFileLoadsWithTreeDescriptionsAndOptions) {
+  Escrever("exemplo.tzp", ArquivoProjeto(ItensExemplo(), DescricoesExemplo()));
+  auto m = aModeloProjeto::Carregar("exemplo.tzp");
+  EXPECT_EQ(m->Nome(), "Exemplo");
+  EXPECT_EQ(m->Arquivo(), Pasta() + "/exemplo.tzp");
+  EXPECT_EQ(m->Modulos(), (std::vector<std::string>{"mods/gram.tzm", "scan/scan.tzm", "d:/lib/x.tzm"}));
+  EXPECT_EQ(m->NumModulos(), 3);  // recounted, not the 99 stored
+  EXPECT_EQ(m->NumSubProjetos(), 1);
+  EXPECT_EQ(m->TextoEstatisticas(), "Estatísticas: 3 Módulos, 1 Sub-Projeto.");
+  aNoProjeto& raiz = m->Raiz();
+  ASSERT_NE(raiz.Descricao, nullptr);
+  EXPECT_EQ(raiz.Descricao->Descricao, "Projeto de exemplo");
+  EXPECT_EQ(raiz.Descricao->No, &raiz);
+  aNoProjeto& lexico = *raiz.Filhos()[1];
+  EXPECT_EQ(lexico.Texto, "Lexico");
+  EXPECT_EQ(lexico.Descricao->Descricao, "Analisador lexico");
+  EXPECT_EQ(m->Opcoes().MaquinaInicial, "mods/gram.tzm");
+  // Written on another system: the stored file name differs, so the project
+  // counts as modified, and its relative paths stay relative to this folder.
+  EXPECT_TRUE(m->Modificado());
+  EXPECT_FALSE(m->NuncaSalvo());
+  // Only the project's own records remain: no toolkit records.
+  for (int i = 0; i < m->ComponentCount(); ++i)
+    EXPECT_TRUE(m->Component(i)->ClassName() == "aDescricao" || m->Component(i)->ClassName() == "aOpcoesProjeto");
+}
+
+TEST_F(Projeto, OldLowerCasePathsAreMatchedToTheFilesOnAMixedCaseTree) {
+  Escrever("Mods/Gram.tzm", "x");
+  Escrever("Scan/Scan.tzm", "x");
+  Escrever("exemplo.tzp", ArquivoProjeto(ItensExemplo(), DescricoesExemplo()));
+  auto m = aModeloProjeto::Carregar("exemplo.tzp");
+  EXPECT_EQ(m->Modulos(), (std::vector<std::string>{"Mods/Gram.tzm", "Scan/Scan.tzm", "d:/lib/x.tzm"}));
+  EXPECT_EQ(m->Opcoes().MaquinaInicial, "Mods/Gram.tzm");
+}
+
+TEST_F(Projeto, WrittenAndReadBackByteForByte) {
+  auto m = aModeloProjeto::Novo("Exemplo", "Um projeto");
+  EXPECT_EQ(m->Arquivo(), Pasta() + "/Exemplo.tzp");
+  EXPECT_TRUE(m->Modificado());
+  EXPECT_TRUE(m->NuncaSalvo());
+  m->AdicionarModulo(nullptr, "gram.tzm");
+  aNoProjeto& sub = m->AdicionarSubProjeto(nullptr, "Lexico", "Analisador lexico");
+  m->AdicionarModulo(&sub, Pasta() + "/scan/scan.tzm");
+  aNoProjeto& interno = m->AdicionarSubProjeto(&sub, "Interno", "");
+  m->AdicionarModulo(&interno, "/outro/lugar/x.tzm");
+  m->Opcoes().MaquinaInicial = "gram.tzm";
+  m->Opcoes().BibliotecaSemantica = "Tavo100Seman.so";
+  m->Gravar();
+  EXPECT_FALSE(m->Modificado());
+  std::string escrito = Ler("Exemplo.tzp");
+  ASSERT_EQ(escrito.substr(0, 4), "TPF0");
+
+  auto lido = aModeloProjeto::Carregar("Exemplo.tzp");
+  EXPECT_FALSE(lido->Modificado());  // same file name: nothing rebased
+  EXPECT_EQ(lido->Modulos(), m->Modulos());
+  EXPECT_EQ(lido->NumSubProjetos(), 2);
+  EXPECT_EQ(lido->Raiz().Filhos()[1]->Filhos()[1]->Descricao->Descricao, "");
+  EXPECT_EQ(lido->Opcoes().BibliotecaSemantica, "Tavo100Seman.so");
+  EXPECT_EQ(lido->Conteudo(), escrito);
+}
+
+TEST_F(Projeto, TooLongNodeTextRefusesTheSaveAndWritesNothing) {
+  auto m = aModeloProjeto::Novo("Exemplo", "");
+  m->AdicionarModulo(nullptr, std::string(300, 'm') + ".tzm");
+  EXPECT_THROW(m->Gravar(), Exception);
+  EXPECT_FALSE(fs::exists("Exemplo.tzp"));
+  EXPECT_TRUE(m->Modificado());
+  EXPECT_EQ(m->Modulos().front().size(), 304u);  // not cut
+}
+
+TEST_F(Projeto, MalformedFilesFailWithTheFileUntouched) {
+  struct Caso {
+    const char* nome;
+    std::string bytes;
+    const char* mensagem;  // null: the stream reader's own message
+  };
+  const std::string bom = ArquivoProjeto(ItensExemplo(), DescricoesExemplo());
+  const std::string corrompido = "Formato do arquivo corrompido.";
+  const Caso casos[] = {
+      {"truncated", bom.substr(0, bom.size() / 2), nullptr},
+      {"no signature", "XPF0" + bom.substr(4), nullptr},
+      {"two top nodes", ArquivoProjeto(Itens({{"Exemplo", 7, 0}}, 2), {{"", 0, "Exemplo"}}), "x"},
+      {"node size wrong", ArquivoProjeto(Itens({{"Exemplo", 7, 0}}).substr(0, 4) + std::string("\x40\0\0\0", 4) +
+                                             Itens({{"Exemplo", 7, 0}}).substr(8),
+                                         {{"", 0, "Exemplo"}}),
+       "x"},
+      {"more children than bytes", ArquivoProjeto(Itens({{"Exemplo", 7, 1000}}), {{"", 0, "Exemplo"}}), "x"},
+      {"bytes after the tree", ArquivoProjeto(Itens({{"Exemplo", 7, 0}}) + "zz", {{"", 0, "Exemplo"}}), "x"},
+      {"module with children", ArquivoProjeto(Itens({{"Exemplo", 7, 1}, {"a.tzm", 0, 1}, {"b.tzm", 0, 0}}),
+                                              {{"", 0, "Exemplo"}}),
+       "x"},
+      {"top node without link", ArquivoProjeto(Itens({{"Exemplo", 0, 0}}), {}), "x"},
+      {"index past the end", ArquivoProjeto(ItensExemplo(), {{"", 0, "Exemplo"}, {"", 5, "Lexico"}}), "x"},
+      {"node claimed twice", ArquivoProjeto(ItensExemplo(), {{"", 0, "Exemplo"}, {"", 0, "Lexico"}}), "x"},
+      {"link never filled", ArquivoProjeto(ItensExemplo(), {{"", 0, "Exemplo"}}), "x"},
+      {"description on a module", ArquivoProjeto(ItensExemplo(), {{"", 0, "Exemplo"}, {"", 1, "Lexico"}}), "x"},
+      {"index below -1", ArquivoProjeto(ItensExemplo(), {{"", 0, "Exemplo"}, {"", -7, "Lexico"}}), "x"},
+      {"no tree", [&] {
+         std::string s = bom;
+         s.replace(s.find("TTreeView"), 9, "TTreeVie_");
+         return s;
+       }(),
+       nullptr},
+  };
+  for (const Caso& c : casos) {
+    Escrever("p.tzp", c.bytes);
+    try {
+      aModeloProjeto::Carregar("p.tzp");
+      ADD_FAILURE() << c.nome << ": loaded";
+    } catch (const EReadError&) {
+      EXPECT_EQ(c.mensagem, nullptr) << c.nome;
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), corrompido) << c.nome;
+    }
+    EXPECT_EQ(Ler("p.tzp"), c.bytes) << c.nome;
+  }
+}
+
+TEST_F(Projeto, DescriptionOfNoNodeIsDroppedAndAnyStoredTextIsIgnored) {
+  Escrever("p.tzp", ArquivoProjeto(ItensExemplo(),
+                                   {{"d", 0, "outro texto"}, {"solta", -1, "Mod"}, {"lex", 2, "Mod"}}));
+  auto m = aModeloProjeto::Carregar("p.tzp");
+  EXPECT_EQ(m->Raiz().Descricao->Descricao, "d");
+  EXPECT_EQ(m->Raiz().Filhos()[1]->Descricao->Descricao, "lex");
+  int descricoes = 0;
+  for (int i = 0; i < m->ComponentCount(); ++i) descricoes += m->Component(i)->ClassName() == "aDescricao";
+  EXPECT_EQ(descricoes, 2);
+}
+
+TEST_F(Projeto, SaveAsAndMovedFilesRebaseModulePaths) {
+  Escrever("proj/mods/a.tzm", "x");
+  auto m = aModeloProjeto::Novo("p", "");
+  m->DefinirArquivo(Pasta() + "/proj/p.tzp");
+  m->AdicionarModulo(nullptr, Pasta() + "/proj/mods/a.tzm");
+  m->AdicionarModulo(nullptr, "d:\\lib\\x.tzm");
+  m->Opcoes().MaquinaInicial = "mods/a.tzm";
+  EXPECT_EQ(m->Modulos(), (std::vector<std::string>{"mods/a.tzm", "d:/lib/x.tzm"}));
+  m->Gravar();
+
+  // Copied elsewhere: the modules stay where they were.
+  fs::create_directories("copia");
+  fs::copy_file("proj/p.tzp", "copia/p.tzp");
+  auto copia = aModeloProjeto::Carregar("copia/p.tzp");
+  EXPECT_EQ(copia->Modulos(), (std::vector<std::string>{"../proj/mods/a.tzm", "d:/lib/x.tzm"}));
+  EXPECT_EQ(copia->Opcoes().MaquinaInicial, "../proj/mods/a.tzm");
+  EXPECT_TRUE(copia->Modificado());
+
+  // The whole folder moved: the modules moved with it and keep their texts.
+  fs::rename("proj", "movida");
+  auto movida = aModeloProjeto::Carregar("movida/p.tzp");
+  EXPECT_EQ(movida->Modulos(), (std::vector<std::string>{"mods/a.tzm", "d:/lib/x.tzm"}));
+  EXPECT_TRUE(movida->Modificado());
+
+  movida->DefinirArquivo(Pasta() + "/outro/p.tzp");
+  EXPECT_EQ(movida->Modulos(), (std::vector<std::string>{"../movida/mods/a.tzm", "d:/lib/x.tzm"}));
+}
+
+TEST_F(Projeto, RemovingModulesMovesTheInitialMachine) {
+  auto m = aModeloProjeto::Novo("p", "");
+  aNoProjeto& a = m->AdicionarModulo(nullptr, "a.tzm");
+  aNoProjeto& sub = m->AdicionarSubProjeto(nullptr, "S", "");
+  aNoProjeto& b = m->AdicionarModulo(&sub, "b.tzm");
+  m->Opcoes().MaquinaInicial = "a.tzm";
+  m->RemoverModulo(a);
+  EXPECT_EQ(m->Opcoes().MaquinaInicial, "b.tzm");
+  m->RemoverModulo(b);
+  EXPECT_EQ(m->Opcoes().MaquinaInicial, "");
+  EXPECT_EQ(m->NumModulos(), 0);
+}
+
+TEST_F(Projeto, RemovingASubProjectWithOrWithoutItsItems) {
+  auto m = aModeloProjeto::Novo("p", "");
+  aNoProjeto& s = m->AdicionarSubProjeto(nullptr, "S", "");
+  m->AdicionarModulo(&s, "a.tzm");
+  aNoProjeto& t = m->AdicionarSubProjeto(&s, "T", "");
+  m->AdicionarModulo(&t, "b.tzm");
+  m->AdicionarModulo(nullptr, "c.tzm");
+  // Without its items: children go, in order, after the later siblings.
+  m->RemoverSubProjeto(s, false);
+  std::vector<std::string> textos;
+  for (const auto& f : m->Raiz().Filhos()) textos.push_back(f->Texto);
+  EXPECT_EQ(textos, (std::vector<std::string>{"c.tzm", "a.tzm", "T"}));
+  EXPECT_EQ(m->NumSubProjetos(), 1);
+  // With its items: everything below goes and both counters drop.
+  m->RemoverSubProjeto(*m->Raiz().Filhos()[2], true);
+  EXPECT_EQ(m->Modulos(), (std::vector<std::string>{"c.tzm", "a.tzm"}));
+  EXPECT_EQ(m->NumSubProjetos(), 0);
+  EXPECT_EQ(m->NumModulos(), 2);
+  EXPECT_EQ(m->TextoEstatisticas(), "Estatísticas: 2 Módulos, 0 Sub-Projetos.");
+}
+
+TEST_F(Projeto, AddedItemsGoBelowTheSelectedSubProjectOrTheSelectedModulesParent) {
+  auto m = aModeloProjeto::Novo("p", "");
+  aNoProjeto& s = m->AdicionarSubProjeto(nullptr, "S", "");
+  aNoProjeto& a = m->AdicionarModulo(&s, "a.tzm");
+  m->AdicionarModulo(&a, "b.tzm");
+  m->AdicionarModulo(nullptr, "c.tzm");
+  EXPECT_EQ(s.NumeroFilhos(), 2);
+  EXPECT_EQ(m->Raiz().NumeroFilhos(), 2);
+  m->EditarNo(m->Raiz(), "Novo nome", "desc");
+  EXPECT_EQ(m->Nome(), "Novo nome");
+  EXPECT_EQ(m->Raiz().Texto, "Novo nome");
+  EXPECT_EQ(m->TextoEstatisticas(), "Estatísticas: 3 Módulos, 1 Sub-Projeto.");
+}
+
+}  // namespace
+}  // namespace tavo
