@@ -72,6 +72,11 @@ void* EnderecoBiblioteca(HBiblioteca biblioteca, const std::string& nome) {
   return dlsym(biblioteca, nome.c_str());
 }
 
+void* EnderecoProprioBiblioteca(HBiblioteca biblioteca, const std::string& nome) {
+  void* endereco = EnderecoBiblioteca(biblioteca, nome);
+  return endereco != nullptr && EnderecoPertenceABiblioteca(biblioteca, endereco) ? endereco : nullptr;
+}
+
 bool EnderecoPertenceABiblioteca(HBiblioteca biblioteca, const void* endereco) {
   link_map* mapa = nullptr;
   if (biblioteca == nullptr || dlinfo(biblioteca, RTLD_DI_LINKMAP, &mapa) != 0) return false;

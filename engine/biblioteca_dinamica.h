@@ -25,6 +25,11 @@ TAVO_API HBiblioteca CarregarBiblioteca(const std::string& nome);
 // The entry point named exactly `nome`, or nullptr.
 TAVO_API void* EnderecoBiblioteca(HBiblioteca biblioteca, const std::string& nome);
 
+// The entry point named exactly `nome` that `biblioteca` itself defines, or
+// nullptr: a name that only one of the libraries it depends on defines (the
+// C library's `exit`, say) is not one of its entry points.
+TAVO_API void* EnderecoProprioBiblioteca(HBiblioteca biblioteca, const std::string& nome);
+
 // Releases one load of the library; nullptr is ignored.
 TAVO_API void LiberarBiblioteca(HBiblioteca biblioteca);
 

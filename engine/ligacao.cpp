@@ -127,7 +127,7 @@ void aCompilador::LigarTransicao(aTransicao& t) {
     t.Pendente.reset();
   }
   if (Biblioteca != nullptr && !t.RotinaSemantica.empty()) {
-    void* endereco = EnderecoBiblioteca(Biblioteca, t.RotinaSemantica);
+    void* endereco = EnderecoProprioBiblioteca(Biblioteca, t.RotinaSemantica);
     if (endereco == nullptr)
       throw EAbort("Não conseguiu obter o endereço da rotina semântica " + t.RotinaSemantica + " na biblioteca " +
                    BibliotecaSemantica);
@@ -156,7 +156,7 @@ void aCompilador::Ligar() {
   CarregarBibliotecaSemantica();
   LigarAcoesCompostas();
   LigarTransicoes();
-  if (Biblioteca != nullptr) EnderecoSalvarMaquinaGerada = EnderecoBiblioteca(Biblioteca, "SalvarMaquinaGerada");
+  if (Biblioteca != nullptr) EnderecoSalvarMaquinaGerada = EnderecoProprioBiblioteca(Biblioteca, "SalvarMaquinaGerada");
 }
 
 }  // namespace tavo

@@ -159,6 +159,22 @@ INSTANTIATE_TEST_SUITE_P(
                   "Erro na Link-Edição.  Projeto não contém Funcao Adaptativa g"},
         CasoFalha{"RotinaComOutraCaixa", [](Ligacao& l) { l.Transicao(l.b, 66, "", "anotar"); },
                   "Não conseguiu obter o endereço da rotina semântica anotar na biblioteca " TAVO_BINARY_DIR
+                  "/tests/SemanticaTeste.so"},
+        // Names that only the libraries the semantic library depends on define.
+        CasoFalha{"RotinaExitDaBibliotecaC", [](Ligacao& l) { l.Transicao(l.b, 66, "", "exit"); },
+                  "Não conseguiu obter o endereço da rotina semântica exit na biblioteca " TAVO_BINARY_DIR
+                  "/tests/SemanticaTeste.so"},
+        CasoFalha{"RotinaAbortDaBibliotecaC", [](Ligacao& l) { l.Transicao(l.b, 66, "", "abort"); },
+                  "Não conseguiu obter o endereço da rotina semântica abort na biblioteca " TAVO_BINARY_DIR
+                  "/tests/SemanticaTeste.so"},
+        CasoFalha{"RotinaFreeDaBibliotecaC", [](Ligacao& l) { l.Transicao(l.b, 66, "", "free"); },
+                  "Não conseguiu obter o endereço da rotina semântica free na biblioteca " TAVO_BINARY_DIR
+                  "/tests/SemanticaTeste.so"},
+        CasoFalha{"RotinaPutsDaBibliotecaC", [](Ligacao& l) { l.Transicao(l.b, 66, "", "puts"); },
+                  "Não conseguiu obter o endereço da rotina semântica puts na biblioteca " TAVO_BINARY_DIR
+                  "/tests/SemanticaTeste.so"},
+        CasoFalha{"RotinaDaBibliotecaDoMotor", [](Ligacao& l) { l.Transicao(l.b, 66, "", "_ZN4tavo8ContextoEv"); },
+                  "Não conseguiu obter o endereço da rotina semântica _ZN4tavo8ContextoEv na biblioteca " TAVO_BINARY_DIR
                   "/tests/SemanticaTeste.so"}),
     [](const auto& info) { return std::string(info.param.nome); });
 

@@ -248,5 +248,20 @@ TEST_F(Projeto, LigaComAsRotinasDeTavo100Seman) {
   EXPECT_EQ(relatos.linhas, std::vector<std::string>{});
 }
 
+// A routine binds only to what the semantic library itself defines: names of
+// the C library it depends on are link errors, not calls into the host.
+TEST_F(Projeto, RotinasSoDaBibliotecaCNaoLigam) {
+  const std::string Seman = Binarios + "/library/Tavo100Seman.so";
+  for (const char* rotina : {"exit", "abort", "free", "puts"}) {
+    std::string objeto = Compilar("/mods/S.tzm", std::string("submaquina S (s) entrada CadeiaEntrada producoes\n"
+                                                             "(e1, 'a') -> e2 <") +
+                                                     rotina + ">.\n(^*, e2) -> (^, *, s).\n");
+    relatos.linhas.clear();
+    EXPECT_EQ(Ligar({objeto}, "S", Seman), "") << rotina;
+    EXPECT_EQ(relatos.linhas, std::vector<std::string>{"falha 2: Não conseguiu obter o endereço da rotina semântica " +
+                                                       std::string(rotina) + " na biblioteca " + Seman});
+  }
+}
+
 }  // namespace
 }  // namespace tavo::teste
