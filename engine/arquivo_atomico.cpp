@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 namespace tavo {
 
@@ -18,45 +19,81 @@ namespace {
   throw EInOutError("I/O error: não foi possível gravar " + nome + ": " + std::strerror(erro));
 }
 
-// Writes everything and flushes it to the disk; false with errno set on failure.
-bool GravarTudo(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return ::fsync(fd) == 0;
+std::string ModeloTemporario(const std::string& nome) {
+  fs::path destino(nome);
+  fs::path pasta = destino.has_parent_path() ? destino.parent_path() : fs::path(".");
+  return (pasta / ("." + destino.filename().string() + ".XXXXXX")).string();
 }
 
 }  // namespace
 
-void GravarArquivoAtomico(const std::string& nome, std::string_view bytes) {
-  fs::path destino(nome);
-  fs::path pasta = destino.has_parent_path() ? destino.parent_path() : fs::path(".");
-  std::string modelo = (pasta / ("." + destino.filename().string() + ".XXXXXX")).string();
-  int fd = ::mkstemp(modelo.data());
-  if (fd < 0) Falha(nome, errno);
-  bool gravou = GravarTudo(fd, bytes);
+ArquivoTemporario::ArquivoTemporario(std::string destino)
+    : destino_(std::move(destino)), temporario_(ModeloTemporario(destino_)) {
+  int fd = ::mkstemp(temporario_.data());
+  if (fd < 0) {
+    temporario_.clear();
+    Falha(destino_, errno);
+  }
+  arquivo_ = ::fdopen(fd, "wb");
+  if (arquivo_ == nullptr) {
+    int erro = errno;
+    ::close(fd);
+    Falhar(erro);
+  }
+}
+
+ArquivoTemporario::~ArquivoTemporario() { Descartar(); }
+
+void ArquivoTemporario::Descartar() {
+  if (arquivo_ != nullptr) std::fclose(std::exchange(arquivo_, nullptr));
+  if (!temporario_.empty()) ::unlink(std::exchange(temporario_, std::string()).c_str());
+}
+
+void ArquivoTemporario::Falhar(int erro) {
+  Descartar();
+  Falha(destino_, erro);
+}
+
+void ArquivoTemporario::Confirmar(const std::string& copia) {
+  std::FILE* f = std::exchange(arquivo_, nullptr);
+  bool gravou = std::fflush(f) == 0 && std::ferror(f) == 0 && ::fchmod(::fileno(f), 0644) == 0 &&
+                ::fsync(::fileno(f)) == 0;
   int erro = errno;
-  if (::close(fd) != 0 && gravou) {
+  if (std::fclose(f) != 0 && gravou) {
     gravou = false;
     erro = errno;
   }
-  if (gravou && ::fchmodat(AT_FDCWD, modelo.c_str(), 0644, 0) != 0) {
-    gravou = false;
-    erro = errno;
+  if (!gravou) Falhar(erro);
+  if (!copia.empty()) {
+    try {
+      GuardarCopiaArquivo(destino_, copia);
+    } catch (...) {
+      Descartar();
+      throw;
+    }
   }
-  if (gravou && ::rename(modelo.c_str(), nome.c_str()) != 0) {
-    gravou = false;
-    erro = errno;
+  if (::rename(temporario_.c_str(), destino_.c_str()) != 0) Falhar(errno);
+  temporario_.clear();
+}
+
+void GuardarCopiaArquivo(const std::string& nome, const std::string& copia) {
+  if (::rename(nome.c_str(), copia.c_str()) == 0) return;  // replaces an older copy atomically
+  int erro = errno;
+  if (erro == ENOENT) {
+    ::unlink(copia.c_str());  // no file to keep: an old copy simply goes
+    return;
   }
-  if (!gravou) {
-    ::unlink(modelo.c_str());
+  throw EInOutError("I/O error: não foi possível guardar a cópia " + copia + ": " + std::strerror(erro));
+}
+
+void GravarArquivoAtomico(const std::string& nome, std::string_view bytes) {
+  ArquivoTemporario arquivo(nome);
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), arquivo.Arquivo()) != bytes.size()) {
+    int erro = errno;
+    arquivo.Descartar();
     Falha(nome, erro);
   }
+  arquivo.Confirmar();
 }
 
 }  // namespace tavo

@@ -5,6 +5,7 @@
 #include "engine/arquivo_texto.h"
 
 #include <cerrno>
+#include <exception>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -23,7 +24,13 @@ aArquivoTexto::aArquivoTexto(const std::string& nm, Abrindo abrindo) {
 
 aArquivoTexto aArquivoTexto::CreateSemAbrir(const std::string& nm) { return aArquivoTexto(nm, Abrindo::Nao); }
 
-aArquivoTexto::~aArquivoTexto() = default;
+aArquivoTexto::~aArquivoTexto() {
+  if (!Aberto || std::uncaught_exceptions() > excecoesAoAbrir_) return;  // an unfinished text is discarded
+  try {
+    Fechar();
+  } catch (const EInOutError&) {
+  }
+}
 
 void aArquivoTexto::DefinirNomeArquivo(const std::string& nm) {
   fs::path caminho = fs::absolute(fs::path(nm)).lexically_normal();
@@ -32,31 +39,21 @@ void aArquivoTexto::DefinirNomeArquivo(const std::string& nm) {
 }
 
 void aArquivoTexto::GuardarCopia(const std::string& nm) {
-  fs::path copia = fs::path(nm).replace_extension(".BAK");
-  std::error_code ec;
-  if (!fs::exists(nm, ec)) {
-    fs::remove(copia, ec);  // no file to keep: an old copy simply goes
-    return;
-  }
-  // rename replaces an older copy atomically: the file is never lost.
-  fs::rename(nm, copia, ec);
-  if (ec) throw EInOutError("I/O error: não foi possível guardar a cópia " + copia.string() + ": " + ec.message());
+  GuardarCopiaArquivo(nm, fs::path(nm).replace_extension(".BAK").string());
 }
 
 void aArquivoTexto::Abrir() {
   if (Aberto) return;
-  GuardarCopia(NomeArquivo);
-  arquivo_.reset(std::fopen(NomeArquivo.c_str(), "wb"));
-  if (!arquivo_) ErroES("criar");
+  arquivo_ = std::make_unique<ArquivoTemporario>(NomeArquivo);
+  excecoesAoAbrir_ = std::uncaught_exceptions();
   Aberto = true;
 }
 
 void aArquivoTexto::Fechar() {
   if (!Aberto) return;
   Aberto = false;
-  std::FILE* f = arquivo_.release();
-  bool falhou = std::ferror(f) != 0;
-  if (std::fclose(f) != 0 || falhou) ErroES("gravar");
+  std::unique_ptr<ArquivoTemporario> arquivo = std::move(arquivo_);
+  arquivo->Confirmar(fs::path(NomeArquivo).replace_extension(".BAK").string());
 }
 
 void aArquivoTexto::ErroES(const char* operacao) const {
@@ -66,7 +63,12 @@ void aArquivoTexto::ErroES(const char* operacao) const {
 
 void aArquivoTexto::EscreverBytes(std::string_view s) {
   if (!Aberto) throw EInOutError("I/O error: o arquivo " + NomeArquivo + " não está aberto");
-  if (!s.empty() && std::fwrite(s.data(), 1, s.size(), arquivo_.get()) != s.size()) ErroES("gravar");
+  if (s.empty() || std::fwrite(s.data(), 1, s.size(), arquivo_->Arquivo()) == s.size()) return;
+  int erro = errno;
+  Aberto = false;
+  arquivo_.reset();  // a text that lost bytes is never put in place
+  errno = erro;
+  ErroES("gravar");
 }
 
 void aArquivoTexto::EscreverEspacos(int n) {

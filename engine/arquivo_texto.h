@@ -2,8 +2,10 @@
 // columns, piece by piece: each piece goes on the current line while it fits,
 // on a new line at the current indentation when it does not, and, when it
 // does not fit after the indentation either, moved left so that it ends in
-// column 80. A piece is never split. Before the file is created, an existing
-// file of that name is kept under the extension ".BAK". Lines end with CR LF.
+// column 80. A piece is never split. Lines end with CR LF. The text goes to a
+// temporary file beside the target; closing puts it in place, the previous
+// file of that name kept under the extension ".BAK". So a write that fails
+// leaves the last good file and its copy as they were.
 #pragma once
 
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/arquivo_atomico.h"
 #include "engine/excecoes.h"
 
 namespace tavo {
@@ -26,7 +29,7 @@ class TAVO_API aArquivoTexto {
   // the file again and then call Abrir.
   static aArquivoTexto CreateSemAbrir(const std::string& nm);
   // Closes the file when it is open, ignoring a failure; call Fechar to have
-  // it reported.
+  // it reported. A writer destroyed by an exception discards what it wrote.
   ~aArquivoTexto();
   aArquivoTexto(const aArquivoTexto&) = delete;
   aArquivoTexto& operator=(const aArquivoTexto&) = delete;
@@ -36,9 +39,11 @@ class TAVO_API aArquivoTexto {
   void DefinirNomeArquivo(const std::string& nm);
   // Keeps the file nm under the extension ".BAK", replacing an older copy.
   static void GuardarCopia(const std::string& nm);
-  // Keeps the previous file and creates NomeArquivo empty; nothing when open.
+  // Starts a new text for NomeArquivo; nothing when open.
   void Abrir();
-  // Flushes and closes the file; raises EInOutError when that fails.
+  // Writes the text out and puts it in place of NomeArquivo, whose previous
+  // file becomes the ".BAK" copy; raises EInOutError when that fails, with
+  // the previous file and copy untouched.
   void Fechar();
 
   void Escrever(std::string_view s);
@@ -60,9 +65,6 @@ class TAVO_API aArquivoTexto {
   bool InicioLinha = false;
 
  private:
-  struct Fechador {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
   enum class Abrindo { Sim, Nao };
   aArquivoTexto(const std::string& nm, Abrindo abrindo);
 
@@ -74,7 +76,8 @@ class TAVO_API aArquivoTexto {
   void TerminarLinha();
   [[noreturn]] void ErroES(const char* operacao) const;
 
-  std::unique_ptr<std::FILE, Fechador> arquivo_;
+  std::unique_ptr<ArquivoTemporario> arquivo_;
+  int excecoesAoAbrir_ = 0;  // exceptions in flight when the file was opened
 };
 
 }  // namespace tavo

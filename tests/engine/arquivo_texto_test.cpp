@@ -2,13 +2,17 @@
 // the backup copy and the failures of creating the file.
 #include "engine/arquivo_texto.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <stdexcept>
+#include <vector>
 #include <fstream>
 #include <functional>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
+#include "support/limite_arquivo.h"
 #include "support/pasta_temporaria.h"
 
 namespace tavo {
@@ -163,6 +167,7 @@ TEST_F(Copia, ExtensoesDiferentesDividemACopia) {
   EXPECT_EQ(Ler("Calc.BAK"), "texto");
   Gravar("Calc.pas", "pascal");
   aArquivoTexto b("Calc");
+  b.Fechar();
   EXPECT_EQ(Ler("Calc.BAK"), "pascal");
 }
 
@@ -171,6 +176,75 @@ TEST_F(Copia, PastaInexistenteFalhaSemAbrir) {
   EXPECT_THROW(a.Abrir(), EInOutError);
   EXPECT_FALSE(a.Aberto);
   EXPECT_THROW(a.Escrever("x"), EInOutError);
+}
+
+// A disk that fills up under the writer, twice in a row: each failure leaves
+// the last good file and its copy as they were, and no temporary file.
+struct CasoDiscoCheio {
+  const char* nome;
+  std::vector<std::pair<std::string, std::string>> antes;  // file, content
+};
+
+class DiscoCheio : public teste::TesteEmPasta, public ::testing::WithParamInterface<CasoDiscoCheio> {};
+
+std::vector<std::pair<std::string, std::string>> Conteudo(const fs::path& pasta) {
+  std::vector<std::pair<std::string, std::string>> arquivos;
+  for (const auto& e : fs::directory_iterator(pasta)) arquivos.emplace_back(e.path().filename().string(), Ler(e.path()));
+  std::sort(arquivos.begin(), arquivos.end());
+  return arquivos;
+}
+
+TEST_P(DiscoCheio, FalhasSeguidasGuardamAUltimaCopiaBoa) {
+  for (const auto& [nome, texto] : GetParam().antes) Gravar(nome, texto);
+  teste::LimiteArquivo limite(64);
+  for (int vez = 0; vez < 2; ++vez) {
+    EXPECT_THROW(
+        {
+          aArquivoTexto a("Calc");
+          for (int i = 0; i < 10; ++i) a.EscreverLinha(Letras('x', 40));
+          a.Fechar();
+        },
+        EInOutError);
+    EXPECT_EQ(Conteudo("."), GetParam().antes) << "after failure " << vez + 1;
+  }
+}
+
+TEST_P(DiscoCheio, EscritorDesfeitoPorExcecaoDescartaOTexto) {
+  for (const auto& [nome, texto] : GetParam().antes) Gravar(nome, texto);
+  try {
+    aArquivoTexto a("Calc");
+    a.EscreverLinha("meio texto");
+    throw std::runtime_error("falha de quem escreve");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(Conteudo("."), GetParam().antes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Escritor, DiscoCheio,
+                         ::testing::Values(CasoDiscoCheio{"ArquivoECopia", {{"Calc.BAK", "copia"}, {"Calc.pas", "bom"}}},
+                                           CasoDiscoCheio{"SoOArquivo", {{"Calc.pas", "bom"}}},
+                                           CasoDiscoCheio{"SoACopia", {{"Calc.BAK", "copia"}}}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+// Units written one after the other: the second failing leaves the first
+// whole, and its own previous file in place.
+TEST_F(DiscoCheio, SegundaUnidadeFalhaPrimeiraFicaInteira) {
+  Gravar("B.pas", "b anterior");
+  teste::LimiteArquivo limite(64);
+  {
+    aArquivoTexto a("A");
+    a.EscreverLinha("unit A;");
+    a.Fechar();
+  }
+  EXPECT_THROW(
+      {
+        aArquivoTexto b("B");
+        for (int i = 0; i < 10; ++i) b.EscreverLinha(Letras('x', 40));
+        b.Fechar();
+      },
+      EInOutError);
+  EXPECT_EQ(Conteudo("."), (std::vector<std::pair<std::string, std::string>>{{"A.pas", "unit A;\r\n"},
+                                                                          {"B.pas", "b anterior"}}));
 }
 
 }  // namespace
