@@ -88,7 +88,8 @@ class TAVO_API aCompilador : public TComponent {
 
   // Run driver: runs the initial machine over `Fonte`.
   void ExecutarCompilador(const std::string& NomeArquivo, std::istream& Fonte);
-  // Writes the run statistics file Estatisticas.txt in the current folder.
+  // Writes the run statistics file Estatisticas.txt in the current folder;
+  // a file that cannot be written is reported as a warning.
   void GravarEstatisticas();
   // Source emission: the compiler unit into `Gerador`, one unit per machine.
   void GerarPrograma(aGeradorPrograma& Gerador);

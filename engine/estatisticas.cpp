@@ -3,10 +3,18 @@
 // the time of each of its adaptive functions. Durations are kept in days and
 // printed as a time of day (hh:mm:ss), and the timers also as milliseconds.
 // An existing file is kept as Estatisticas.BAK.
+//
+// Runs in several threads of one process share the file: its writes are
+// serialised, so that it always holds one whole run's statistics and the
+// copy the run before. A file that cannot be written is a warning to the
+// host, never a failure of the run it describes.
 #include <cmath>
 #include <cstdio>
+#include <mutex>
+#include <system_error>
 
 #include "engine/arquivo_texto.h"
+#include "engine/callback.h"
 #include "engine/compilador.h"
 #include "engine/funcao.h"
 #include "engine/relogio.h"
@@ -46,19 +54,32 @@ void EscreverMaquina(aArquivoTexto& arquivo, const aSubMaquina& m) {
   arquivo.PularLinhas(1);
 }
 
+void AvisarFalha(aCallBackProcs* cb, const std::string& motivo) {
+  if (cb != nullptr && cb->AdicionarAviso)
+    cb->AdicionarAviso(0, 0, 0, "As estatísticas da execução não foram gravadas. " + motivo);
+}
+
 }  // namespace
 
 void aCompilador::GravarEstatisticas() {
-  auto arquivo = aArquivoTexto::CreateSemAbrir("Estatisticas");
-  arquivo.Extensao = ".txt";
-  arquivo.DefinirNomeArquivo("Estatisticas");
-  arquivo.Abrir();
-  arquivo.EscreverLinha("Estatisticas de Execucao do Compilador " + Nome());
-  arquivo.PularLinhas(1);
-  arquivo.EscreverLinha("  Tempo Total de Execucao =" + Hora(AgoraEmDias() - InicioExecucao));
-  arquivo.PularLinhas(1);
-  for (const auto& [nome, maquina] : Maquinas().Ordenadas()) EscreverMaquina(arquivo, *maquina);
-  arquivo.Fechar();
+  static std::mutex gravando;
+  std::lock_guard<std::mutex> vez(gravando);
+  try {
+    auto arquivo = aArquivoTexto::CreateSemAbrir("Estatisticas");
+    arquivo.Extensao = ".txt";
+    arquivo.DefinirNomeArquivo("Estatisticas");
+    arquivo.Abrir();
+    arquivo.EscreverLinha("Estatisticas de Execucao do Compilador " + Nome());
+    arquivo.PularLinhas(1);
+    arquivo.EscreverLinha("  Tempo Total de Execucao =" + Hora(AgoraEmDias() - InicioExecucao));
+    arquivo.PularLinhas(1);
+    for (const auto& [nome, maquina] : Maquinas().Ordenadas()) EscreverMaquina(arquivo, *maquina);
+    arquivo.Fechar();
+  } catch (const EInOutError& e) {
+    AvisarFalha(CallBackProcs.get(), e.Message());
+  } catch (const std::system_error& e) {  // the current folder is gone
+    AvisarFalha(CallBackProcs.get(), std::string("I/O error: ") + e.what());
+  }
 }
 
 }  // namespace tavo

@@ -11,6 +11,7 @@
 #include "engine/funcao.h"
 #include "engine/relogio.h"
 #include "reconhecedor_teste.h"
+#include "support/limite_arquivo.h"
 
 namespace tavo::teste {
 namespace {
@@ -100,6 +101,28 @@ TEST_F(Estatisticas, ExecucaoAbortadaMantemOArquivoAnterior) {
   EXPECT_EQ(Executar(m, "b"), "(abort silencioso)");
   EXPECT_EQ(Ler("Estatisticas.txt"), "anterior");
   EXPECT_FALSE(fs::exists("Estatisticas.BAK"));
+}
+
+// A statistics file that cannot be written is a warning: the run it
+// describes is still accepted, and the previous file and copy stay whole.
+TEST_F(Estatisticas, ArquivoQueNaoSePodeGravarEAviso) {
+  aSubMaquina* m = M("M");
+  T(E(m, "e1"), 'a', nullptr);
+  std::vector<std::string> avisos;
+  cb->AdicionarAviso = [&](int32_t l, int32_t ci, int32_t cf, const std::string& msg) {
+    avisos.push_back(std::to_string(l) + "," + std::to_string(ci) + "," + std::to_string(cf) + " " + msg);
+  };
+  std::ofstream("Estatisticas.txt") << "anterior";
+  std::ofstream("Estatisticas.BAK") << "copia";
+  {
+    LimiteArquivo disco(16);
+    EXPECT_EQ(Executar(m, "a"), "");
+  }
+  EXPECT_EQ(erros, std::vector<Erro>{});
+  ASSERT_EQ(avisos.size(), 1u);
+  EXPECT_TRUE(avisos[0].starts_with("0,0,0 As estatísticas da execução não foram gravadas. I/O error: ")) << avisos[0];
+  EXPECT_EQ(Ler("Estatisticas.txt"), "anterior");
+  EXPECT_EQ(Ler("Estatisticas.BAK"), "copia");
 }
 
 using Execucao = Reconhecedor;
