@@ -206,7 +206,7 @@ void aLoader::CreateCallBackProcs() {
   callBackProcs_ = novo;
 }
 
-void aLoader::CriarCompilador(decltype(&::NewCompiler) criar, const char* operacao) {
+void aLoader::CriarCompilador(decltype(&::NewCompiler) Campos::*criar, const char* operacao) {
   Vincular();
   AdotarHandles();
   if (compilador_ != nullptr) {
@@ -218,21 +218,14 @@ void aLoader::CriarCompilador(decltype(&::NewCompiler) criar, const char* operac
   }
   Registro();
   Falha f;
-  HCompiler novo = criar(callBackProcs_, &f);
+  HCompiler novo = (campos_.*criar)(callBackProcs_, &f);
   f.Relancar();
   if (novo == nullptr) SemHandle(operacao);
   compilador_ = novo;
 }
 
-void aLoader::CreateCompiler() {
-  Vincular();
-  CriarCompilador(campos_.FCreateCompiler, "CreateCompiler");
-}
-
-void aLoader::NewCompiler() {
-  Vincular();
-  CriarCompilador(campos_.FNewCompiler, "NewCompiler");
-}
+void aLoader::CreateCompiler() { CriarCompilador(&Campos::FCreateCompiler, "CreateCompiler"); }
+void aLoader::NewCompiler() { CriarCompilador(&Campos::FNewCompiler, "NewCompiler"); }
 
 std::string aLoader::GetNameCompiler() {
   AdotarHandles();

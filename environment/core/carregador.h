@@ -156,7 +156,7 @@ class aLoader : public TComponent {
   void Registro();  // the callback record of this thread, made when missing
   // Forgets handles that another thread made.
   void AdotarHandles();
-  void CriarCompilador(decltype(&::NewCompiler) criar, const char* operacao);
+  void CriarCompilador(decltype(&::NewCompiler) Campos::*criar, const char* operacao);
   [[noreturn]] void SemHandle(const char* operacao) const;
 
   std::string arquivo_;
