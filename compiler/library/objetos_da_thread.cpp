@@ -36,6 +36,12 @@ aCompilador* ObjetosDaThread::Executavel(const void* handle) const {
                                                                                                   : nullptr;
 }
 
+void ObjetosDaThread::RecusarDuranteExecucao() const {
+  if (execucoes_ > 0)
+    throw Exception("Operação recusada: há uma compilação ou execução em andamento nesta thread, "
+                    "que usa o compilador, o código executável e a cadeia de entrada atuais.");
+}
+
 aCallBackProcs* ObjetosDaThread::RegistroAtual() const { return Registro(Contexto().CallBackProcsAtual); }
 
 aCallBackProcs* ObjetosDaThread::NovoRegistro() {

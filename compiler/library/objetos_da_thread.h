@@ -10,6 +10,11 @@
 // code is freed when both are gone (their machines and states may report
 // through it until then). So every record is freed exactly once, whichever
 // of ReleaseCallBackProcs, ReleaseCompiler and ReleaseExeCode comes first.
+//
+// While a compile or a run is in progress on the thread, the host's stream
+// and handlers may call the operations again. Nothing the run uses may change
+// then: the operations that would free or replace a compiler, an executable
+// code or the input string are refused (RecusarDuranteExecucao).
 #pragma once
 
 #include <memory>
@@ -48,6 +53,20 @@ class ObjetosDaThread {
   // Forgets a record that a failed compiler construction has already freed.
   void EsquecerRegistro(aCallBackProcs* registro);
 
+  // Marks a compile or run in progress for the life of the guard.
+  class Execucao {
+   public:
+    explicit Execucao(ObjetosDaThread& objetos) : objetos_(objetos) { ++objetos_.execucoes_; }
+    ~Execucao() { --objetos_.execucoes_; }
+    Execucao(const Execucao&) = delete;
+    Execucao& operator=(const Execucao&) = delete;
+
+   private:
+    ObjetosDaThread& objetos_;
+  };
+  // Raises when a compile or run is in progress on the thread.
+  void RecusarDuranteExecucao() const;
+
   // Frees the current compiler (executable code) and makes `novo`, which may
   // be nullptr, the current one.
   void TrocarCompilador(aCompilador* novo);
@@ -72,6 +91,7 @@ class ObjetosDaThread {
   aCompilador* compilador_ = nullptr;
   aCompilador* executavel_ = nullptr;
   aCadeiaEntrada* entrada_ = nullptr;
+  int execucoes_ = 0;
 };
 
 }  // namespace tavo

@@ -2,7 +2,8 @@
 // specification language compiler aDuror200. Every operation that takes a
 // handle acts only when the handle is the calling thread's current object of
 // its kind (ObjetosDaThread), and describes what the engine raises in its
-// TavoFailure instead of letting it cross.
+// TavoFailure instead of letting it cross. During a compile or a run, the
+// operations that would free or replace what it uses are refused.
 #include "library/tavodll.h"
 
 #include "compiler/library/duror200.h"
@@ -59,7 +60,10 @@ void ComExecutavel(HExeCode exeCode, TavoFailure* failure, F&& corpo) {
 
 // Runs `c` over `fluxo` when `callBack` is the current record as well.
 void Executar(aCompilador& c, HCallBackProcs callBack, const char* fileName, const TavoStream* fluxo) {
-  if (Objetos().Registro(callBack) == nullptr) return;
+  ObjetosDaThread& objetos = Objetos();
+  objetos.RecusarDuranteExecucao();
+  if (objetos.Registro(callBack) == nullptr) return;
+  ObjetosDaThread::Execucao emAndamento(objetos);
   FluxoEntrada entrada(fluxo);
   c.ExecutarCompilador(Texto(fileName), entrada);
 }
@@ -77,6 +81,7 @@ extern "C" {
 HCompiler NewCompiler(HCallBackProcs callBack, TavoFailure* failure) {
   return Proteger(failure, HCompiler{}, [&] {
     ObjetosDaThread& objetos = Objetos();
+    objetos.RecusarDuranteExecucao();
     objetos.TrocarCompilador(nullptr);
     if (aCallBackProcs* r = objetos.Registro(callBack)) objetos.TrocarCompilador(new aCompilador(nullptr, r, ""));
     return reinterpret_cast<HCompiler>(Contexto().CompiladorAtual);
@@ -86,6 +91,7 @@ HCompiler NewCompiler(HCallBackProcs callBack, TavoFailure* failure) {
 HCompiler CreateCompiler(HCallBackProcs callBack, TavoFailure* failure) {
   return Proteger(failure, HCompiler{}, [&] {
     ObjetosDaThread& objetos = Objetos();
+    objetos.RecusarDuranteExecucao();
     objetos.TrocarCompilador(nullptr);
     if (aCallBackProcs* r = objetos.Registro(callBack)) {
       objetos.TrocarEntrada(new aCadeiaEntrada(nullptr));
@@ -108,7 +114,10 @@ void RunCompiler(HCompiler compiler, HCallBackProcs callBack, const char* fileNa
 }
 
 void ReleaseCompiler(HCompiler compiler, TavoFailure* failure) {
-  ComCompilador(compiler, failure, [](aCompilador&) { Objetos().TrocarCompilador(nullptr); });
+  ComCompilador(compiler, failure, [](aCompilador&) {
+    Objetos().RecusarDuranteExecucao();
+    Objetos().TrocarCompilador(nullptr);
+  });
 }
 
 void GetNameCompiler(HCompiler compiler, char* buffer, int32_t maxLen, TavoFailure* failure) {
@@ -137,11 +146,17 @@ void SetSemanticLibrary(HCompiler compiler, const char* name, TavoFailure* failu
 }
 
 void FixupReferences(HCompiler compiler, TavoFailure* failure) {
-  ComCompilador(compiler, failure, [](aCompilador& c) { c.Ligar(); });
+  ComCompilador(compiler, failure, [](aCompilador& c) {
+    Objetos().RecusarDuranteExecucao();
+    c.Ligar();
+  });
 }
 
 void LoadObjCode(HCompiler compiler, const char* fileName, int32_t initial, TavoFailure* failure) {
-  ComCompilador(compiler, failure, [&](aCompilador& c) { c.CarregarCodigoObjeto(Texto(fileName), initial != 0); });
+  ComCompilador(compiler, failure, [&](aCompilador& c) {
+    Objetos().RecusarDuranteExecucao();
+    c.CarregarCodigoObjeto(Texto(fileName), initial != 0);
+  });
 }
 
 void SaveExeCode(HCompiler compiler, const char* dir, char* buffer, int32_t maxLen, TavoFailure* failure) {
@@ -158,6 +173,7 @@ void SaveExeCode(HCompiler compiler, const char* dir, char* buffer, int32_t maxL
 HExeCode LoadExeCode(const char* fileName, int32_t debug, TavoFailure* failure) {
   return Proteger(failure, HExeCode{}, [&] {
     ObjetosDaThread& objetos = Objetos();
+    objetos.RecusarDuranteExecucao();
     auto* c = new aCompilador(nullptr, objetos.RegistroAtual(), "");
     try {
       tavo::CarregarCodigoExecutavel(*c, Texto(fileName));
@@ -183,7 +199,10 @@ void RunExeCode(HExeCode exeCode, HCallBackProcs callBack, const char* fileName,
 }
 
 void ReleaseExeCode(HExeCode exeCode, TavoFailure* failure) {
-  ComExecutavel(exeCode, failure, [](aCompilador&) { Objetos().TrocarExecutavel(nullptr); });
+  ComExecutavel(exeCode, failure, [](aCompilador&) {
+    Objetos().RecusarDuranteExecucao();
+    Objetos().TrocarExecutavel(nullptr);
+  });
 }
 
 void GetNameExeCode(HExeCode exeCode, char* buffer, int32_t maxLen, TavoFailure* failure) {
