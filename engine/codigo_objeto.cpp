@@ -1,15 +1,21 @@
 // Object code and executable code. An object-code file holds three component
 // streams: a module machine's exports, its imports and the machine itself.
 // Loading one reads the first two at once (so that every module's exported
-// names are known) and keeps the file open; the link reads the machine bodies
-// of all the modules loaded since the last link. An executable-code file is
+// names are known) and keeps the rest of the file's bytes; the link reads the
+// machine bodies of all the modules loaded since the last link. Only regular
+// files are read, and each within its size. An executable-code file is
 // one stream whose root is the whole compiler. Files are replaced whole.
 #include "engine/codigo_objeto.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "engine/acao_adaptativa.h"
 #include "engine/arquivo_atomico.h"
@@ -22,10 +28,32 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::unique_ptr<std::istream> Abrir(const std::string& nome) {
-  auto arquivo = std::make_unique<std::ifstream>(nome, std::ios::binary);
-  if (!*arquivo) throw EInOutError("Cannot open file \"" + nome + "\"");
-  return arquivo;
+// Closes a file descriptor when it goes.
+struct Descritor {
+  int fd;
+  ~Descritor() { ::close(fd); }
+};
+
+// The bytes of a regular file, read within the size it has when opened. A
+// device, a FIFO or a folder is refused before anything is read (opening
+// does not wait for a FIFO's writer).
+std::string LerArquivoRegular(const std::string& nome) {
+  Descritor arquivo{::open(nome.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+  if (arquivo.fd < 0) throw EInOutError("Cannot open file \"" + nome + "\"");
+  struct stat estado;
+  if (::fstat(arquivo.fd, &estado) != 0 || !S_ISREG(estado.st_mode))
+    throw EInOutError("Cannot open file \"" + nome + "\": não é um arquivo comum");
+  std::string bytes(static_cast<std::size_t>(estado.st_size), '\0');
+  std::size_t lidos = 0;
+  while (lidos < bytes.size()) {
+    ssize_t n = ::read(arquivo.fd, bytes.data() + lidos, bytes.size() - lidos);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw EInOutError("I/O error: falha na leitura de um arquivo de código");
+    if (n == 0) break;  // the file shrank meanwhile
+    lidos += static_cast<std::size_t>(n);
+  }
+  bytes.resize(lidos);
+  return bytes;
 }
 
 // The bytes from the current position to the end.
@@ -56,17 +84,15 @@ void aCompilador::CarregarCodigoObjeto(const std::string& NomeArquivo, bool Inic
   std::error_code ec;
   if (!fs::is_regular_file(NomeArquivo, ec))
     ReportarErro(CallBackProcs.get(), 1, 1, 1, "Não encontrado arquivo objeto - " + NomeArquivo);
-  std::unique_ptr<std::istream> arquivo = Abrir(NomeArquivo);
-  std::string bytes = LerResto(*arquivo);
+  std::string bytes = LerArquivoRegular(NomeArquivo);
   Possuido<aSubMaquina> maquina(new aSubMaquina(this));
   maquina->MarcarModulo();
   TReader r(bytes);
   r.ReadRootComponent(maquina->Exports());
   r.ReadRootComponent(maquina->Imports());
-  arquivo->clear();
-  arquivo->seekg(static_cast<std::streamoff>(r.Position()));
+  auto corpo = std::make_unique<std::istringstream>(bytes.substr(r.Position()), std::ios::binary);
   IncorporarAtomos(maquina->Exports().ImagemAtomos);
-  MaquinasPendentes.push_back({std::move(arquivo), maquina.get()});
+  MaquinasPendentes.push_back({std::move(corpo), maquina.get()});
   aSubMaquina* m = maquina.release();
   if (Inicial) MaquinaInicial = m;
 }
@@ -107,7 +133,7 @@ void SalvarCodigoExecutavel(aCompilador& compilador, const std::string& nome) {
 }
 
 void CarregarCodigoExecutavel(aCompilador& compilador, const std::string& nome) {
-  std::string bytes = LerResto(*Abrir(nome));
+  std::string bytes = LerArquivoRegular(nome);
   BuscaGlobalInstalada busca([&compilador](std::string_view n) { return compilador.FindComponent(n); });
   TReader r(bytes);
   r.ReadRootComponent(compilador);

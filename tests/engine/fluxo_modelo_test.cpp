@@ -2,6 +2,7 @@
 // cases, a whole recogniser written, read and written again, module atoms
 // renumbered at link time, and the failures of loading.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -385,6 +386,41 @@ TEST_F(CodigoObjeto, ArquivoObjetoAusenteReportadoENadaPendente) {
   EXPECT_TRUE(ligador.MaquinasPendentes.empty());
   EXPECT_EQ(ligador.ComponentCount(), 0);
 }
+
+// Code files that are no regular files: a device that never ends, a FIFO
+// without a writer, a folder. Nothing is read from them and nothing waits.
+struct ArquivoNaoComum {
+  const char* nome;
+  const char* caminho;
+};
+
+class CodigoEmArquivoNaoComum : public CodigoObjeto, public ::testing::WithParamInterface<ArquivoNaoComum> {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(::mkfifo("fifo.tzl", 0600), 0);
+    fs::create_directory("pasta.tzl");
+  }
+};
+
+TEST_P(CodigoEmArquivoNaoComum, CodigoExecutavelRecusadoSemLer) {
+  aCompilador c(nullptr, new aCallBackProcs, "");
+  EXPECT_THROW(CarregarCodigoExecutavel(c, GetParam().caminho), EInOutError);
+  EXPECT_EQ(c.ComponentCount(), 0);
+}
+
+TEST_P(CodigoEmArquivoNaoComum, CodigoObjetoRecusadoSemLer) {
+  aCompilador ligador(nullptr, new aCallBackProcs, "Proj");
+  EXPECT_THROW(ligador.CarregarCodigoObjeto(GetParam().caminho, true), EAbort);
+  EXPECT_EQ(ligador.CallBackProcs->UltimoErro, std::string("Não encontrado arquivo objeto - ") + GetParam().caminho);
+  EXPECT_TRUE(ligador.MaquinasPendentes.empty());
+  EXPECT_EQ(ligador.MaquinaInicial, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arquivos, CodigoEmArquivoNaoComum,
+                         ::testing::Values(ArquivoNaoComum{"DevZero", "/dev/zero"},
+                                           ArquivoNaoComum{"Fifo", "fifo.tzl"},
+                                           ArquivoNaoComum{"Pasta", "pasta.tzl"}),
+                         [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(CodigoObjeto, ImagensIlegiveisNaoDeixamMaquinaPendente) {
   SalvarA();
