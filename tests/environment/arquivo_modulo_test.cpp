@@ -1,0 +1,114 @@
+// Module files: read whole, written through a temporary file with the old
+// file kept as its backup, and nothing lost when a step fails.
+#include "environment/core/arquivo_modulo.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "engine/excecoes.h"
+#include "support/pasta_temporaria.h"
+
+namespace tavo {
+namespace {
+
+namespace fs = std::filesystem;
+using ArquivoModulo = teste::TesteEmPasta;
+
+void Escrever(const fs::path& arquivo, const std::string& conteudo) {
+  std::ofstream(arquivo, std::ios::binary) << conteudo;
+}
+
+std::string Ler(const fs::path& arquivo) {
+  std::ifstream entrada(arquivo, std::ios::binary);
+  std::ostringstream conteudo;
+  conteudo << entrada.rdbuf();
+  return conteudo.str();
+}
+
+// Every entry of the current folder, so that a left-over temporary file shows.
+std::vector<std::string> Entradas() {
+  std::vector<std::string> nomes;
+  for (const auto& entrada : fs::directory_iterator(".")) nomes.push_back(entrada.path().filename().string());
+  std::sort(nomes.begin(), nomes.end());
+  return nomes;
+}
+
+TEST(NomeBackup, ReplacesOrAddsTheExtension) {
+  EXPECT_EQ(NomeBackup("/p/m.tzm", ".tzb"), fs::path("/p/m.tzb"));
+  EXPECT_EQ(NomeBackup("/p/m.txt", ".tzb"), fs::path("/p/m.tzb"));
+  EXPECT_EQ(NomeBackup("/p.d/m", ".tzb"), fs::path("/p.d/m.tzb"));
+  EXPECT_EQ(NomeBackup("/p/a.b.tzm", ".tzb"), fs::path("/p/a.b.tzb"));
+}
+
+TEST_F(ArquivoModulo, ReadsBytesWholeAndTellsAMissingFileFromAnUnreadableOne) {
+  Escrever("m.tzm", std::string("a\0\xff\r\n", 5));
+  EXPECT_EQ(LerArquivo("m.tzm"), std::string("a\0\xff\r\n", 5));
+  EXPECT_EQ(LerArquivo("nao_existe.tzm"), std::nullopt);
+  fs::create_directory("pasta");
+  EXPECT_THROW(LerArquivo("pasta"), EInOutError);
+}
+
+TEST_F(ArquivoModulo, TheOldFileBecomesTheBackupReplacingTheOlderOne) {
+  Escrever("m.tzm", "v1");
+  Escrever("m.tzb", "v0");
+  GravarComBackup(fs::absolute("m.tzm"), "v2", fs::absolute("m.tzb"));
+  EXPECT_EQ(Ler("m.tzm"), "v2");
+  EXPECT_EQ(Ler("m.tzb"), "v1");
+  EXPECT_EQ(Entradas(), (std::vector<std::string>{"m.tzb", "m.tzm"}));
+}
+
+TEST_F(ArquivoModulo, ANewFileHasNoBackupAndAFileMayBeItsOwnBackupName) {
+  GravarComBackup(fs::absolute("novo.tzm"), "texto", fs::absolute("novo.tzb"));
+  EXPECT_EQ(Entradas(), (std::vector<std::string>{"novo.tzm"}));
+  Escrever("b.tzb", "velho");
+  GravarComBackup(fs::absolute("b.tzb"), "novo", fs::absolute("b.tzb"));
+  EXPECT_EQ(Ler("b.tzb"), "novo");
+}
+
+TEST_F(ArquivoModulo, TheNewFileKeepsTheOldFilesPermissions) {
+  Escrever("m.tzm", "v1");
+  ASSERT_EQ(::chmod("m.tzm", 0640), 0);
+  GravarComBackup(fs::absolute("m.tzm"), "v2", fs::absolute("m.tzb"));
+  struct stat estado {};
+  ASSERT_EQ(::stat("m.tzm", &estado), 0);
+  EXPECT_EQ(estado.st_mode & 07777, 0640u);
+}
+
+TEST_F(ArquivoModulo, ABackupThatCannotBeMadeStopsTheWriteWithTheOldFileWhole) {
+  Escrever("m.tzm", "v1");
+  fs::create_directory("m.tzb");  // a non-empty folder: no rename replaces it, not even as root
+  Escrever("m.tzb/dentro", "x");
+  EXPECT_THROW(GravarComBackup(fs::absolute("m.tzm"), "v2", fs::absolute("m.tzb")), EInOutError);
+  EXPECT_EQ(Ler("m.tzm"), "v1");
+  EXPECT_EQ(Entradas(), (std::vector<std::string>{"m.tzb", "m.tzm"}));
+}
+
+TEST_F(ArquivoModulo, AFileThatCannotBeCreatedIsReported) {
+  Escrever("arquivo", "nao sou pasta");
+  try {
+    GravarComBackup(fs::absolute("arquivo/m.tzm"), "v", fs::absolute("arquivo/m.tzb"));
+    FAIL() << "a gravação devia falhar";
+  } catch (const EInOutError& erro) {
+    EXPECT_NE(erro.Message().find("arquivo/m.tzm"), std::string::npos) << erro.Message();
+  }
+  EXPECT_EQ(Ler("arquivo"), "nao sou pasta");
+}
+
+TEST_F(ArquivoModulo, CanonicalNamesAreAbsoluteWithLinksAndStepsResolved) {
+  const fs::path pasta = fs::canonical(".");
+  fs::create_directory("sub");
+  Escrever("sub/m.tzm", "x");
+  fs::create_directory_symlink("sub", "atalho");
+  EXPECT_EQ(NomeCanonico("sub/../sub/m.tzm"), pasta / "sub/m.tzm");
+  EXPECT_EQ(NomeCanonico("atalho/m.tzm"), pasta / "sub/m.tzm");
+  EXPECT_EQ(NomeCanonico("atalho/novo.tzm"), pasta / "sub/novo.tzm");
+  EXPECT_EQ(NomeCanonico("Sub/m.tzm"), pasta / "Sub/m.tzm");  // case is kept
+}
+
+}  // namespace
+}  // namespace tavo
