@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "pares.h"
+#include "linguagens.h"
 
 namespace tavo::bench {
 
@@ -65,6 +65,82 @@ void GerarParenteses(const std::string& nome, std::size_t bytes, int profundidad
     profundidade += abre ? 1 : -1;
   }
   texto.append(static_cast<std::size_t>(profundidade), ')');
+  std::ofstream(nome, std::ios::binary).write(texto.data(), static_cast<std::streamsize>(texto.size()));
+}
+
+void GerarPalavras(const std::string& nome, std::size_t bytes, int nMaximo) {
+  if (JaGerado(nome, bytes)) return;
+  Sorteio s;
+  std::string texto;
+  texto.reserve(bytes);
+  auto palavra = [&](std::size_t n) { texto.append(n, 'a').append(n, 'b').append(n, 'c') += '\n'; };
+  const std::size_t folga = 3 * static_cast<std::size_t>(nMaximo) + 1 + 16;
+  while (texto.size() + folga <= bytes) palavra(1 + s.Ate(static_cast<uint32_t>(nMaximo)));
+  // The rest, exactly: one word of 1 to 4 letters each (3n + 1 bytes takes
+  // every remainder modulo 4), then words "abc".
+  std::size_t resto = bytes - texto.size();
+  std::size_t n = 1;
+  while ((3 * n + 1) % 4 != resto % 4) ++n;
+  palavra(n);
+  while (texto.size() < bytes) palavra(1);
+  std::ofstream(nome, std::ios::binary).write(texto.data(), static_cast<std::streamsize>(texto.size()));
+}
+
+void GerarExpressoes(const std::string& nome, std::size_t bytes) {
+  if (JaGerado(nome, bytes)) return;
+  Sorteio s;
+  std::string texto;
+  texto.reserve(bytes + 256);
+  // Appends one factor: a number, a name, or (rarely, while shallow) an
+  // expression in parentheses.
+  struct Gerador {
+    Sorteio& s;
+    std::string& t;
+    void Fator(int profundidade) {
+      uint32_t r = s.Ate(8);
+      if (r == 0 && profundidade < 6) {
+        t += '(';
+        Expressao(profundidade + 1);
+        t += ')';
+      } else if (r < 4) {
+        for (uint32_t n = 1 + s.Ate(5); n > 0; --n) t += Digitos[s.Ate(10)];
+      } else {
+        t += Letras[s.Ate(static_cast<uint32_t>(Letras.size()))];
+        for (uint32_t n = s.Ate(6); n > 0; --n) t += Letras[s.Ate(static_cast<uint32_t>(Letras.size()))];
+      }
+    }
+    void Termo(int profundidade) {
+      Fator(profundidade);
+      for (uint32_t n = s.Ate(3); n > 0; --n) {
+        t += s.Ate(2) == 0 ? " * " : "*";
+        Fator(profundidade);
+      }
+    }
+    void Expressao(int profundidade) {
+      Termo(profundidade);
+      for (uint32_t n = s.Ate(3); n > 0; --n) {
+        t += s.Ate(2) == 0 ? " + " : "+";
+        Termo(profundidade);
+      }
+    }
+  } g{s, texto};
+  for (;;) {
+    std::size_t antes = texto.size();
+    g.Expressao(0);
+    texto += s.Ate(4) == 0 ? ";\n" : "; ";
+    if (texto.size() > bytes) {
+      texto.resize(antes);
+      break;
+    }
+  }
+  // Blanks make up the exact size.
+  texto.append(bytes - texto.size(), ' ');
+  std::ofstream(nome, std::ios::binary).write(texto.data(), static_cast<std::streamsize>(texto.size()));
+}
+
+void GerarPalavraUnica(const std::string& nome, int n) {
+  std::string texto(static_cast<std::size_t>(n), 'a');
+  texto.append(static_cast<std::size_t>(n), 'b').append(static_cast<std::size_t>(n), 'c');
   std::ofstream(nome, std::ios::binary).write(texto.data(), static_cast<std::streamsize>(texto.size()));
 }
 

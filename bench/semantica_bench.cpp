@@ -1,0 +1,28 @@
+// The semantic library of the a^n b^n c^n words: counts the a's and the c's
+// of the current line and refuses a line whose counts differ, as the bison
+// side's action does.
+#include <cstdint>
+#include <string>
+
+#include "engine/excecoes.h"
+
+namespace tavo {
+class aSubMaquina;
+class aCadeiaEntrada;
+}  // namespace tavo
+
+namespace {
+thread_local int64_t as = 0;
+thread_local int64_t cs = 0;
+}  // namespace
+
+#define ROTINA(nome) \
+  extern "C" __attribute__((visibility("default"))) void nome(tavo::aSubMaquina*&, tavo::aCadeiaEntrada*, const std::string&)
+
+ROTINA(ContarA) { ++as; }
+ROTINA(ContarC) { ++cs; }
+ROTINA(FecharLinha) {
+  bool iguais = as == cs;
+  as = cs = 0;
+  if (!iguais) throw tavo::EAbort("contagens diferentes");
+}
