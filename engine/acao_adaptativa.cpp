@@ -111,10 +111,11 @@ void CopiarAcaoAdaptativa(const aAcaoAdaptativa& Origem, aAcaoAdaptativa* Destin
 void aAcaoAdaptativa::ExecutarAcaoAdaptativa() {
   aFuncao* funcao = Funcao;
   if (funcao == nullptr) return;
-  double inicio = AgoraEmDias();
+  ContextoThread& ctx = Contexto();
+  double inicio = AgoraEmDias(ctx);
   // A function that runs itself again through its own actions nests here.
   auto* maquina = dynamic_cast<aSubMaquina*>(funcao->Owner());
-  GuardaAninhamento nivel(maquina);
+  GuardaAninhamento nivel(ctx, maquina);
   funcao->IniciarChamada();
   for (const aAcaoParametro* p : Parametros) funcao->EmpilharArgumento(*p);
   // The call may free this action, by deleting the transition that owns it:

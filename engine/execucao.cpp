@@ -79,7 +79,7 @@ void ChamarDepurador(ContextoThread& ctx) {
 aSubMaquina* PassarControle(ContextoThread& ctx, aSubMaquina* maquina) {
   aSubMaquina* anterior = ctx.MaquinaCobrada;
   if (anterior == maquina) return anterior;
-  double agora = AgoraEmDias();
+  double agora = AgoraEmDias(ctx);
   if (anterior != nullptr) anterior->TempoTotal += agora - ctx.MaquinaCobradaDesde;
   ctx.MaquinaCobrada = maquina;
   ctx.MaquinaCobradaDesde = agora;
@@ -137,19 +137,19 @@ void Informar(aCallBackProcs* cb, int32_t linha, int32_t colunaInicio, int32_t c
 }
 
 void ExecutarAcao(const aEstado& estado, Execucao& ex, aAcaoAdaptativa& acao, const aTransicao& t) {
-  double inicio = AgoraEmDias();
+  double inicio = AgoraEmDias(ex.ctx);
   try {
     acao.ExecutarAcaoAdaptativa();
   } catch (...) {
     ReportarFalha(estado, ex.entrada, t);
   }
-  ex.maquina.TempoAcoesAdaptativas += AgoraEmDias() - inicio;
+  ex.maquina.TempoAcoesAdaptativas += AgoraEmDias(ex.ctx) - inicio;
 }
 
 // The routine gets the owning compiler's machine under construction by
 // reference; what it leaves there goes back into the compiler.
 void ChamarRotina(const aEstado& estado, Execucao& ex, aRotinaSemantica rotina, const aTransicao& t) {
-  double inicio = AgoraEmDias();
+  double inicio = AgoraEmDias(ex.ctx);
   auto* compilador = dynamic_cast<aCompilador*>(ex.maquina.Owner());
   aSubMaquina* gerada = compilador != nullptr ? compilador->MaquinaGerada : nullptr;
   try {
@@ -158,7 +158,7 @@ void ChamarRotina(const aEstado& estado, Execucao& ex, aRotinaSemantica rotina, 
     ReportarFalha(estado, ex.entrada, t);
   }
   if (compilador != nullptr) compilador->MaquinaGerada = gerada;
-  ex.maquina.TempoRotinasSemanticas += AgoraEmDias() - inicio;
+  ex.maquina.TempoRotinasSemanticas += AgoraEmDias(ex.ctx) - inicio;
 }
 
 // Actions or a routine will run: code that may delete the transition.

@@ -104,14 +104,14 @@ void aFuncao::EmpilharArgumento(const aAcaoParametro& A) {
     throw EAbort("Tipo indefinido do parametro passado para a funcao " + Nome() + ".");
 }
 
-void aFuncao::ExecutarFuncao() { ExecutarFuncao(AgoraEmDias()); }
+void aFuncao::ExecutarFuncao() { ExecutarFuncao(AgoraEmDias(Contexto())); }
 
 void aFuncao::ExecutarFuncao(double inicio) {
   VincularArgumentos();
   ExecutarAcaoPropria(AcaoInicial);
   for (int i = 0; i < AcoesElementares.Count(); ++i) AcoesElementares.Item(i)->ExecutarAcaoElementar();
   ExecutarAcaoPropria(AcaoFinal);
-  Tempo += AgoraEmDias() - inicio;
+  Tempo += AgoraEmDias(Contexto()) - inicio;
 }
 
 void aFuncao::ExecutarAcaoPropria(aAcaoAdaptativa* acao) {

@@ -2,8 +2,17 @@
 // readings come from a monotonic clock, so a duration is never negative, even
 // across midnight or a change of the system time. A thread may install a
 // clock of its own in its context (tests do, to get exact durations).
+//
+// The run timers are charged at every switch between machines and around
+// every action and routine, so their reading must cost little: where the
+// processor's time-stamp counter is invariant (constant rate, never stopped)
+// and is the system's own clock source, a reading is the counter scaled by a
+// factor measured once against the monotonic clock; elsewhere it is the
+// monotonic clock itself. Both count from the monotonic clock's origin, so
+// readings of the two kinds can be subtracted.
 #pragma once
 
+#include "engine/contexto.h"
 #include "engine/excecoes.h"
 
 namespace tavo {
@@ -18,6 +27,13 @@ class TAVO_API aRelogio {
 // The calling thread's reading, in days: its installed clock, else the
 // monotonic clock of the system.
 TAVO_API double AgoraEmDias();
+
+// The reading of the run timers of the thread of `ctx`, in days: its
+// installed clock, else the cheap reading described above.
+TAVO_API double LeituraRapidaEmDias();
+inline double AgoraEmDias(const ContextoThread& ctx) {
+  return ctx.Relogio != nullptr ? ctx.Relogio->Agora() : LeituraRapidaEmDias();
+}
 
 // Installs `relogio` (not owned; nullptr for the system's clock) in the
 // calling thread and returns the one it replaces.
