@@ -38,9 +38,31 @@ ContextoThread::~ContextoThread() {
   t.vivos.erase(std::remove(t.vivos.begin(), t.vivos.end(), this), t.vivos.end());
 }
 
+namespace {
+
+// The calling thread's context, once made: read with the initial-exec model,
+// one load at a fixed offset from the thread pointer, where a thread-local
+// object of a shared library costs calls into the dynamic loader.
+thread_local ContextoThread* atual __attribute__((tls_model("initial-exec"))) = nullptr;
+
+// Makes the context at the thread's first use; it lives until the thread
+// ends, after every thread-local object made later (which may still use it).
+__attribute__((noinline)) ContextoThread& Criar() {
+  struct Dono {
+    ContextoThread contexto;
+    Dono() { atual = &contexto; }
+    ~Dono() { atual = nullptr; }
+  };
+  thread_local Dono dono;
+  return dono.contexto;
+}
+
+}  // namespace
+
 ContextoThread& Contexto() {
-  thread_local ContextoThread contexto;
-  return contexto;
+  if (ContextoThread* c = atual) [[likely]]
+    return *c;
+  return Criar();
 }
 
 void EsquecerObjeto(const void* objeto) {
