@@ -8,7 +8,8 @@
 // recogniser over one word at growing n, each n in a child process of its
 // own: bytes per second, peak memory and bytes per generated state.
 //
-//   lado_a_lado [MB [nMaximo]]     (default 100 MB, n up to 10^6)
+//   lado_a_lado [MB [nMaximo [linguagem]]]   (default 100 MB, n up to 10^6;
+//   nMaximo 0 leaves the adaptive part out; a language name runs only it)
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -226,6 +227,7 @@ int main(int argc, char** argv) {
   using namespace tavo::bench;
   const std::size_t mb = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 100;
   const int nMaximo = argc > 2 ? std::atoi(argv[2]) : 1'000'000;
+  const std::string so = argc > 3 ? argv[3] : "";
   const std::size_t bytes = mb << 20;
   try {
     Hospede h(TAVO_BIBLIOTECA);
@@ -252,10 +254,11 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(pasta);
     std::filesystem::current_path(pasta);
     // The adaptive children first, while the parent is small.
-    Adaptativos(h, nMaximo);
+    if (nMaximo > 0) Adaptativos(h, nMaximo);
     std::printf("\n");
     std::vector<Linha> linhas;
-    for (const Linguagem& l : linguagens) linhas.push_back(Comparar(h, l, bytes));
+    for (const Linguagem& l : linguagens)
+      if (so.empty() || so == l.nome) linhas.push_back(Comparar(h, l, bytes));
     Tabela(linhas);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
