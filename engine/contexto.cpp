@@ -1,63 +1,87 @@
 #include "engine/contexto.h"
 
-#include <algorithm>
-#include <mutex>
-#include <vector>
+#include <atomic>
 
 namespace tavo {
 namespace {
 
-// Every live context, so that freeing an object can clear the entries of
-// other threads as well.
-struct Contextos {
-  std::mutex trava;
-  std::vector<ContextoThread*> vivos;
+// A context slot of the list of every context. Slots are never freed: a
+// thread takes a free one (or adds a new one) and gives it back at its end.
+struct Vaga {
+  ContextoThread contexto;
+  std::atomic<bool> ocupada{true};
+  Vaga* proxima = nullptr;
 };
 
-Contextos& Todos() {
-  static Contextos* todos = new Contextos;  // outlives every thread's context
-  return *todos;
+std::atomic<Vaga*> primeira{nullptr};
+
+Vaga* Ocupar() {
+  for (Vaga* v = primeira.load(std::memory_order_acquire); v != nullptr; v = v->proxima) {
+    bool livre = false;
+    if (!v->ocupada.load(std::memory_order_relaxed) &&
+        v->ocupada.compare_exchange_strong(livre, true, std::memory_order_acquire))
+      return v;
+  }
+  auto* nova = new Vaga;
+  nova->proxima = primeira.load(std::memory_order_relaxed);
+  while (!primeira.compare_exchange_weak(nova->proxima, nova, std::memory_order_release, std::memory_order_relaxed)) {
+  }
+  return nova;
 }
-
-template <class T>
-void Limpar(T*& entrada, const void* objeto) {
-  if (static_cast<const void*>(entrada) == objeto) entrada = nullptr;
-}
-
-}  // namespace
-
-ContextoThread::ContextoThread() {
-  auto& t = Todos();
-  std::lock_guard<std::mutex> g(t.trava);
-  t.vivos.push_back(this);
-}
-
-ContextoThread::~ContextoThread() {
-  auto& t = Todos();
-  std::lock_guard<std::mutex> g(t.trava);
-  t.vivos.erase(std::remove(t.vivos.begin(), t.vivos.end(), this), t.vivos.end());
-}
-
-namespace {
 
 // The calling thread's context, once made: read with the initial-exec model,
 // one load at a fixed offset from the thread pointer, where a thread-local
 // object of a shared library costs calls into the dynamic loader.
 thread_local ContextoThread* atual __attribute__((tls_model("initial-exec"))) = nullptr;
 
-// Makes the context at the thread's first use; it lives until the thread
-// ends, after every thread-local object made later (which may still use it).
+// The calling thread's slot, given back when the thread ends.
+struct Posse {
+  Vaga* vaga = Ocupar();
+  Posse() { atual = &vaga->contexto; }
+  Posse(const Posse&) = delete;
+  Posse& operator=(const Posse&) = delete;
+  ~Posse() {
+    atual = nullptr;
+    vaga->contexto.Reiniciar();
+    vaga->ocupada.store(false, std::memory_order_release);
+  }
+};
+
+// Takes a slot at the thread's first use; it is held until the thread ends,
+// after every thread-local object made later (which may still use it).
 __attribute__((noinline)) ContextoThread& Criar() {
-  struct Dono {
-    ContextoThread contexto;
-    Dono() { atual = &contexto; }
-    ~Dono() { atual = nullptr; }
-  };
-  thread_local Dono dono;
-  return dono.contexto;
+  thread_local Posse posse;
+  return posse.vaga->contexto;
 }
 
 }  // namespace
+
+void ContextoThread::Reiniciar() {
+  CallBackProcsAtual = nullptr;
+  CompiladorAtual = nullptr;
+  CompiladorExecutavel = nullptr;
+  CadeiaEntradaAtual = nullptr;
+  MaquinaAtual = nullptr;
+  EstadoEmpilhado = nullptr;
+  DirecaoPilha = 0;
+  ModoDepuracao = 0;
+  PrimeiraLeitura = false;
+  Aninhamento = 0;
+  Relogio = nullptr;
+  MaquinaCobrada = nullptr;
+  MaquinaCobradaDesde = 0;
+}
+
+void ContextoThread::Esquecer(const void* objeto) {
+  CallBackProcsAtual.Esquecer(objeto);
+  CompiladorAtual.Esquecer(objeto);
+  CompiladorExecutavel.Esquecer(objeto);
+  CadeiaEntradaAtual.Esquecer(objeto);
+  MaquinaAtual.Esquecer(objeto);
+  EstadoEmpilhado.Esquecer(objeto);
+  Relogio.Esquecer(objeto);
+  MaquinaCobrada.Esquecer(objeto);
+}
 
 ContextoThread& Contexto() {
   if (ContextoThread* c = atual) [[likely]]
@@ -67,18 +91,7 @@ ContextoThread& Contexto() {
 
 void EsquecerObjeto(const void* objeto) {
   if (objeto == nullptr) return;
-  auto& t = Todos();
-  std::lock_guard<std::mutex> g(t.trava);
-  for (ContextoThread* c : t.vivos) {
-    Limpar(c->CallBackProcsAtual, objeto);
-    Limpar(c->CompiladorAtual, objeto);
-    Limpar(c->CompiladorExecutavel, objeto);
-    Limpar(c->CadeiaEntradaAtual, objeto);
-    Limpar(c->MaquinaAtual, objeto);
-    Limpar(c->EstadoEmpilhado, objeto);
-    Limpar(c->Relogio, objeto);
-    Limpar(c->MaquinaCobrada, objeto);
-  }
+  for (Vaga* v = primeira.load(std::memory_order_acquire); v != nullptr; v = v->proxima) v->contexto.Esquecer(objeto);
 }
 
 }  // namespace tavo

@@ -1,8 +1,15 @@
 // The per-thread recognition context: the objects that a recognition in
 // progress works on, one set per thread. Freeing any object that an entry
 // may point to clears that entry in every thread (EsquecerObjeto).
+//
+// Other threads clear entries while the owner reads and writes them, so the
+// entries that may point at an object are relaxed atomics: a plain load or
+// store for the owner, a compare-and-swap for the thread that frees. The
+// contexts live in a list that only grows (a thread's slot is reused by a
+// later thread), which EsquecerObjeto walks without a lock.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "engine/excecoes.h"
@@ -16,13 +23,38 @@ class aSubMaquina;
 class aEstado;
 class aRelogio;
 
+// An entry of a context that may point at an object any thread can free. It
+// reads and writes like a plain pointer.
+template <class T>
+class EntradaContexto {
+ public:
+  EntradaContexto() = default;
+  EntradaContexto(const EntradaContexto&) = delete;
+  EntradaContexto& operator=(const EntradaContexto&) = delete;
+  EntradaContexto& operator=(T* p) {
+    valor_.store(p, std::memory_order_relaxed);
+    return *this;
+  }
+  operator T*() const { return valor_.load(std::memory_order_relaxed); }
+  T* operator->() const { return *this; }
+  // Clears the entry when it points at `objeto`.
+  void Esquecer(const void* objeto) {
+    T* atual = valor_.load(std::memory_order_relaxed);
+    if (static_cast<const void*>(atual) == objeto)
+      valor_.compare_exchange_strong(atual, nullptr, std::memory_order_relaxed);
+  }
+
+ private:
+  std::atomic<T*> valor_{nullptr};
+};
+
 struct TAVO_API ContextoThread {
-  aCallBackProcs* CallBackProcsAtual = nullptr;
-  aCompilador* CompiladorAtual = nullptr;
-  aCompilador* CompiladorExecutavel = nullptr;
-  aCadeiaEntrada* CadeiaEntradaAtual = nullptr;
-  aSubMaquina* MaquinaAtual = nullptr;
-  aEstado* EstadoEmpilhado = nullptr;
+  EntradaContexto<aCallBackProcs> CallBackProcsAtual;
+  EntradaContexto<aCompilador> CompiladorAtual;
+  EntradaContexto<aCompilador> CompiladorExecutavel;
+  EntradaContexto<aCadeiaEntrada> CadeiaEntradaAtual;
+  EntradaContexto<aSubMaquina> MaquinaAtual;
+  EntradaContexto<aEstado> EstadoEmpilhado;
   uint8_t DirecaoPilha = 0;
   uint8_t ModoDepuracao = 0;
   // Set by the run driver before the initial machine runs, cleared by every
@@ -32,16 +64,20 @@ struct TAVO_API ContextoThread {
   // Sub-machine runs and adaptive actions in progress (see aninhamento.h).
   int Aninhamento = 0;
   // The clock of the run timers; nullptr is the system's monotonic clock.
-  const aRelogio* Relogio = nullptr;
+  EntradaContexto<const aRelogio> Relogio;
   // The machine in control, whose TempoTotal the time since MaquinaCobradaDesde
   // belongs to (see aSubMaquina::Executar).
-  aSubMaquina* MaquinaCobrada = nullptr;
+  EntradaContexto<aSubMaquina> MaquinaCobrada;
   double MaquinaCobradaDesde = 0;
 
-  ContextoThread();
-  ~ContextoThread();
+  ContextoThread() = default;
   ContextoThread(const ContextoThread&) = delete;
   ContextoThread& operator=(const ContextoThread&) = delete;
+
+  // Back to the state of a new thread's context.
+  void Reiniciar();
+  // Clears every entry that points at `objeto`.
+  void Esquecer(const void* objeto);
 };
 
 // The calling thread's context.

@@ -84,7 +84,7 @@ HCompiler NewCompiler(HCallBackProcs callBack, TavoFailure* failure) {
     objetos.RecusarDuranteExecucao();
     objetos.TrocarCompilador(nullptr);
     if (aCallBackProcs* r = objetos.Registro(callBack)) objetos.TrocarCompilador(new aCompilador(nullptr, r, ""));
-    return reinterpret_cast<HCompiler>(Contexto().CompiladorAtual);
+    return reinterpret_cast<HCompiler>(static_cast<aCompilador*>(Contexto().CompiladorAtual));
   });
 }
 
@@ -104,7 +104,7 @@ HCompiler CreateCompiler(HCallBackProcs callBack, TavoFailure* failure) {
       }
       objetos.TrocarCompilador(c);
     }
-    return reinterpret_cast<HCompiler>(Contexto().CompiladorAtual);
+    return reinterpret_cast<HCompiler>(static_cast<aCompilador*>(Contexto().CompiladorAtual));
   });
 }
 
