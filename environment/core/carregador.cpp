@@ -50,13 +50,18 @@ struct LeituraFluxo {
   std::istream& fluxo;
   TavoStream c{&Ler, this};
 
-  static int64_t Ler(void* self, void* buffer, int64_t count) {
+  // Called from the library's side: nothing may be thrown across it.
+  static int64_t Ler(void* self, void* buffer, int64_t count) noexcept {
     auto& f = static_cast<LeituraFluxo*>(self)->fluxo;
     if (count <= 0) return 0;
-    if (f.bad()) return -1;
-    f.read(static_cast<char*>(buffer), static_cast<std::streamsize>(count));
-    if (f.bad()) return -1;
-    return static_cast<int64_t>(f.gcount());
+    try {
+      if (f.bad()) return -1;
+      f.read(static_cast<char*>(buffer), static_cast<std::streamsize>(count));
+      if (f.bad()) return -1;
+      return static_cast<int64_t>(f.gcount());
+    } catch (...) {
+      return -1;
+    }
   }
 };
 
