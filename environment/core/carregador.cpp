@@ -147,6 +147,8 @@ void aLoader::CarregarBiblioteca() {
 #undef TAVO_EXPORTADO
 #undef TAVO_NAO_EXPORTADO
   if (faltando != nullptr) {
+    // The addresses found so far lie in the library about to be unloaded.
+    campos_ = Campos{};
     falhou_ = true;
     LiberarBiblioteca(biblioteca);
     throw ELoaderErro(

@@ -95,8 +95,8 @@ class aLoader : public TComponent {
   // Binds once: in process when `Arquivo` is empty, otherwise the library.
   // Raises ELoaderErro "Arquivo %s não encontrado." or "Não conseguiu obter
   // o endereço da rotina %s na biblioteca %s" the first time, after which
-  // the loader is failed for good and every later binding raises the silent
-  // abort.
+  // the loader is failed for good (every field null) and every later binding
+  // raises the silent abort.
   void CarregarBiblioteca();
   // Fills the 35 fields with the in-process operations.
   void VincularInterno();

@@ -236,7 +236,8 @@ TabelaCarregada CarregarTabelaCompiladores(const std::string& arquivo) {
     resultado.Tabela = TabelaVazia();
     return resultado;
   }
-  std::ifstream f(arquivo, std::ios::binary);
+  std::ifstream f;
+  if (fs::is_regular_file(arquivo, ec)) f.open(arquivo, std::ios::binary);
   std::string bytes;
   if (f) bytes.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
   if (!f.is_open() || f.bad()) {

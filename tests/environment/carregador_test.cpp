@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/biblioteca_dinamica.h"
+#include "engine/fluxo_componentes.h"
+#include "environment/core/classes_ambiente.h"
 #include "environment/modulos_teste.h"
 #include "support/pasta_temporaria.h"
 
@@ -105,6 +107,29 @@ TEST(LoaderEmProcesso, CompilacaoSemLigacaoNaoFazNadaENaoVincula) {
   EXPECT_EQ(loader.GetNameExeCode(), "");
 }
 
+TEST(LoaderEmProcesso, FalhaDaOperacaoVoltaComASuaMensagem) {
+  std::thread([] {
+    aLoader loader(nullptr);
+    bool abort = true;
+    EXPECT_NE(Falha([&] { loader.LoadExeCode("nao-existe.tzl", false); }, &abort), "");
+    EXPECT_EQ(loader.FCodigoExecutavel(), nullptr);
+    EXPECT_EQ(loader.GetNameExeCode(), "");
+  }).join();
+}
+
+TEST(LoaderEmProcesso, LidoDeUmFluxoComPreCargaVinculaDepoisDaLeitura) {
+  RegistrarClassesAmbiente();
+  aLoader escrito(nullptr);
+  TWriter w;
+  w.WriteRootComponent(escrito);
+  TReader r(w.Bytes());
+  Possuido<TComponent> lido = r.ReadRootComponent();
+  auto* loader = dynamic_cast<aLoader*>(lido.get());
+  ASSERT_NE(loader, nullptr);
+  EXPECT_TRUE(loader->PreCarga());
+  EXPECT_TRUE(loader->EmProcesso());
+}
+
 TEST(LoaderBiblioteca, CamposDentroDaLibtavodll) {
   aLoader loader(nullptr);
   loader.SetArquivo(LibTavoDll);
@@ -164,6 +189,8 @@ TEST(LoaderBiblioteca, ExportacaoAusenteDescarregaABibliotecaEFalha) {
     EXPECT_FALSE(abort);
     EXPECT_FALSE(Carregada(arquivo));
     EXPECT_FALSE(loader.BibliotecaCarregada());
+    EXPECT_EQ(loader.Pontos().FNewCompiler, nullptr);
+    EXPECT_EQ(loader.GetLineNumber(), 0);  // no call into the unloaded library
     EXPECT_EQ(Falha([&] { loader.CreateCompiler(); }, &abort), "");
     EXPECT_TRUE(abort);
   }

@@ -234,6 +234,14 @@ TEST_F(TabCompiladores, ArquivoMalformadoDaRegistroVazioEAMensagemSemTocarNoArqu
     EXPECT_FALSE(lida.Tabela->Modificado());
     EXPECT_EQ(Ler("regcomp.tzr"), caso.bytes);
   }
+  // A registry that is not a file cannot be read; it is not corrupted.
+  fs::remove("regcomp.tzr");
+  fs::create_directory("regcomp.tzr");
+  TabelaCarregada pasta = CarregarTabelaCompiladores("regcomp.tzr");
+  EXPECT_EQ(pasta.Falha, "Não foi possível ler o arquivo " + (fs::current_path() / "regcomp.tzr").string() + ".");
+  EXPECT_EQ(pasta.Tabela->Quantidade(), 0);
+  fs::remove("regcomp.tzr");
+
   // The same library missing, but bound only at first use: read without a
   // message.
   Gravar("regcomp.tzr", Registro({"a"}, RegistroLoader(false, "/nao/existe/lib.so")));
