@@ -501,6 +501,13 @@ void aModeloProjeto::Gravar() {
   modificado_ = false;
 }
 
+std::string TextoNovoModulo(const std::string& arquivo) {
+  std::string base = NomeDe(NormalizarSeparadores(arquivo));
+  if (auto ponto = base.rfind('.'); ponto != std::string::npos) base.erase(ponto);
+  return "SubMaquina " + base + " ( " + base + "TK  %Atomo de Retorno)\r\r" + "Entrada %Analisador Lexico\r\r" +
+         "Producoes\r" + "% Secao de declaracao das producoes\r\r";
+}
+
 void RegistrarClassesProjeto() {
   RegistrarClasse("aDescricao", [](TComponent* o) -> TComponent* { return new aDescricao(o); });
   RegistrarRegistrosToolkit();

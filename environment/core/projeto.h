@@ -141,6 +141,10 @@ class aModeloProjeto : public TComponent {
   std::vector<std::unique_ptr<TComponent>> registros_;
 };
 
+// The text of a new module file named `arquivo`, filled with its base name
+// (lines end with a carriage return alone).
+std::string TextoNovoModulo(const std::string& arquivo);
+
 // Registers aDescricao and the toolkit records of the project file.
 void RegistrarClassesProjeto();
 

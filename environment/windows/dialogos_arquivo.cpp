@@ -1,0 +1,102 @@
+#include "environment/windows/dialogos_arquivo.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include "environment/windows/mensagens.h"
+
+namespace tavo {
+
+IDialogosArquivo::~IDialogosArquivo() = default;
+
+namespace {
+
+// Several existing files, or a single name of a file that does not exist yet
+// when the user agrees to create it.
+class DialogoAbrirOuCriar : public QFileDialog {
+ public:
+  using QFileDialog::QFileDialog;
+
+  void accept() override {
+    QStringList escolhidos = selectedFiles();
+    if (escolhidos.size() == 1 && !QFileInfo::exists(escolhidos.front()) &&
+        QFileInfo(escolhidos.front()).absoluteDir().exists()) {
+      auto resposta = Mensagens().Perguntar(
+          this, QStringLiteral("O arquivo %1 não existe.  Deseja criá-lo?").arg(escolhidos.front()),
+          QMessageBox::Yes | QMessageBox::No, QMessageBox::Question);
+      if (resposta == QMessageBox::Yes) QDialog::accept();
+      return;
+    }
+    QFileDialog::accept();
+  }
+};
+
+QString ComExtensao(const QString& arquivo, const QString& extensao) {
+  if (extensao.isEmpty() || QFileInfo(arquivo).fileName().contains('.') || QFileInfo(arquivo).isDir()) return arquivo;
+  return arquivo + '.' + extensao;
+}
+
+IDialogosArquivo* emVigor = nullptr;
+
+}  // namespace
+
+QStringList FiltrosQt(const QString& filtro) {
+  QStringList partes = filtro.split('|');
+  QStringList filtros;
+  for (int i = 0; i + 1 < partes.size(); i += 2) {
+    QStringList padroes = partes[i + 1].split(';', Qt::SkipEmptyParts);
+    for (int j = 0; j < padroes.size(); ++j)
+      if (padroes[j].endsWith(QLatin1String(".dll"), Qt::CaseInsensitive) && !padroes.contains(QStringLiteral("*.so")))
+        padroes.insert(j + 1, QStringLiteral("*.so"));
+    filtros << QStringLiteral("%1 (%2)").arg(partes[i], padroes.join(' '));
+  }
+  return filtros;
+}
+
+QStringList DialogosQt::Escolher(QWidget* pai, const PedidoArquivo& pedido) {
+  DialogoAbrirOuCriar dialogo(pai, pedido.titulo, pedido.pasta);
+  dialogo.setOption(QFileDialog::DontUseNativeDialog);
+  switch (pedido.modo) {
+    case PedidoArquivo::Modo::Abrir:
+      dialogo.setFileMode(QFileDialog::ExistingFile);
+      break;
+    case PedidoArquivo::Modo::AbrirVarios:
+      dialogo.setFileMode(QFileDialog::ExistingFiles);
+      break;
+    case PedidoArquivo::Modo::Salvar:
+      dialogo.setFileMode(QFileDialog::AnyFile);
+      dialogo.setAcceptMode(QFileDialog::AcceptSave);
+      break;
+    case PedidoArquivo::Modo::Pasta:
+      dialogo.setFileMode(QFileDialog::Directory);
+      dialogo.setOption(QFileDialog::ShowDirsOnly);
+      break;
+  }
+  if (!pedido.filtro.isEmpty()) {
+    QStringList filtros = FiltrosQt(pedido.filtro);
+    dialogo.setNameFilters(filtros);
+    if (pedido.filtroInicial >= 1 && pedido.filtroInicial <= filtros.size())
+      dialogo.selectNameFilter(filtros[pedido.filtroInicial - 1]);
+  }
+  dialogo.setDefaultSuffix(pedido.extensaoPadrao);
+  if (!pedido.nome.isEmpty()) dialogo.selectFile(pedido.nome);
+  if (dialogo.exec() != QDialog::Accepted) return {};
+  QStringList escolhidos;
+  for (const QString& f : dialogo.selectedFiles())
+    escolhidos << QFileInfo(ComExtensao(f, pedido.extensaoPadrao)).absoluteFilePath();
+  return escolhidos;
+}
+
+IDialogosArquivo& DialogosArquivo() {
+  static DialogosQt qt;
+  return emVigor != nullptr ? *emVigor : qt;
+}
+
+IDialogosArquivo* DefinirDialogosArquivo(IDialogosArquivo* dialogos) {
+  IDialogosArquivo* anterior = emVigor;
+  emVigor = dialogos;
+  return anterior;
+}
+
+}  // namespace tavo

@@ -1,0 +1,167 @@
+// The project window and the holder of the one open project.
+//
+// TProjeto shows a project (aModeloProjeto) as a tree and carries every
+// command that changes the project or starts work on it: adding modules
+// (missing module files are created from the new-module text) and
+// sub-projects, removing items, the properties of the project and of
+// sub-projects, opening a module in the editor, the options, expanding and
+// collapsing, saving, and the build and run commands, which all pass through
+// Processar. Its tool buttons, keys (Enter, Delete, Insert), double click and
+// popup menu run the commands inside ExecutarComando; the main window calls
+// the same public operations, which raise (a Cancel is the silent abort), and
+// runs them inside ExecutarComando too.
+//
+// aProjeto holds the project window. A project is replaced (new or opened)
+// only once the new one is ready: a file is read whole before the open
+// project is asked about, and the open project is asked about ("may I
+// close?") before anything is destroyed, so a Cancel keeps it intact.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <QString>
+#include <QWidget>
+
+#include "engine/componente.h"
+#include "environment/core/projeto.h"
+#include "environment/windows/servicos.h"
+
+class QLabel;
+class QMenu;
+class QAction;
+class QFrame;
+class QStatusBar;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace tavo {
+
+class TProjeto : public QWidget {
+  Q_OBJECT
+
+ public:
+  // The window over `modelo`, placed and filled; not shown yet.
+  TProjeto(Possuido<aModeloProjeto> modelo, const Servicos& servicos, QWidget* dono = nullptr);
+  ~TProjeto() override;
+
+  aModeloProjeto& Modelo() { return *modelo_; }
+
+  // The commands.
+  void AdicionarModulo();
+  void AdicionarSubProjeto();
+  void RemoverItem();
+  void CompilarModulo();
+  void CompilarProjeto();
+  void Montar();
+  void ChecarModulo();
+  void ChecarProjeto();
+  void EditarItem();
+  void Expandir();
+  void Comprimir();
+  void EditarOpcoes();
+  void Executar();
+  void ExecutarPassoAPasso();
+  void GerarCodigoFonte();
+  void Salvar();
+  void SalvarComo();
+
+  // Runs a build action (TAcaoProjeto) over the selected module or every
+  // module; true when it ended without errors (and, except for the
+  // preparation of a run, without warnings).
+  bool Processar(uint8_t acao);
+
+  // The window at its place: left 0, top 81, 280 by 260.
+  void Organizar();
+  void AtualizarStatus();
+  // Asks whether to save a modified project: Yes saves (through the save
+  // dialog when it was never saved), No drops the changes, Cancel raises the
+  // silent abort.
+  void PodeFechar();
+
+  // The selected node, or null.
+  aNoProjeto* Selecionado() const;
+  void Selecionar(aNoProjeto* no);
+  // The tree item that shows `no`.
+  QTreeWidgetItem* Item(const aNoProjeto* no) const;
+
+  // The event handlers of the window's own controls.
+  void PMProjPopup();
+  void TVProjKeyDown(int tecla);
+
+  QTreeWidget* TVProj;
+  QFrame* Panel1;
+  QToolButton* SBAdicSubProj;
+  QToolButton* SBAdicMod;
+  QToolButton* SBRemover;
+  QToolButton* SBExpandir;
+  QToolButton* SBComprimir;
+  QToolButton* SBInformacoes;
+  QToolButton* SBOpcoes;
+  QStatusBar* SBStatus;
+  QLabel* PainelEstatisticas;
+  QLabel* PainelModificado;
+  QMenu* PMProj;
+  QAction* MIPropriedades;
+
+ protected:
+  bool event(QEvent* evento) override;
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
+  void closeEvent(QCloseEvent* evento) override;
+  void resizeEvent(QResizeEvent* evento) override;
+
+ private:
+  QToolButton* Botao(const char* nome, int left, int width, const QString& hint, int icone,
+                     void (TProjeto::*comando)());
+  void Comando(void (TProjeto::*comando)());
+  void Reconstruir();
+  QTreeWidgetItem* CriarItem(aNoProjeto& no, QTreeWidgetItem* pai);
+  void EditarProjeto(aNoProjeto& no);
+  void CriarModulo(const std::string& arquivo);
+  // Makes the project folder the current directory.
+  void EntrarNaPasta();
+  void AbrirNoEditor(const std::string& modulo);
+  // The run commands after a preparation without errors.
+  void ExecutarPreparado(bool passoAPasso);
+
+  Possuido<aModeloProjeto> modelo_;
+  Servicos servicos_;
+  std::string executavel_;
+};
+
+class aProjeto {
+ public:
+  aProjeto(const Servicos& servicos, QWidget* dono);
+  // Frees the window without asking; ask first with PodeFechar.
+  ~aProjeto();
+
+  bool Aberto() const { return janela_ != nullptr; }
+  TProjeto* Janela() const { return janela_.get(); }
+
+  // A new project through the name dialog ("Novo Projeto"); anything but OK
+  // changes nothing.
+  void Novo();
+  // Opens the project file `arquivo`: false, with nothing changed, for an
+  // empty name or a missing file; a file that cannot be read raises and
+  // leaves the open project as it was.
+  bool Abrir(const std::string& arquivo);
+  void Salvar();
+  void SalvarComo();
+  void Mostrar();
+  void Fechar();  // hides the window; the project stays open
+  void Organizar();
+  // Asks about a modified project (Cancel: the silent abort), then frees
+  // the window.
+  void Liberar();
+
+ private:
+  void Substituir(Possuido<aModeloProjeto> modelo);
+
+  Servicos servicos_;
+  QWidget* dono_;
+  std::unique_ptr<TProjeto> janela_;
+};
+
+}  // namespace tavo

@@ -1,0 +1,434 @@
+// The project window and its commands with the questions and file dialogs
+// answered by a script, the project holder's replacement of a project, and
+// the name and options dialogs.
+#include "environment/windows/projeto.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include "engine/excecoes.h"
+#include "environment/core/classes_ambiente.h"
+#include "environment/core/opcoes_projeto.h"
+#include "environment/windows/dl_sub_proj.h"
+#include "environment/windows/editor.h"
+#include "environment/windows/guarda.h"
+#include "environment/windows/opcoes.h"
+#include "support/captura.h"
+#include "support/mensagens_roteiro.h"
+#include "support/pasta_temporaria.h"
+#include "tests/environment/windows/roteiro_projeto.h"
+
+namespace tavo {
+namespace {
+
+namespace fs = std::filesystem;
+using teste::NoProximoDialogo;
+
+std::string Ler(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+class JanelaProjeto : public teste::TesteEmPasta {
+ protected:
+  void SetUp() override {
+    RegistrarClassesAmbiente();
+    janela_ = std::make_unique<TProjeto>(aModeloProjeto::Novo("Exemplo", "Um exemplo"), Servicos{});
+  }
+  QString Pasta() const { return QString::fromStdString(pasta_.Caminho().string()); }
+  QString Arquivo(const char* nome) const { return Pasta() + '/' + nome; }
+  aModeloProjeto& Modelo() { return janela_->Modelo(); }
+  std::string Estatisticas() const { return janela_->PainelEstatisticas->text().toStdString(); }
+  void AdicionarModulos(QStringList arquivos) {
+    dialogos_.Responder(std::move(arquivos));
+    janela_->AdicionarModulo();
+  }
+  void AdicionarSubProjeto(const QString& nome) {
+    NoProximoDialogo<TDLSubProj>([nome](TDLSubProj& d) {
+      QTest::keyClicks(d.EDNome, nome);
+      d.BTOK->click();
+    });
+    janela_->AdicionarSubProjeto();
+  }
+  aNoProjeto* No(int i) { return janela_->Modelo().Raiz().Filhos()[static_cast<std::size_t>(i)].get(); }
+
+  teste::MensagensRoteiro mensagens_;
+  teste::DialogosRoteiro dialogos_;
+  std::unique_ptr<TProjeto> janela_;
+};
+
+TEST_F(JanelaProjeto, ThreeModulesChosenAtOnce) {
+  EXPECT_EQ(Estatisticas(), "Estatísticas: 0 Módulos, 0 Sub-Projetos.");
+  EXPECT_EQ(janela_->PainelModificado->text(), "Modificado");
+  std::ofstream(Arquivo("existente.tzm").toStdString()) << "já escrito";
+  fs::create_directory("mods");
+  AdicionarModulos({Arquivo("expr.tzm"), Arquivo("existente.tzm"), Arquivo("mods/termo.tzm")});
+
+  ASSERT_EQ(dialogos_.pedidos.size(), 1u);
+  const PedidoArquivo& pedido = dialogos_.pedidos.front();
+  EXPECT_EQ(pedido.modo, PedidoArquivo::Modo::AbrirVarios);
+  EXPECT_EQ(pedido.titulo, "Adicionar Modulo ao Projeto");
+  EXPECT_EQ(pedido.pasta, Pasta());
+  EXPECT_EQ(pedido.filtroInicial, 2);
+  EXPECT_EQ(pedido.extensaoPadrao, "tzm");
+
+  EXPECT_EQ(Estatisticas(), "Estatísticas: 3 Módulos, 0 Sub-Projetos.");
+  EXPECT_EQ(Modelo().Modulos(), (std::vector<std::string>{"expr.tzm", "existente.tzm", "mods/termo.tzm"}));
+  EXPECT_EQ(Modelo().Opcoes().MaquinaInicial, "expr.tzm");
+  EXPECT_EQ(Ler("expr.tzm"),
+            "SubMaquina expr ( exprTK  %Atomo de Retorno)\r\rEntrada %Analisador Lexico\r\r"
+            "Producoes\r% Secao de declaracao das producoes\r\r");
+  EXPECT_EQ(Ler("existente.tzm"), "já escrito");
+  EXPECT_EQ(janela_->TVProj->topLevelItem(0)->childCount(), 3);
+  EXPECT_TRUE(janela_->TVProj->topLevelItem(0)->isExpanded());
+}
+
+TEST_F(JanelaProjeto, ModuleThatCannotBeCreatedEndsTheCommandWithTheNodesKept) {
+  std::ofstream(Arquivo("a.tzm").toStdString()) << "x";
+  dialogos_.Responder({Arquivo("a.tzm"), Arquivo("sem/pasta/b.tzm"), Arquivo("c.tzm")});
+  EXPECT_THROW(janela_->AdicionarModulo(), Exception);
+  EXPECT_EQ(Modelo().Modulos(), (std::vector<std::string>{"a.tzm", "sem/pasta/b.tzm"}));
+  EXPECT_EQ(Modelo().Opcoes().MaquinaInicial, "");
+  EXPECT_EQ(Estatisticas(), "Estatísticas: 2 Módulos, 0 Sub-Projetos.");
+}
+
+TEST_F(JanelaProjeto, AddingGoesBelowTheSelectionAndCountsEachKind) {
+  AdicionarSubProjeto("Lexico");
+  EXPECT_EQ(Estatisticas(), "Estatísticas: 0 Módulos, 1 Sub-Projeto.");
+  janela_->Selecionar(No(0));
+  AdicionarModulos({Arquivo("scan.tzm")});
+  EXPECT_EQ(Estatisticas(), "Estatísticas: 1 Módulo, 1 Sub-Projeto.");
+  janela_->Selecionar(No(0)->Filhos()[0].get());  // a module: after its parent's last child
+  AdicionarModulos({Arquivo("token.tzm")});
+  EXPECT_EQ(No(0)->NumeroFilhos(), 2);
+  EXPECT_EQ(janela_->TVProj->topLevelItem(0)->child(0)->text(0), "Lexico");
+  dialogos_.Responder({});
+  janela_->AdicionarModulo();  // Cancel: no change
+  EXPECT_EQ(Modelo().NumModulos(), 2);
+}
+
+TEST_F(JanelaProjeto, RemovingAnsweredYesNoAndCancel) {
+  AdicionarModulos({Arquivo("a.tzm"), Arquivo("b.tzm")});
+  AdicionarSubProjeto("S");
+  janela_->Selecionar(No(2));
+  AdicionarModulos({Arquivo("c.tzm")});
+
+  janela_->Selecionar(No(0));
+  mensagens_.Responder(QMessageBox::No);
+  janela_->RemoverItem();
+  EXPECT_EQ(Modelo().NumModulos(), 3);
+  mensagens_.Responder(QMessageBox::Cancel);
+  EXPECT_THROW(janela_->RemoverItem(), EAbort);
+  EXPECT_EQ(Modelo().NumModulos(), 3);
+  mensagens_.Responder(QMessageBox::Yes);
+  janela_->RemoverItem();
+  EXPECT_EQ(Modelo().Modulos(), (std::vector<std::string>{"b.tzm", "c.tzm"}));
+  EXPECT_EQ(Modelo().Opcoes().MaquinaInicial, "b.tzm");  // moved from the removed module
+  EXPECT_TRUE(fs::exists("a.tzm"));                       // the file stays
+
+  janela_->Selecionar(No(1));  // the sub-project; No keeps its modules
+  mensagens_.Responder(QMessageBox::No);
+  janela_->RemoverItem();
+  EXPECT_EQ(Estatisticas(), "Estatísticas: 2 Módulos, 0 Sub-Projetos.");
+  EXPECT_EQ(mensagens_.perguntas,
+            (std::vector<std::string>{"Voce deseja realmente remover o módulo a.tzm do projeto?",
+                                      "Voce deseja realmente remover o módulo a.tzm do projeto?",
+                                      "Voce deseja realmente remover o módulo a.tzm do projeto?",
+                                      "Voce deseja remover os modulos contidos no sub-projeto S?"}));
+
+  // Delete on the project node, or with nothing selected, asks nothing.
+  janela_->Selecionar(&Modelo().Raiz());
+  QTest::keyClick(janela_->TVProj, Qt::Key_Delete);
+  janela_->TVProj->clearSelection();
+  janela_->RemoverItem();
+  EXPECT_EQ(mensagens_.perguntas.size(), 4u);
+  EXPECT_EQ(Modelo().NumModulos(), 2);
+}
+
+TEST_F(JanelaProjeto, SubProjectRemovedWithEverythingBelowIt) {
+  AdicionarSubProjeto("S");
+  janela_->Selecionar(No(0));
+  AdicionarModulos({Arquivo("a.tzm")});
+  AdicionarSubProjeto("T");
+  janela_->Selecionar(No(0));
+  mensagens_.Responder(QMessageBox::Yes);
+  janela_->RemoverItem();
+  EXPECT_EQ(Estatisticas(), "Estatísticas: 0 Módulos, 0 Sub-Projetos.");
+  EXPECT_EQ(Modelo().Opcoes().MaquinaInicial, "");
+  EXPECT_EQ(janela_->TVProj->topLevelItem(0)->childCount(), 0);
+}
+
+TEST_F(JanelaProjeto, PropertiesOfTheProjectAndNothingSelected) {
+  janela_->TVProj->clearSelection();
+  mensagens_.Responder(QMessageBox::Ok);
+  janela_->EditarItem();
+  EXPECT_EQ(mensagens_.perguntas, (std::vector<std::string>{"Nenhum Item Selecionado"}));
+
+  janela_->Selecionar(&Modelo().Raiz());
+  NoProximoDialogo<TDLSubProj>([](TDLSubProj& d) {
+    EXPECT_EQ(d.windowTitle(), "Sub-Projeto");
+    EXPECT_EQ(d.EDNome->text(), "Exemplo");
+    EXPECT_EQ(d.EDDescricao->text(), "Um exemplo");
+    EXPECT_TRUE(d.BTOK->isEnabled());
+    d.EDNome->setText("Renomeado");
+    d.EDDescricao->clear();
+    d.BTOK->click();
+  });
+  QTest::keyClick(janela_->TVProj, Qt::Key_Return);
+  EXPECT_EQ(Modelo().Nome(), "Renomeado");
+  EXPECT_EQ(Modelo().Raiz().Descricao->Descricao, "");
+  EXPECT_EQ(janela_->TVProj->topLevelItem(0)->text(0), "Renomeado");
+  EXPECT_EQ(Modelo().Arquivo(), Arquivo("Exemplo.tzp").toStdString());  // the file keeps its name
+
+  janela_->PMProjPopup();
+  EXPECT_EQ(janela_->MIPropriedades->text(), "Editar Propriedades");
+  AdicionarModulos({Arquivo("a.tzm")});
+  janela_->Selecionar(No(0));
+  janela_->PMProjPopup();
+  EXPECT_EQ(janela_->MIPropriedades->text(), "Editar Módulo");
+}
+
+TEST_F(JanelaProjeto, AModuleOpensInTheEditorFromTheProjectFolder) {
+  TEditor editor;
+  janela_ = std::make_unique<TProjeto>(aModeloProjeto::Novo("Exemplo", ""), Servicos{.Editor = &editor});
+  fs::create_directory("mods");
+  AdicionarModulos({Arquivo("mods/a.tzm")});
+  fs::current_path("/");
+  janela_->Selecionar(No(0));
+  emit janela_->TVProj->itemDoubleClicked(janela_->TVProj->currentItem(), 0);
+  EXPECT_EQ(fs::current_path(), pasta_.Caminho());
+  EXPECT_TRUE(editor.ArquivoAberto(Arquivo("mods/a.tzm")));
+}
+
+TEST_F(JanelaProjeto, OptionsEditedAndStoredOrCancelled) {
+  AdicionarModulos({Arquivo("a.tzm"), Arquivo("b.tzm")});
+  Modelo().Gravar();
+  janela_->AtualizarStatus();
+  fs::create_directory("saida");
+  NoProximoDialogo<TOpcoes>([this](TOpcoes& d) {
+    EXPECT_EQ(d.CBMaquinaInicial->count(), 2);  // a.tzm once, at the top; then b.tzm
+    d.CBMaquinaInicial->setCurrentIndex(1);
+    d.EDBibliotecaSemantica->setText("Tavo100Seman.so");
+    d.EDCodObjeto->setText("tzo");
+    d.DLDiretorioSaida->DefinirDiretorio(Arquivo("saida"));
+    d.BTOK->click();
+  });
+  janela_->EditarOpcoes();
+  const aOpcoesProjeto& o = Modelo().Opcoes();
+  EXPECT_EQ(o.MaquinaInicial, "b.tzm");
+  EXPECT_EQ(o.BibliotecaSemantica, "Tavo100Seman.so");
+  EXPECT_EQ(o.CodigoObjeto, ".tzo");
+  EXPECT_EQ(o.DiretorioSaida, Arquivo("saida").toStdString());
+  EXPECT_TRUE(Modelo().Modificado());
+  EXPECT_EQ(janela_->PainelModificado->text(), "Modificado");
+
+  Modelo().Gravar();
+  janela_->AtualizarStatus();
+  NoProximoDialogo<TOpcoes>([](TOpcoes& d) {
+    d.EDBibliotecaSemantica->setText("outra.so");
+    d.BTCancelar->click();
+  });
+  janela_->EditarOpcoes();
+  EXPECT_EQ(o.BibliotecaSemantica, "Tavo100Seman.so");
+  EXPECT_FALSE(Modelo().Modificado());
+  EXPECT_EQ(janela_->PainelModificado->text(), "");
+}
+
+TEST_F(JanelaProjeto, FirstSaveGoesThroughTheSaveDialogAndCancelWritesNothing) {
+  dialogos_.Responder({});
+  EXPECT_THROW(janela_->Salvar(), EAbort);
+  ASSERT_EQ(dialogos_.pedidos.size(), 1u);
+  EXPECT_EQ(dialogos_.pedidos[0].titulo, "Salvar Projeto Exemplo Como");
+  EXPECT_EQ(dialogos_.pedidos[0].pasta, Pasta());
+  EXPECT_EQ(dialogos_.pedidos[0].nome, "Exemplo.tzp");
+  EXPECT_TRUE(fs::is_empty(pasta_.Caminho()));
+  EXPECT_TRUE(Modelo().Modificado());
+
+  fs::create_directory("outro");
+  dialogos_.Responder({Arquivo("outro/Exemplo.tzp")});
+  janela_->Salvar();
+  EXPECT_TRUE(fs::exists("outro/Exemplo.tzp"));
+  EXPECT_FALSE(Modelo().Modificado());
+  EXPECT_FALSE(Modelo().NuncaSalvo());
+  EXPECT_EQ(janela_->PainelModificado->text(), "");
+  // Nothing changed: nothing written.
+  fs::remove("outro/Exemplo.tzp");
+  janela_->Salvar();
+  EXPECT_FALSE(fs::exists("outro/Exemplo.tzp"));
+}
+
+TEST_F(JanelaProjeto, TooLongModuleNameRefusesTheSave) {
+  Modelo().DefinirNuncaSalvo(false);
+  std::string fundo;
+  for (int i = 0; i < 100; ++i) fundo += "ab/";
+  fs::create_directories(fundo);
+  AdicionarModulos({Arquivo(fundo.c_str()) + "x.tzm"});
+  EXPECT_FALSE(ExecutarComando(nullptr, [this] { janela_->Salvar(); }));
+  ASSERT_EQ(mensagens_.avisos.size(), 1u);
+  EXPECT_NE(mensagens_.avisos[0].find("255"), std::string::npos);
+  EXPECT_FALSE(fs::exists("Exemplo.tzp"));
+  EXPECT_TRUE(Modelo().Modificado());
+}
+
+class Holder : public teste::TesteEmPasta {
+ protected:
+  void SetUp() override { RegistrarClassesAmbiente(); }
+  teste::MensagensRoteiro mensagens_;
+  teste::DialogosRoteiro dialogos_;
+};
+
+TEST_F(Holder, NewProjectThroughTheNameDialog) {
+  aProjeto projeto(Servicos{}, nullptr);
+  NoProximoDialogo<TDLSubProj>([](TDLSubProj& d) {
+    EXPECT_EQ(d.windowTitle(), "Novo Projeto");
+    EXPECT_FALSE(d.BTOK->isEnabled());
+    d.BTCancelar->click();
+  });
+  projeto.Novo();
+  EXPECT_FALSE(projeto.Aberto());
+  NoProximoDialogo<TDLSubProj>([](TDLSubProj& d) {
+    QTest::keyClicks(d.EDNome, "Exemplo");
+    d.BTOK->click();
+  });
+  projeto.Novo();
+  ASSERT_TRUE(projeto.Aberto());
+  EXPECT_EQ(projeto.Janela()->Modelo().Arquivo(), fs::current_path().string() + "/Exemplo.tzp");
+  EXPECT_EQ(projeto.Janela()->pos(), QPoint(0, 81));
+  EXPECT_TRUE(projeto.Janela()->isVisible());
+}
+
+TEST_F(Holder, OpeningKeepsTheOpenProjectOnCancelAndOnAFileThatFailsToRead) {
+  auto salvo = aModeloProjeto::Novo("Salvo", "");
+  salvo->AdicionarModulo(nullptr, "a.tzm");
+  salvo->Gravar();
+  std::ofstream("ruim.tzp") << "TPF0 lixo";
+
+  aProjeto projeto(Servicos{}, nullptr);
+  EXPECT_FALSE(projeto.Abrir(""));
+  EXPECT_FALSE(projeto.Abrir("falta.tzp"));
+  ASSERT_TRUE(projeto.Abrir("Salvo.tzp"));
+  TProjeto* janela = projeto.Janela();
+  EXPECT_TRUE(janela->TVProj->topLevelItem(0)->isExpanded());
+  EXPECT_FALSE(janela->Modelo().Modificado());
+  janela->Modelo().MarcarModificado();
+
+  EXPECT_THROW(projeto.Abrir("ruim.tzp"), Exception);  // read first: nothing asked
+  EXPECT_TRUE(mensagens_.perguntas.empty());
+  EXPECT_EQ(projeto.Janela(), janela);
+
+  mensagens_.Responder(QMessageBox::Cancel);
+  EXPECT_THROW(projeto.Abrir("Salvo.tzp"), EAbort);
+  EXPECT_EQ(projeto.Janela(), janela);
+  EXPECT_TRUE(janela->Modelo().Modificado());
+  EXPECT_EQ(mensagens_.perguntas, (std::vector<std::string>{"O projeto Salvo foi modificado.  Deseja salvá-lo?"}));
+
+  mensagens_.Responder(QMessageBox::No);
+  EXPECT_TRUE(projeto.Abrir("Salvo.tzp"));
+  EXPECT_FALSE(projeto.Janela()->Modelo().Modificado());
+
+  projeto.Janela()->Modelo().MarcarModificado();
+  mensagens_.Responder(QMessageBox::Yes);
+  projeto.Liberar();  // Yes saves, then the window goes
+  EXPECT_FALSE(projeto.Aberto());
+}
+
+TEST(NomeProjeto, OkFollowsTheName) {
+  TDLSubProj d;
+  EXPECT_FALSE(d.BTOK->isEnabled());
+  QTest::keyClicks(d.EDNome, "x");
+  EXPECT_TRUE(d.BTOK->isEnabled());
+  QTest::keyClick(d.EDNome, Qt::Key_Backspace);
+  EXPECT_FALSE(d.BTOK->isEnabled());
+  EXPECT_EQ(d.size(), QSize(313, 245));
+}
+
+TEST(OpcoesProjeto, ExtensionsGetOneLeadingDot) {
+  for (auto [entrada, saida] : {std::pair{"tzo", ".tzo"}, {".tzo", ".tzo"}, {"..tzo", ".tzo"}, {"...tzo", "..tzo"},
+                                {"", "."}})
+    EXPECT_EQ(ExtensaoNormalizada(entrada), saida) << entrada;
+}
+
+TEST(OpcoesProjeto, FilledFromTheOptionsAndAMissingOutputFolder) {
+  teste::PastaTemporaria pasta;
+  aOpcoesProjeto opcoes(nullptr);
+  opcoes.DiretorioSaida = "/nao/existe";
+  TOpcoes d;
+  PreencherDialogo(opcoes, {"a.tzm", "b.tzm"}, d);
+  EXPECT_EQ(d.CBMaquinaInicial->count(), 3);
+  EXPECT_EQ(d.CBMaquinaInicial->currentText(), "");
+  EXPECT_EQ(d.DLDiretorioSaida->Diretorio(), QString::fromStdString(fs::current_path().string()));
+  EXPECT_TRUE(d.RBCaseInsensitive->isChecked());
+  EXPECT_EQ(d.PageControl1->currentIndex(), 0);
+  LerDialogo(d, opcoes);
+  EXPECT_EQ(opcoes.DiretorioSaida, fs::current_path().string());
+  EXPECT_EQ(opcoes.MaquinaInicial, "");
+  EXPECT_EQ(FiltrosQt("Bib. Semântica|*.dll"), QStringList{"Bib. Semântica (*.dll *.so)"});
+}
+
+TEST(OpcoesProjeto, PickerStartsInTheEditsFolder) {
+  teste::DialogosRoteiro dialogos;
+  TOpcoes d;
+  d.EDBibliotecaSemantica->setText("/usr/lib/x.so");
+  dialogos.Responder({"/opt/y.so"});
+  d.SBBibliotecaSemanticaClick();
+  EXPECT_EQ(d.EDBibliotecaSemantica->text(), "/opt/y.so");
+  EXPECT_EQ(dialogos.pedidos[0].pasta, "/usr/lib");
+  EXPECT_EQ(dialogos.pedidos[0].nome, "x.so");
+  EXPECT_EQ(dialogos.pedidos[0].titulo, "Selecione a Biblioteca Semântica");
+  dialogos.Responder({});
+  d.SBBibliotecaSemanticaClick();
+  EXPECT_EQ(d.EDBibliotecaSemantica->text(), "/opt/y.so");
+}
+
+// ---- screenshots
+
+class CapturaProjeto : public JanelaProjeto {
+ protected:
+  void SetUp() override {
+    if (!teste::PlataformaComJanelas()) GTEST_SKIP();
+    JanelaProjeto::SetUp();
+  }
+};
+
+TEST_F(CapturaProjeto, JanelaDoProjeto) {
+  AdicionarModulos({Arquivo("gram.tzm"), Arquivo("prod.tzm")});
+  AdicionarSubProjeto("Lexico");
+  janela_->Selecionar(No(2));
+  fs::create_directory("scan");
+  AdicionarModulos({Arquivo("scan/scan.tzm")});
+  janela_->Expandir();
+  teste::Capturar(*janela_, "projeto");
+}
+
+TEST_F(CapturaProjeto, DialogoDeOpcoes) {
+  AdicionarModulos({Arquivo("gram.tzm")});
+  TOpcoes d;
+  PreencherDialogo(Modelo().Opcoes(), Modelo().Modulos(), d);
+  teste::Capturar(d, "opcoes");
+  for (int pagina : {1, 2, 3}) {
+    d.PageControl1->setCurrentIndex(pagina);
+    teste::Capturar(d, "opcoes_" + std::to_string(pagina));
+  }
+}
+
+TEST_F(CapturaProjeto, DialogoDeNome) {
+  TDLSubProj d;
+  d.setWindowTitle("Adicionar Sub-Projeto ao Projeto Exemplo");
+  d.EDNome->setText("Lexico");
+  d.EDDescricao->setText("Analisador léxico");
+  teste::Capturar(d, "sub_projeto");
+}
+
+}  // namespace
+}  // namespace tavo
