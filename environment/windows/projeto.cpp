@@ -365,9 +365,7 @@ void TProjeto::EditarOpcoes() {
   AtualizarStatus();
 }
 
-void TProjeto::Expandir() {
-  if (QTreeWidgetItem* raiz = Item(&modelo_->Raiz())) raiz->setExpanded(true), TVProj->expandAll();
-}
+void TProjeto::Expandir() { TVProj->expandAll(); }
 
 void TProjeto::Comprimir() { TVProj->collapseAll(); }
 
