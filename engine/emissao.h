@@ -47,6 +47,12 @@ void GerarAcoesDaTransicao(aGeradorPrograma& G, const aTransicao& T);
 // a transition (or pattern), as arguments.
 void ArgumentosChamadaEAcoes(aGeradorPrograma& G, const aTransicao& T);
 
+// The atom names of the thread's current compiler beyond the built-in
+// alphabet (whose names the engine's units declare) as integer constants, so
+// that a unit can write a project's own atoms by name: a CONST section, or
+// nothing when there are none.
+void GerarConstantesAtomos(aGeradorPrograma& G);
+
 // ---- values, written as arguments of the open call
 
 // The name of the machine a transition calls: the linked machine, else the

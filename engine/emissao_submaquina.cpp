@@ -1,5 +1,6 @@
 // The unit of one sub-machine: the machine class in the interface; in the
-// implementation the state and function classes, then the machine's
+// implementation the project's own atom names as constants, the state and
+// function classes, then the machine's
 // CriarConfiguracaoInicial (entry machine, states and functions created and
 // added, initial state defined) and DefinirConfiguracaoInicial (every state
 // and function configured, or an initialisation error reported).
@@ -161,6 +162,7 @@ void aSubMaquina::GerarUnidade(aGeradorPrograma& Gerador) const {
   for (const char* u : {"Support", "TavoSemantica", "TavoCompilador", "TavoAcaoAdaptativa", "TavoFuncao", "SysUtils"})
     G.AdicionarUses(u);
   G.TerminarUses();
+  GerarConstantesAtomos(G);
   GerarImplementacaoSubMaquina(G, *this);
   G.TerminarUnit();
 }

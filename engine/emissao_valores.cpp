@@ -12,6 +12,7 @@
 #include "engine/funcao.h"
 #include "engine/nomes.h"
 #include "engine/submaquina.h"
+#include "engine/tabela_atomos.h"
 
 namespace tavo {
 namespace {
@@ -54,6 +55,19 @@ std::string NomeSubMaquinaChamada(const aTransicao& T) {
 }
 
 bool NivelCaractere(const aSubMaquina& M) { return M.NomeMaquinaEntrada == "CadeiaEntrada"; }
+
+void GerarConstantesAtomos(aGeradorPrograma& G) {
+  const aCompilador* c = Contexto().CompiladorAtual;
+  if (c == nullptr || c->NomesAtomos() == nullptr) return;
+  const aNomesAtomos& nomes = *c->NomesAtomos();
+  bool secaoAberta = false;
+  for (int atomo = NumeroAtomosBasicos; atomo < nomes.Count(); ++atomo) {
+    if (!IdentificadorValido(nomes[atomo])) continue;  // written in decimal
+    if (!secaoAberta) G.IniciarConstantes();
+    secaoAberta = true;
+    G.DeclararConstante(nomes[atomo], std::to_string(atomo));
+  }
+}
 
 void ArgumentoDecimal(aGeradorPrograma& G, int32_t valor) { G.AdicionarArgumento(std::to_string(valor)); }
 

@@ -110,6 +110,7 @@ void aGeradorPrograma::AbrirSecao(std::string_view titulo) {
 
 void aGeradorPrograma::IniciarTipos() { AbrirSecao("TYPE"); }
 void aGeradorPrograma::IniciarVariaveis() { AbrirSecao("VAR"); }
+void aGeradorPrograma::IniciarConstantes() { AbrirSecao("CONST"); }
 
 // ---- declarations
 
@@ -179,6 +180,13 @@ void aGeradorPrograma::DeclararVariavel(std::string_view nm, std::string_view Ti
   W(nm);
   W(" : ");
   W(Tipo);
+  WL(";");
+}
+
+void aGeradorPrograma::DeclararConstante(std::string_view nm, std::string_view Valor) {
+  W(nm);
+  W(" = ");
+  W(Valor);
   WL(";");
 }
 

@@ -68,6 +68,7 @@ class TAVO_API aGeradorPrograma {
   void TerminarUses();
   void IniciarTipos();
   void IniciarVariaveis();
+  void IniciarConstantes();
 
   // Declarations.
   void IniciarClasse(std::string_view nm, std::string_view Pai);
@@ -78,6 +79,7 @@ class TAVO_API aGeradorPrograma {
   void DeclararParametro(std::string_view nm, std::string_view Tipo, bool PorReferencia);
   void TerminarParametros();
   void DeclararVariavel(std::string_view nm, std::string_view Tipo);
+  void DeclararConstante(std::string_view nm, std::string_view Valor);
   void DeclararOverride();
   void Comentario(std::string_view Texto);
   void ComentarioLinha(std::string_view Texto);

@@ -20,6 +20,7 @@
 #include "engine/funcao.h"
 #include "engine/gerador_programa.h"
 #include "engine/submaquina.h"
+#include "support/pascal.h"
 #include "support/pasta_temporaria.h"
 
 namespace tavo {
@@ -151,31 +152,6 @@ class Emissao : public teste::TesteEmPasta {
   Possuido<aCompilador> C{new aCompilador(nullptr, new aCallBackProcs, "C")};
 };
 
-// ---- Free Pascal as an independent check
-
-// Runs fpc in the current folder; its output, and whether it succeeded.
-bool CompilarPascal(const std::string& unidade, std::string& saida) {
-  std::string comando = "fpc -Mdelphi -vew -Fu. " + unidade + ".pas 2>&1";
-  FILE* p = popen(comando.c_str(), "r");
-  if (p == nullptr) return false;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) saida.append(buffer, n);
-  return pclose(p) == 0;
-}
-
-bool FpcPresente() { return std::system("fpc -iV >/dev/null 2>&1") == 0; }
-
-// The stand-in units of the engine, and Support with one constant per atom
-// name of the compiler.
-void EscreverUnidadesDoMotor(const aCompilador& c) {
-  for (const auto& e : fs::directory_iterator(Dados / "pascal")) fs::copy_file(e.path(), e.path().filename());
-  std::ofstream s("Support.pas", std::ios::binary);
-  s << "unit Support;\ninterface\nconst\n";
-  for (int i = 0; i < c.NomesAtomos()->Count(); ++i) s << "  " << (*c.NomesAtomos())[i] << " = " << i << ";\n";
-  s << "implementation\nend.\n";
-}
-
 TEST_F(Emissao, UnidadesDoCompiladorEDasMaquinasComoEsperado) {
   Modelo();
   Gerar();
@@ -185,12 +161,12 @@ TEST_F(Emissao, UnidadesDoCompiladorEDasMaquinasComoEsperado) {
 }
 
 TEST_F(Emissao, UnidadesCompilamComFreePascal) {
-  if (!FpcPresente()) GTEST_SKIP() << "Free Pascal (fpc) não está instalado: a compilação das unidades não foi verificada";
+  if (!teste::FpcPresente()) GTEST_SKIP() << "Free Pascal (fpc) não está instalado: a compilação das unidades não foi verificada";
   Modelo();
   Gerar();
-  EscreverUnidadesDoMotor(*C);
+  teste::EscreverUnidadesDoMotor();
   std::string saida;
-  EXPECT_TRUE(CompilarPascal("C", saida)) << saida;
+  EXPECT_TRUE(teste::CompilarPascal("C", saida)) << saida;
   EXPECT_TRUE(fs::exists("C.ppu") && fs::exists("Expr.ppu") && fs::exists("Lex.ppu")) << saida;
 }
 

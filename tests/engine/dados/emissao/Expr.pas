@@ -24,6 +24,10 @@ TavoFuncao,SysUtils;
 
 
 
+CONST
+   digitoTK = 60;
+   somaTK = 61;
+
 TYPE
    {Declaracao Do Estado e1}
 
