@@ -90,6 +90,9 @@ std::optional<std::string> LerArquivo(const fs::path& arquivo) {
   std::error_code erro;
   if (!fs::exists(arquivo, erro)) return std::nullopt;
   if (fs::is_directory(arquivo, erro)) Falhar("ler o arquivo", arquivo, EISDIR);
+  // A FIFO or a device would block the window or never end.
+  if (!fs::is_regular_file(arquivo, erro))
+    throw EInOutError("Não foi possível ler o arquivo " + arquivo.string() + ": não é um arquivo comum");
   std::ifstream entrada(arquivo, std::ios::binary);
   if (!entrada) Falhar("ler o arquivo", arquivo, errno != 0 ? errno : EIO);
   std::ostringstream conteudo;
@@ -107,6 +110,8 @@ fs::path NomeBackup(const fs::path& arquivo, const std::string& extensao) {
 void GravarComBackup(const fs::path& arquivo, std::string_view conteudo, const fs::path& backup) {
   struct stat atual {};
   const bool existe = ::stat(arquivo.c_str(), &atual) == 0;
+  // Renaming would replace a file its owner made read-only; a write would not.
+  if (existe && ::access(arquivo.c_str(), W_OK) != 0) Falhar("gravar o arquivo", arquivo, errno);
   fs::path temporario = GravarTemporario(arquivo, conteudo, existe ? &atual : nullptr);
   const bool fazerBackup = existe && backup != arquivo;
   if (fazerBackup && ::rename(arquivo.c_str(), backup.c_str()) != 0) {

@@ -3,6 +3,7 @@
 #include "environment/core/arquivo_modulo.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -51,6 +52,17 @@ TEST_F(ArquivoModulo, ReadsBytesWholeAndTellsAMissingFileFromAnUnreadableOne) {
   EXPECT_EQ(LerArquivo("nao_existe.tzm"), std::nullopt);
   fs::create_directory("pasta");
   EXPECT_THROW(LerArquivo("pasta"), EInOutError);
+  ASSERT_EQ(::mkfifo("fila.tzm", 0600), 0);
+  EXPECT_THROW(LerArquivo("fila.tzm"), EInOutError);  // refused, not read until it ends
+}
+
+TEST_F(ArquivoModulo, AReadOnlyFileIsNotReplaced) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes to read-only files";
+  Escrever("m.tzm", "v1");
+  ASSERT_EQ(::chmod("m.tzm", 0444), 0);
+  EXPECT_THROW(GravarComBackup(fs::absolute("m.tzm"), "v2", fs::absolute("m.tzb")), EInOutError);
+  EXPECT_EQ(Ler("m.tzm"), "v1");
+  EXPECT_EQ(Entradas(), std::vector<std::string>{"m.tzm"});
 }
 
 TEST_F(ArquivoModulo, TheOldFileBecomesTheBackupReplacingTheOlderOne) {
