@@ -21,6 +21,9 @@ class IEditorModulos {
   // line `linha` (1-based) from byte column `colunaInicial` to `colunaFinal`
   // (as the compiler reports them).
   virtual void IrPara(const std::string& arquivo, int linha, int colunaInicial, int colunaFinal) = 0;
+  // Shows `texto` in the editor's message panel (the error list puts there
+  // the description of the row the user double-clicked).
+  virtual void MostrarMensagem(const std::string& texto) = 0;
 };
 
 }  // namespace tavo

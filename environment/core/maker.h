@@ -23,19 +23,23 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <istream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "engine/componente.h"
+#include "environment/core/linker.h"
+#include "environment/core/opcoes_projeto.h"
+#include "environment/core/tab_compiladores.h"
+#include "environment/core/thread_compilador.h"
 
 namespace tavo {
 
 class IStatus;
 class ITabErros;
 class IEditorModulos;
-class aTabCompiladores;
-class aOpcoesProjeto;
-class aLoader;
-class aLinker;
 
 // The build action the project window asks for.
 enum TAcaoProjeto : std::uint8_t {
@@ -51,12 +55,13 @@ enum TAcaoProjeto : std::uint8_t {
 class aMaker {
  public:
   // Stores the request; nothing runs yet. `modulos` are the module files in
-  // compile order, relative to the current directory or absolute; `mostrar`
-  // is false only for acPrepararExecucao. `tabErros`, `status` and `editor`
-  // may be null (no error list, no progress window, no editor); `editor` is
-  // called from the build thread, so it must make its calls on the main
-  // thread (the windows' adapter does). Everything passed must outlive the
-  // build thread.
+  // compile order; they and the output directory of `opcoes` are made
+  // absolute here, against the current directory (the project's folder).
+  // `opcoes` is copied. `mostrar` is false only for acPrepararExecucao.
+  // `tabErros`, `status` and `editor` may be null (no error list, no
+  // progress window, no editor); all three are called from worker threads,
+  // so they must make their calls on the main thread (the windows' adapters
+  // do). The pointers passed must outlive the build thread.
   aMaker(IStatus* status, ITabErros* tabErros, std::vector<std::string> modulos, std::string nomeProjeto,
          std::string arquivoProjeto, bool mostrar, std::uint8_t acao, aTabCompiladores* tabCompiladores,
          IEditorModulos* editor, const aOpcoesProjeto* opcoes);
@@ -89,17 +94,52 @@ class aMaker {
 
  private:
   void Execute();
+  void ExecutarAcao();
+  void IniciarMontagem();
+  void CompilarModulo();
+  void CompilarProjeto();
+  void CompilarTodos();
+  void Montar();
+  void MontarExecutavel();
+  void GerarCodigoFonte();
+  void CompilarArquivo(const std::string& arquivo);
+  void AbrirFonte(const std::string& arquivo);
+  void AguardarCompilacao();
+  void FimCompilacao(aThreadCompilador& compilador);
+  void MostrarMensagem(const std::string& mensagem);
+  // The action's end operations in the progress window, each remembered, so
+  // an action cut short by an exception still reaches its end state.
+  void FinalizarCompilacao();
+  void FinalizarMontagem();
+  void FinalizarGeracao();
+  void GarantirFim();
+  int ErrosContados();
 
   IStatus* status_;
   ITabErros* tabErros_;
-  std::vector<std::string> modulos_;
+  std::vector<std::string> modulos_;  // absolute
   std::string nomeProjeto_;
   std::string arquivoProjeto_;
   bool mostrar_;
   std::uint8_t acao_;
   aTabCompiladores* tabCompiladores_;
   IEditorModulos* editor_;
-  const aOpcoesProjeto* opcoes_;
+  // The project's options with the output directory made absolute: compile,
+  // link and source generation write where the build started, whatever the
+  // current directory is when they run.
+  Possuido<aOpcoesProjeto> opcoes_;
+
+  bool gerarCodigo_ = false;
+  int indice_ = -1;
+  std::string moduloAtual_;
+  std::unique_ptr<std::istream> fonte_;
+  ReconhecedorObtido loader_;
+  std::unique_ptr<aThreadCompilador> compilador_;
+  Possuido<aLinker> linker_;
+  std::unique_ptr<std::vector<std::string>> objetos_;
+  std::vector<std::string> modulosComObjeto_;  // the module of each entry of objetos_
+  int erros_ = 0;                              // rows this build counted
+  bool fimCompilacao_ = false, fimMontagem_ = false, fimGeracao_ = false;
 
   std::string executavel_;
   std::atomic<bool> pararPedido_{false};

@@ -81,6 +81,7 @@ class TEditor : public QMainWindow, public IEditorModulos {
   void AtualizarStatus();
   void AtualizarMenus();
   void DefinirMensagem(const QString& texto);
+  void MostrarMensagem(const std::string& texto) override { DefinirMensagem(QString::fromStdString(texto)); }
 
   // The error list and the build.
   void IrPara(const std::string& arquivo, int linha, int coluna, int colunaFim) override;

@@ -1,0 +1,335 @@
+// The build thread's work: one action over the module list, inside one
+// exception handler, then the end step. Modules are compiled one at a time,
+// each by a compile thread that this thread starts, waits for in 500 ms
+// slices (passing on a stop request) and joins; the end of each module is
+// then handled here, on the build thread. Every call into the windows goes
+// through IStatus and ITabErros, whose adapters make it on the main thread.
+#include "environment/core/maker.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "engine/excecoes.h"
+#include "environment/core/editor_modulos.h"
+#include "environment/core/saida_construcao.h"
+
+namespace tavo {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Absoluto(const std::string& caminho) {
+  return fs::absolute(caminho.empty() ? fs::path(".") : fs::path(caminho)).lexically_normal().string();
+}
+
+// The object-code file a module's compile writes is named after the
+// module's file name without its folder and its extension.
+std::string NomeDoObjeto(const std::string& modulo) { return fs::path(modulo).stem().string(); }
+
+// The current directory, put back on every way out of a scope.
+class DiretorioGuardado {
+ public:
+  DiretorioGuardado() : anterior_(fs::current_path()) {}
+  ~DiretorioGuardado() {
+    std::error_code ec;
+    fs::current_path(anterior_, ec);
+  }
+  DiretorioGuardado(const DiretorioGuardado&) = delete;
+  DiretorioGuardado& operator=(const DiretorioGuardado&) = delete;
+
+ private:
+  fs::path anterior_;
+};
+
+constexpr auto kFatia = std::chrono::milliseconds(500);
+
+}  // namespace
+
+aMaker::aMaker(IStatus* status, ITabErros* tabErros, std::vector<std::string> modulos, std::string nomeProjeto,
+               std::string arquivoProjeto, bool mostrar, std::uint8_t acao, aTabCompiladores* tabCompiladores,
+               IEditorModulos* editor, const aOpcoesProjeto* opcoes)
+    : status_(status),
+      tabErros_(tabErros),
+      nomeProjeto_(std::move(nomeProjeto)),
+      arquivoProjeto_(std::move(arquivoProjeto)),
+      mostrar_(mostrar),
+      acao_(acao),
+      tabCompiladores_(tabCompiladores),
+      editor_(editor),
+      opcoes_(new aOpcoesProjeto(nullptr)) {
+  for (const std::string& modulo : modulos) modulos_.push_back(Absoluto(modulo));
+  if (opcoes != nullptr) {
+    opcoes_->MaquinaInicial = opcoes->MaquinaInicial;
+    opcoes_->ArquivoEntrada = opcoes->ArquivoEntrada;
+    opcoes_->BibliotecaSemantica = opcoes->BibliotecaSemantica;
+    opcoes_->CodigoObjeto = opcoes->CodigoObjeto;
+    opcoes_->CodigoExecutavel = opcoes->CodigoExecutavel;
+    opcoes_->DiretorioSaida = opcoes->DiretorioSaida;
+  }
+  opcoes_->DiretorioSaida = Absoluto(opcoes_->DiretorioSaida);
+}
+
+aMaker::~aMaker() { Aguardar(); }
+
+void aMaker::Iniciar() { thread_ = std::thread([this] { Execute(); }); }
+
+void aMaker::Parar() { pararPedido_.store(true, std::memory_order_relaxed); }
+
+void aMaker::Aguardar() {
+  if (thread_.joinable()) thread_.join();
+}
+
+void aMaker::Execute() {
+  try {
+    ExecutarAcao();
+  } catch (const EAbort& abortar) {
+    // A silent abort means the error was reported; one that reached here
+    // with nothing counted was reported nowhere the user sees.
+    if (!abortar.Message().empty())
+      MostrarMensagem(abortar.Message());
+    else if (ErrosContados() == 0)
+      MostrarMensagem(kErroInterno);
+  } catch (...) {
+    MostrarMensagem(kErroInterno);
+  }
+  try {
+    GarantirFim();
+    if (!mostrar_ && status_ != nullptr && status_->Erros() == 0) status_->FecharStatus();
+  } catch (...) {
+  }
+  // The linker's handles belong to this thread: released here, before it
+  // ends.
+  if (linker_ != nullptr && linker_->Loader() != nullptr) {
+    try {
+      linker_->Loader()->LiberarHandles();
+    } catch (...) {
+    }
+  }
+  linker_.reset();
+  fonte_.reset();
+  terminou_.store(true, std::memory_order_release);
+  if (aoTerminar_) aoTerminar_();
+}
+
+void aMaker::ExecutarAcao() {
+  switch (acao_) {
+    case acCompilarModulo:
+    case acChecarModulo:
+      CompilarModulo();
+      break;
+    case acCompilarProjeto:
+    case acChecarProjeto:
+      CompilarProjeto();
+      break;
+    case acMontar:
+    case acPrepararExecucao:
+      Montar();
+      break;
+    case acGerarCodigoFonte:
+      GerarCodigoFonte();
+      break;
+    default:
+      break;
+  }
+}
+
+void aMaker::IniciarMontagem() {
+  if (tabErros_ != nullptr) {
+    tabErros_->Limpar();
+    if (status_ != nullptr) {
+      status_->Iniciar();
+      status_->DefinirProjeto(nomeProjeto_);
+    }
+  }
+  indice_ = 0;
+  gerarCodigo_ = acao_ != acChecarModulo && acao_ != acChecarProjeto;
+}
+
+void aMaker::CompilarModulo() {
+  IniciarMontagem();
+  if (modulos_.empty()) ErroIndiceLista(0);
+  CompilarArquivo(modulos_[0]);
+  AguardarCompilacao();
+  FinalizarCompilacao();
+}
+
+void aMaker::CompilarProjeto() {
+  IniciarMontagem();
+  if (acao_ == acCompilarProjeto) objetos_ = std::make_unique<std::vector<std::string>>();
+  CompilarTodos();
+  FinalizarCompilacao();
+}
+
+// Every module in order; a module with errors does not stop the loop. The
+// first entry is taken before the count is compared, so an empty list is an
+// index error.
+void aMaker::CompilarTodos() {
+  do {
+    if (indice_ >= static_cast<int>(modulos_.size())) ErroIndiceLista(indice_);
+    CompilarArquivo(modulos_[indice_]);
+    AguardarCompilacao();
+    ++indice_;
+  } while (indice_ != static_cast<int>(modulos_.size()));
+}
+
+void aMaker::Montar() {
+  IniciarMontagem();
+  objetos_ = std::make_unique<std::vector<std::string>>();
+  CompilarTodos();
+  if (status_ != nullptr) status_->AcaoMontando();
+  try {
+    MontarExecutavel();
+  } catch (const EAbort& abortar) {
+    MostrarMensagem(abortar.Message().empty() ? std::string(kErroInterno) : abortar.Message());
+  } catch (...) {
+    MostrarMensagem(kErroInterno);
+  }
+  FinalizarMontagem();
+}
+
+// No link after any error.
+void aMaker::MontarExecutavel() {
+  if (ErrosContados() != 0) return;
+  linker_.reset(new aLinker(nullptr, opcoes_.get()));
+  linker_->DefinirNome(nomeProjeto_);
+  for (const std::string& objeto : *objetos_) linker_->AdicionarObjeto(objeto);
+  if (status_ != nullptr) status_->AcaoResolvendo();
+  linker_->ResolverReferencias();
+  executavel_ = linker_->SalvarExecutavel();
+}
+
+// The source of what the linker holds, written into the output directory,
+// which is the current directory only for that call.
+void aMaker::GerarCodigoFonte() {
+  Montar();
+  if (status_ != nullptr) status_->AcaoGerando();
+  {
+    DiretorioGuardado guardado;
+    fs::current_path(opcoes_->DiretorioSaida);
+    if (linker_ != nullptr) linker_->GerarCodigoFonte();
+  }
+  FinalizarGeracao();
+}
+
+void aMaker::CompilarArquivo(const std::string& arquivo) {
+  moduloAtual_ = arquivo;
+  if (status_ != nullptr) {
+    status_->DefinirModulo(moduloAtual_);
+    status_->AcaoVerificando();
+  }
+  compilador_.reset();
+  std::string extensao = fs::path(arquivo).extension().string();
+  loader_ = tabCompiladores_ != nullptr ? tabCompiladores_->ObterReconhecedor(extensao) : ReconhecedorObtido{};
+  if (!loader_) {
+    MostrarMensagem("A extensão \"" + extensao + "\" não possui um compilador para seu reconhecimento.");
+    return;
+  }
+  AbrirFonte(arquivo);
+  // A second module of the same name would overwrite the first one's object
+  // code: it is only checked, and the build reports why.
+  bool gerar = gerarCodigo_;
+  if (gerar && objetos_ != nullptr) {
+    for (std::size_t i = 0; i < modulosComObjeto_.size(); ++i) {
+      if (NomeDoObjeto(modulosComObjeto_[i]) != NomeDoObjeto(arquivo)) continue;
+      MostrarMensagem("Os módulos \"" + modulosComObjeto_[i] + "\" e \"" + arquivo +
+                      "\" gravariam o mesmo arquivo objeto.");
+      gerar = false;
+      break;
+    }
+  }
+  compilador_ = std::make_unique<aThreadCompilador>(gerar, fonte_.get(), status_, tabErros_, loader_.Loader,
+                                                    arquivo, opcoes_->DiretorioSaida);
+  compilador_->Iniciar();
+}
+
+// The editor's text when the module is open there (unsaved changes
+// included), else the file.
+void aMaker::AbrirFonte(const std::string& arquivo) {
+  fonte_.reset();
+  std::optional<std::string> texto = editor_ != nullptr ? editor_->TextoDoModulo(arquivo) : std::nullopt;
+  if (texto.has_value()) {
+    fonte_ = std::make_unique<std::istringstream>(std::move(*texto));
+    return;
+  }
+  auto arquivoAberto = std::make_unique<std::ifstream>(arquivo, std::ios::binary);
+  if (!arquivoAberto->is_open()) throw Exception("O arquivo \"" + arquivo + "\" não pôde ser aberto.");
+  fonte_ = std::move(arquivoAberto);
+}
+
+// Waits in slices; a stop request seen between slices is passed on once.
+void aMaker::AguardarCompilacao() {
+  if (compilador_ == nullptr) return;
+  bool repassado = false;
+  for (;;) {
+    if (!repassado && pararPedido_.load(std::memory_order_relaxed)) {
+      compilador_->Parar();
+      repassado = true;
+    }
+    if (compilador_->Aguardar(kFatia)) break;
+  }
+  compilador_->Juntar();
+  FimCompilacao(*compilador_);
+  compilador_.reset();
+}
+
+void aMaker::FimCompilacao(aThreadCompilador& compilador) {
+  erros_ += compilador.Erros();
+  if (status_ != nullptr) status_->FinalizarModulo();
+  if (objetos_ != nullptr) {
+    objetos_->push_back(compilador.ArquivoObjeto());
+    if (!compilador.ArquivoObjeto().empty()) modulosComObjeto_.push_back(moduloAtual_);
+  }
+  gerarCodigo_ = compilador.GerarCodigo();
+  loader_ = ReconhecedorObtido{};  // a fresh loader is freed, a registered one stays the registry's
+}
+
+void aMaker::MostrarMensagem(const std::string& mensagem) {
+  ++erros_;
+  if (tabErros_ != nullptr) tabErros_->AdicionarErro("", 0, 0, 0, mensagem);
+  if (status_ != nullptr) status_->IncErro();
+}
+
+void aMaker::FinalizarCompilacao() {
+  fimCompilacao_ = true;
+  if (status_ != nullptr) status_->FinalizarCompilacao();
+}
+
+void aMaker::FinalizarMontagem() {
+  fimMontagem_ = true;
+  if (status_ != nullptr) status_->FinalizarMontagem();
+}
+
+void aMaker::FinalizarGeracao() {
+  fimGeracao_ = true;
+  if (status_ != nullptr) status_->FinalizarGeracao();
+}
+
+// An action cut short by an exception shows the end it did not reach, so the
+// progress window can be closed with OK.
+void aMaker::GarantirFim() {
+  switch (acao_) {
+    case acCompilarModulo:
+    case acCompilarProjeto:
+    case acChecarModulo:
+    case acChecarProjeto:
+      if (!fimCompilacao_) FinalizarCompilacao();
+      break;
+    case acMontar:
+    case acPrepararExecucao:
+      if (!fimMontagem_) FinalizarMontagem();
+      break;
+    case acGerarCodigoFonte:
+      if (!fimMontagem_) FinalizarMontagem();
+      if (!fimGeracao_) FinalizarGeracao();
+      break;
+    default:
+      break;
+  }
+}
+
+int aMaker::ErrosContados() { return status_ != nullptr ? status_->Erros() : erros_; }
+
+}  // namespace tavo

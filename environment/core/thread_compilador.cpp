@@ -1,0 +1,126 @@
+// The compile thread's work, inside one exception handler: whatever ends it,
+// the module leaves at least one error row when it did not compile cleanly,
+// and the handles this thread made are released before it ends.
+#include "environment/core/thread_compilador.h"
+
+#include "engine/excecoes.h"
+#include "environment/core/carregador.h"
+#include "environment/core/saida_construcao.h"
+
+namespace tavo {
+
+namespace {
+
+// The library's handlers: C entry points that forward to the thread. No
+// exception goes back into the library.
+void ErroDaBiblioteca(void* self, int32_t linha, int32_t inicio, int32_t fim, const char* msg) {
+  try {
+    static_cast<aThreadCompilador*>(self)->AdicionarErro(linha, inicio, fim, msg != nullptr ? msg : "");
+  } catch (...) {
+  }
+}
+
+void AvisoDaBiblioteca(void* self, int32_t linha, int32_t inicio, int32_t fim, const char* msg) {
+  try {
+    static_cast<aThreadCompilador*>(self)->AdicionarAviso(linha, inicio, fim, msg != nullptr ? msg : "");
+  } catch (...) {
+  }
+}
+
+void LinhaDaBiblioteca(void* self) { static_cast<aThreadCompilador*>(self)->NovaLinha(); }
+
+}  // namespace
+
+aThreadCompilador::aThreadCompilador(bool gerarCodigo, std::istream* fonte, IStatus* status, ITabErros* tabErros,
+                                     aLoader* loader, std::string arquivo, std::string diretorioSaida)
+    : gerarCodigo_(gerarCodigo),
+      fonte_(fonte),
+      status_(status),
+      tabErros_(tabErros),
+      loader_(loader),
+      arquivo_(std::move(arquivo)),
+      diretorioSaida_(std::move(diretorioSaida)) {}
+
+aThreadCompilador::~aThreadCompilador() { Juntar(); }
+
+void aThreadCompilador::Iniciar() { thread_ = std::thread([this] { Execute(); }); }
+
+bool aThreadCompilador::Aguardar(std::chrono::milliseconds limite) {
+  std::unique_lock<std::mutex> trava(mutex_);
+  return fim_.wait_for(trava, limite, [this] { return terminou_; });
+}
+
+void aThreadCompilador::Juntar() {
+  if (thread_.joinable()) thread_.join();
+}
+
+void aThreadCompilador::Execute() {
+  try {
+    Compilar();
+  } catch (const EAbort& abortar) {
+    // The library reports an error before it aborts. An abort that comes
+    // without one (a loader that failed earlier, a library that reported
+    // nothing) must still leave a row, or the build would end as a success
+    // after skipping this module.
+    if (erros_ == 0) RelatarFalha(abortar.Message().empty() ? kErroInterno : abortar.Message());
+  } catch (const ELoaderErro& falha) {
+    RelatarFalha(falha.Message());
+  } catch (...) {
+    RelatarFalha(kErroInterno);
+  }
+  try {
+    loader_->LiberarHandles();
+  } catch (...) {
+  }
+  {
+    std::lock_guard<std::mutex> trava(mutex_);
+    terminou_ = true;
+  }
+  fim_.notify_all();
+}
+
+void aThreadCompilador::Compilar() {
+  nomeCompilador_ = loader_->GetNameCompiler();
+  if (status_ != nullptr) {
+    status_->DefinirCompilador(nomeCompilador_);
+    status_->AcaoCompilando();
+  }
+  loader_->SetCodeGeneration(gerarCodigo_);
+  loader_->SetErrorProc(::TErrorProc{&ErroDaBiblioteca, this});
+  loader_->SetWarningProc(::TWarningProc{&AvisoDaBiblioteca, this});
+  loader_->SetLineProc(::TLineProc{&LinhaDaBiblioteca, this});
+  loader_->SetStepProc(::TStepProc{nullptr, nullptr});
+  loader_->RunCompiler(arquivo_, *fonte_);
+  if (!gerarCodigo_) return;
+  arquivoObjeto_ = loader_->SaveObjCode(diretorioSaida_, arquivo_);
+  // A compile without errors that wrote no object code would leave the
+  // module out of the link without a word.
+  if (arquivoObjeto_.empty()) RelatarFalha(kErroInterno);
+}
+
+// A failure of this thread, as a row at line 1, column 1. Reporting must not
+// throw out of the thread.
+void aThreadCompilador::RelatarFalha(const std::string& msg) {
+  try {
+    AdicionarErro(1, 1, 1, msg);
+  } catch (...) {
+  }
+}
+
+void aThreadCompilador::AdicionarErro(int linha, int colunaInicio, int colunaFim, const std::string& msg) {
+  gerarCodigo_ = false;
+  ++erros_;
+  if (tabErros_ != nullptr) tabErros_->AdicionarErro(arquivo_, linha, colunaInicio, colunaFim, msg);
+  if (status_ != nullptr) status_->IncErro();
+}
+
+void aThreadCompilador::AdicionarAviso(int linha, int colunaInicio, int colunaFim, const std::string& msg) {
+  if (tabErros_ != nullptr) tabErros_->AdicionarErro(arquivo_, linha, colunaInicio, colunaFim, msg);
+  if (status_ != nullptr) status_->IncAviso();
+}
+
+void aThreadCompilador::NovaLinha() {
+  if (status_ != nullptr) status_->IncLinha();
+}
+
+}  // namespace tavo

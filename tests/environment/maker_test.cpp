@@ -1,0 +1,329 @@
+// The build thread over fixture projects of .tzm modules, driven through
+// recording doubles of the progress window, the error list and the editor:
+// which files each action writes, whether it links, the end texts and the
+// error list's rows.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include <gtest/gtest.h>
+
+#include "environment/core/maker.h"
+#include "environment/core/tab_compiladores.h"
+#include "environment/modulos_teste.h"
+#include "environment/saida_gravada.h"
+#include "support/pasta_temporaria.h"
+
+namespace tavo::teste {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string CompilacaoOk = "Compilação Finalizada Com Sucesso.";
+const std::string CompilacaoFalhas = "Compilação Finalizada com Erros ou Avisos.";
+const std::string MontagemOk = "Montagem Finalizada com Sucesso.";
+const std::string MontagemFalhas = "Montagem Finalizada com Erros ou Avisos.";
+const std::string GeracaoOk = "Geração dos Arquivos Fontes Finalizada com Sucesso.";
+const std::string GeracaoFalhas = "Geração dos Arquivos Fontes Finalizada com Erros ou Avisos.";
+
+// The registration dialog, answering OK with the given rows.
+class DialogoFixo : public IDialogoReconhecedores {
+ public:
+  explicit DialogoFixo(std::vector<Associacao> linhas) : linhas_(std::move(linhas)) {}
+  void LimparAssociacoes() override {}
+  void AdicionarAssociacao(const std::string&, const TExtensaoItem&) override {}
+  std::vector<Associacao> Associacoes() const override { return linhas_; }
+  bool Executar() override { return true; }
+  void MostrarFalha(const std::string& mensagem) override { ADD_FAILURE() << mensagem; }
+
+ private:
+  std::vector<Associacao> linhas_;
+};
+
+struct Construcao : TesteEmPasta {
+  StatusGravado status;
+  TabErrosGravada tabErros;
+  EditorGravado editor;
+  Possuido<aTabCompiladores> tabela{new aTabCompiladores(nullptr)};
+  Possuido<aOpcoesProjeto> opcoes{new aOpcoesProjeto(nullptr)};
+  std::string executavel;
+
+  Construcao() {
+    fs::create_directory("obj");
+    opcoes->DiretorioSaida = "obj";
+    opcoes->MaquinaInicial = "Frase.tzm";
+    opcoes->BibliotecaSemantica = SemanticaTeste;
+  }
+
+  static std::string Absoluto(const std::string& arquivo) { return (fs::current_path() / arquivo).string(); }
+
+  static void Escrever(const std::string& arquivo, const std::string& texto) {
+    fs::path caminho(arquivo);
+    if (caminho.has_parent_path()) fs::create_directories(caminho.parent_path());
+    std::ofstream(arquivo, std::ios::binary) << texto;
+  }
+
+  void Construir(std::uint8_t acao, const std::vector<std::string>& modulos, bool mostrar = true) {
+    aMaker maker(&status, &tabErros, modulos, "Projeto", "projeto.tzp", mostrar, acao, tabela.get(), &editor,
+                 opcoes.get());
+    maker.Iniciar();
+    maker.Aguardar();
+    EXPECT_TRUE(maker.Terminou());
+    executavel = maker.Executavel();
+  }
+
+  // The files in obj/ with extension `extensao`, sorted.
+  static std::vector<std::string> Arquivos(const std::string& extensao) {
+    std::vector<std::string> nomes;
+    for (const auto& e : fs::directory_iterator("obj"))
+      if (e.path().extension() == extensao) nomes.push_back(e.path().filename().string());
+    std::sort(nomes.begin(), nomes.end());
+    return nomes;
+  }
+
+  void Registrar(const std::string& extensao, const std::string& biblioteca, bool preCarga) {
+    DialogoFixo dialogo({{extensao, {biblioteca, preCarga}}});
+    ASSERT_TRUE(tabela->Editar(dialogo));
+  }
+};
+
+const std::map<std::string, std::map<std::string, const char*>> Projetos = {
+    {"tres", {{"Lex.tzm", ModuloLex}, {"Frase.tzm", ModuloFrase}, {"Item.tzm", ModuloItem}}},
+    {"segundoComErro", {{"Lex.tzm", ModuloLex}, {"Quebrado.tzm", ModuloComErro}, {"Item.tzm", ModuloItem}}},
+    {"vazio", {}},
+};
+const std::map<std::string, std::vector<std::string>> Ordem = {
+    {"tres", {"Lex.tzm", "Frase.tzm", "Item.tzm"}},
+    {"segundoComErro", {"Lex.tzm", "Quebrado.tzm", "Item.tzm"}},
+    {"vazio", {}},
+};
+
+struct CasoAcao {
+  std::uint8_t acao;
+  std::string projeto;
+  std::vector<std::string> objetos;  // object-code files written
+  bool ligou;                        // executable code written
+  bool fonte;                        // source units written
+  std::vector<std::string> fins;     // end texts shown
+  std::vector<std::string> linhas;   // error rows; "@" stands for the temporary folder
+  bool fechou;                       // the end message was posted
+};
+
+const std::string ErroQuebrado = "@/Quebrado.tzm|2|0|0|Encontrado Atomo Não Esperado - ";
+const std::string LinhaErroInterno = std::string("|0|0|0|") + kErroInterno;
+const std::vector<std::string> Todos = {"Frase.tzo", "Item.tzo", "Lex.tzo"};
+
+const CasoAcao CasosAcao[] = {
+    {acCompilarModulo, "tres", {"Lex.tzo"}, false, false, {CompilacaoOk}, {}, false},
+    {acCompilarProjeto, "tres", Todos, false, false, {CompilacaoOk}, {}, false},
+    {acChecarModulo, "tres", {}, false, false, {CompilacaoOk}, {}, false},
+    {acChecarProjeto, "tres", {}, false, false, {CompilacaoOk}, {}, false},
+    {acMontar, "tres", Todos, true, false, {MontagemOk}, {}, false},
+    {acPrepararExecucao, "tres", Todos, true, false, {MontagemOk}, {}, true},
+    {acGerarCodigoFonte, "tres", Todos, true, true, {MontagemOk, GeracaoOk}, {}, false},
+
+    {acCompilarModulo, "segundoComErro", {"Lex.tzo"}, false, false, {CompilacaoOk}, {}, false},
+    {acCompilarProjeto, "segundoComErro", {"Lex.tzo"}, false, false, {CompilacaoFalhas}, {ErroQuebrado}, false},
+    {acChecarModulo, "segundoComErro", {}, false, false, {CompilacaoOk}, {}, false},
+    {acChecarProjeto, "segundoComErro", {}, false, false, {CompilacaoFalhas}, {ErroQuebrado}, false},
+    {acMontar, "segundoComErro", {"Lex.tzo"}, false, false, {MontagemFalhas}, {ErroQuebrado}, false},
+    {acPrepararExecucao, "segundoComErro", {"Lex.tzo"}, false, false, {MontagemFalhas}, {ErroQuebrado}, false},
+    {acGerarCodigoFonte, "segundoComErro", {"Lex.tzo"}, false, false, {MontagemFalhas, GeracaoFalhas},
+     {ErroQuebrado}, false},
+
+    // No module: the first entry is read before the count is compared; the
+    // action still ends closable.
+    {acCompilarModulo, "vazio", {}, false, false, {CompilacaoFalhas}, {LinhaErroInterno}, false},
+    {acCompilarProjeto, "vazio", {}, false, false, {CompilacaoFalhas}, {LinhaErroInterno}, false},
+    {acChecarModulo, "vazio", {}, false, false, {CompilacaoFalhas}, {LinhaErroInterno}, false},
+    {acChecarProjeto, "vazio", {}, false, false, {CompilacaoFalhas}, {LinhaErroInterno}, false},
+    {acMontar, "vazio", {}, false, false, {MontagemFalhas}, {LinhaErroInterno}, false},
+    {acPrepararExecucao, "vazio", {}, false, false, {MontagemFalhas}, {LinhaErroInterno}, false},
+    {acGerarCodigoFonte, "vazio", {}, false, false, {MontagemFalhas, GeracaoFalhas}, {LinhaErroInterno}, false},
+};
+
+void PrintTo(const CasoAcao& caso, std::ostream* saida) {
+  *saida << "acao " << int(caso.acao) << " sobre " << caso.projeto;
+}
+
+class AcoesSobreProjetos : public Construcao, public ::testing::WithParamInterface<CasoAcao> {};
+
+TEST_P(AcoesSobreProjetos, WritesLinksEndsAndListsAsTheActionSays) {
+  const CasoAcao& caso = GetParam();
+  for (const auto& [arquivo, texto] : Projetos.at(caso.projeto)) Escrever(arquivo, texto);
+  const fs::path antes = fs::current_path();
+  Construir(caso.acao, Ordem.at(caso.projeto), caso.acao != acPrepararExecucao);
+
+  EXPECT_EQ(Arquivos(".tzo"), caso.objetos);
+  EXPECT_EQ(!Arquivos(".tzl").empty(), caso.ligou);
+  EXPECT_EQ(executavel.empty(), !caso.ligou);
+  if (caso.ligou) EXPECT_EQ(executavel, Absoluto("obj/Projeto.tzl"));
+  EXPECT_EQ(!Arquivos(".pas").empty(), caso.fonte);
+  EXPECT_EQ(status.Fins(), caso.fins);
+  std::vector<std::string> linhas;
+  for (std::string linha : caso.linhas) {
+    if (linha.starts_with("@")) linha = antes.string() + linha.substr(1);
+    linhas.push_back(linha);
+  }
+  EXPECT_EQ(tabErros.Linhas(), linhas);
+  EXPECT_EQ(status.Fechado(), caso.fechou);
+  EXPECT_EQ(tabErros.Limpezas(), 1);
+  EXPECT_EQ(fs::current_path(), antes);
+}
+
+std::string NomeDoCaso(const ::testing::TestParamInfo<CasoAcao>& info) {
+  return "acao" + std::to_string(info.param.acao) + "_" + info.param.projeto;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabela, AcoesSobreProjetos, ::testing::ValuesIn(CasosAcao), NomeDoCaso);
+
+// The progress window hears of one module in this order; its line count
+// reaches the module's line ends before the module's end adds it up.
+TEST_F(Construcao, OneModuleReportsInOrderAndCountsItsLines) {
+  Escrever("Lex.tzm", ModuloLex);
+  Construir(acCompilarModulo, {"Lex.tzm"});
+  EXPECT_EQ(status.Chamadas(), (std::vector<std::string>{
+                                   "Iniciar",
+                                   "DefinirProjeto Projeto",
+                                   "DefinirModulo " + Absoluto("Lex.tzm"),
+                                   "AcaoVerificando",
+                                   "DefinirCompilador Duror200",
+                                   "AcaoCompilando",
+                                   "FinalizarModulo 9",
+                                   "Fim " + CompilacaoOk,
+                               }));
+}
+
+// After an error the later modules are still compiled (their errors are
+// listed) but write no object code.
+TEST_F(Construcao, AfterAnErrorLaterModulesAreCompiledWithoutObjectCode) {
+  Escrever("Lex.tzm", ModuloLex);
+  Escrever("Quebrado.tzm", ModuloComErro);
+  Escrever("Outro.tzm", "submaquina Outro )\n");
+  Construir(acCompilarProjeto, {"Lex.tzm", "Quebrado.tzm", "Outro.tzm"});
+  EXPECT_EQ(Arquivos(".tzo"), std::vector<std::string>{"Lex.tzo"});
+  std::vector<std::string> linhas = tabErros.Linhas();
+  ASSERT_EQ(linhas.size(), 2u);
+  EXPECT_EQ(linhas[1], Absoluto("Outro.tzm") + "|2|0|0|Encontrado Atomo Não Esperado - ");
+  EXPECT_EQ(status.Erros(), 2);
+}
+
+TEST_F(Construcao, AModuleWithoutACompilerForItsExtensionIsAMessageRow) {
+  Escrever("Lex.tzm", ModuloLex);
+  Construir(acCompilarProjeto, {"LEIAME", "notas.txt", "Lex.tzm"});
+  EXPECT_EQ(tabErros.Linhas(),
+            (std::vector<std::string>{"|0|0|0|A extensão \"\" não possui um compilador para seu reconhecimento.",
+                                      "|0|0|0|A extensão \".txt\" não possui um compilador para seu reconhecimento."}));
+  EXPECT_EQ(status.Erros(), 2);
+  EXPECT_EQ(Arquivos(".tzo"), std::vector<std::string>{"Lex.tzo"});
+  EXPECT_EQ(status.Fins(), std::vector<std::string>{CompilacaoFalhas});
+}
+
+TEST_F(Construcao, AModuleOpenInTheEditorIsCompiledFromItsUnsavedText) {
+  Escrever("Lex.tzm", ModuloComErro);
+  editor.paginas[Absoluto("Lex.tzm")] = ModuloLex;
+  Construir(acCompilarModulo, {"Lex.tzm"});
+  EXPECT_EQ(tabErros.Linhas(), std::vector<std::string>{});
+  EXPECT_EQ(Arquivos(".tzo"), std::vector<std::string>{"Lex.tzo"});
+}
+
+// A module file that cannot be opened ends the action with one row; the
+// window still reaches its end.
+TEST_F(Construcao, AMissingModuleFileEndsTheActionClosable) {
+  Escrever("Lex.tzm", ModuloLex);
+  Construir(acMontar, {"Falta.tzm", "Lex.tzm"});
+  EXPECT_EQ(tabErros.Linhas(), std::vector<std::string>{LinhaErroInterno});
+  EXPECT_EQ(status.Fins(), std::vector<std::string>{MontagemFalhas});
+  EXPECT_EQ(Arquivos(".tzo"), std::vector<std::string>{});
+}
+
+// Two modules whose object code would have the same name: the second is
+// only checked, the first one's object code stays, and there is no link.
+TEST_F(Construcao, TwoModulesOfOneObjectCodeNameAreAnError) {
+  Escrever("a/Lex.tzm", ModuloLex);
+  Escrever("b/Lex.tzm", "submaquina Lex (letra) entrada CadeiaEntrada producoes\n(^*, e1) -> (^, *, letra).\n");
+  Construir(acMontar, {"a/Lex.tzm", "b/Lex.tzm"});
+  EXPECT_EQ(tabErros.Linhas(), std::vector<std::string>{"|0|0|0|Os módulos \"" + Absoluto("a/Lex.tzm") + "\" e \"" +
+                                                        Absoluto("b/Lex.tzm") +
+                                                        "\" gravariam o mesmo arquivo objeto."});
+  EXPECT_EQ(status.Fins(), std::vector<std::string>{MontagemFalhas});
+  EXPECT_TRUE(executavel.empty());
+  std::ifstream objeto("obj/Lex.tzo", std::ios::binary);
+  std::string conteudo((std::istreambuf_iterator<char>(objeto)), std::istreambuf_iterator<char>());
+  EXPECT_NE(conteudo.find("digito"), std::string::npos);  // a/Lex.tzm's exports
+}
+
+// A loader whose library cannot be bound: the first module shows the
+// loader's message, the next (a silent abort from the failed loader) the
+// internal-error text; the build never ends as a success.
+TEST_F(Construcao, ALoaderThatFailedLeavesARowForEveryModuleItSkipped) {
+  Registrar("tzm", "/nao/existe/libReconhecedor.so", false);
+  Escrever("Lex.tzm", ModuloLex);
+  Escrever("Item.tzm", ModuloItem);
+  Construir(acCompilarProjeto, {"Lex.tzm", "Item.tzm"});
+  EXPECT_EQ(tabErros.Linhas(),
+            (std::vector<std::string>{Absoluto("Lex.tzm") + "|1|1|1|Arquivo /nao/existe/libReconhecedor.so não encontrado.",
+                                      Absoluto("Item.tzm") + "|1|1|1|" + kErroInterno}));
+  EXPECT_EQ(status.Fins(), std::vector<std::string>{CompilacaoFalhas});
+  EXPECT_EQ(Arquivos(".tzo"), std::vector<std::string>{});
+}
+
+// The registry's loader bound to libtavodll.so serves two builds in a row
+// (each on threads of its own) and is still usable afterwards.
+TEST_F(Construcao, TwoBuildsInARowThroughARegisteredLibrary) {
+  Registrar("tzm", LibTavoDll, true);
+  for (const auto& [arquivo, texto] : Projetos.at("tres")) Escrever(arquivo, texto);
+  for (int vez = 0; vez < 2; ++vez) {
+    status.Esquecer();
+    Construir(acMontar, Ordem.at("tres"));
+    EXPECT_EQ(tabErros.Linhas(), std::vector<std::string>{}) << vez;
+    EXPECT_EQ(status.Fins(), std::vector<std::string>{MontagemOk}) << vez;
+    EXPECT_EQ(executavel, Absoluto("obj/Projeto.tzl")) << vez;
+    fs::remove("obj/Projeto.tzl");
+  }
+  EXPECT_EQ(tabela->Loader(0)->GetExtensionObjCode(), ".tzo");
+  SalvarTabelaCompiladores(*tabela, "regcomp.tzr");
+  EXPECT_GT(fs::file_size("regcomp.tzr"), 0u);
+}
+
+// The current directory is put back after source generation, also when
+// writing the source fails.
+TEST_F(Construcao, SourceGenerationPutsTheCurrentDirectoryBack) {
+  for (const auto& [arquivo, texto] : Projetos.at("tres")) Escrever(arquivo, texto);
+  const fs::path antes = fs::current_path();
+  Construir(acGerarCodigoFonte, Ordem.at("tres"));
+  std::vector<std::string> unidades = Arquivos(".pas");
+  ASSERT_FALSE(unidades.empty());
+  EXPECT_EQ(fs::current_path(), antes);
+
+  // A folder, not empty, where the old units' backups should go makes
+  // writing the units fail.
+  for (const std::string& unidade : unidades) {
+    fs::path copia = fs::path("obj") / unidade;
+    copia.replace_extension(".BAK");
+    fs::create_directory(copia);
+    Escrever((copia / "ocupado").string(), "x");
+  }
+  status.Esquecer();
+  Construir(acGerarCodigoFonte, Ordem.at("tres"));
+  EXPECT_EQ(fs::current_path(), antes);
+  EXPECT_EQ(tabErros.Linhas(), std::vector<std::string>{LinhaErroInterno});
+  EXPECT_EQ(status.Fins(), (std::vector<std::string>{MontagemOk, GeracaoFalhas}));
+}
+
+// A stop request does not shorten the build: every module is compiled.
+TEST_F(Construcao, AStopRequestDoesNotShortenTheBuild) {
+  for (const auto& [arquivo, texto] : Projetos.at("tres")) Escrever(arquivo, texto);
+  aMaker maker(&status, &tabErros, Ordem.at("tres"), "Projeto", "projeto.tzp", true, acMontar, tabela.get(),
+               nullptr, opcoes.get());
+  maker.Parar();
+  maker.Iniciar();
+  maker.Parar();
+  maker.Aguardar();
+  EXPECT_EQ(Arquivos(".tzo"), Todos);
+  EXPECT_EQ(status.Fins(), std::vector<std::string>{MontagemOk});
+}
+
+}  // namespace
+}  // namespace tavo::teste

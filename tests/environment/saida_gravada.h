@@ -1,0 +1,176 @@
+// Recording doubles of the progress window, the error list and the editor,
+// for driving the build and run code without windows (also under
+// ThreadSanitizer). They are called from worker threads; a mutex keeps each
+// call whole. The progress double keeps the counters the window keeps and
+// logs every call, with the end texts the window would show.
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "environment/core/editor_modulos.h"
+#include "environment/core/saida_construcao.h"
+
+namespace tavo::teste {
+
+class StatusGravado : public IStatus {
+ public:
+  void Iniciar() override {
+    Anotar("Iniciar");
+    std::lock_guard<std::mutex> t(m_);
+    linhasModulo_ = 0;
+    linhasTotal_ = erros_ = avisos_ = 0;
+  }
+  void IncLinha() override { linhasModulo_.fetch_add(1, std::memory_order_relaxed); }
+  void IncAviso() override {
+    std::lock_guard<std::mutex> t(m_);
+    ++avisos_;
+  }
+  void IncErro() override {
+    std::lock_guard<std::mutex> t(m_);
+    ++erros_;
+  }
+  void DefinirModulo(const std::string& texto) override {
+    Anotar("DefinirModulo " + texto);
+    std::lock_guard<std::mutex> t(m_);
+    modulo_ = texto;
+  }
+  void DefinirArquivoModulo(const std::string& texto) override { Anotar("DefinirArquivoModulo " + texto); }
+  void DefinirAcao(const std::string& texto) override { Anotar("DefinirAcao " + texto); }
+  void DefinirProjeto(const std::string& nome) override { Anotar("DefinirProjeto " + nome); }
+  void DefinirCompilador(const std::string& nome) override { Anotar("DefinirCompilador " + nome); }
+  void AcaoVerificando() override { Anotar("AcaoVerificando"); }
+  void AcaoCompilando() override { Anotar("AcaoCompilando"); }
+  void AcaoResolvendo() override { Anotar("AcaoResolvendo"); }
+  void AcaoMontando() override { Anotar("AcaoMontando"); }
+  void AcaoGerando() override { Anotar("AcaoGerando"); }
+  // Logged with the module's line count, which then joins the total.
+  void FinalizarModulo() override {
+    int linhas = linhasModulo_.exchange(0);
+    Anotar("FinalizarModulo " + std::to_string(linhas));
+    std::lock_guard<std::mutex> t(m_);
+    linhasTotal_ += linhas;
+  }
+  void FinalizarCompilacao() override {
+    Finalizar("Compilação Finalizada Com Sucesso.", "Compilação Finalizada com Erros ou Avisos.");
+  }
+  void FinalizarMontagem() override {
+    Finalizar("Montagem Finalizada com Sucesso.", "Montagem Finalizada com Erros ou Avisos.");
+  }
+  void FinalizarGeracao() override {
+    Finalizar("Geração dos Arquivos Fontes Finalizada com Sucesso.",
+              "Geração dos Arquivos Fontes Finalizada com Erros ou Avisos.");
+  }
+  int Erros() override {
+    std::lock_guard<std::mutex> t(m_);
+    return erros_;
+  }
+  int Avisos() override {
+    std::lock_guard<std::mutex> t(m_);
+    return avisos_;
+  }
+  std::string Modulo() override {
+    std::lock_guard<std::mutex> t(m_);
+    return modulo_;
+  }
+  void FecharStatus() override { Anotar("FecharStatus"); }
+  int ExibirModal() override { return 1; }
+
+  // Forgets what was logged, for a next build.
+  void Esquecer() {
+    std::lock_guard<std::mutex> t(m_);
+    chamadas_.clear();
+    fins_.clear();
+  }
+
+  std::vector<std::string> Chamadas() {
+    std::lock_guard<std::mutex> t(m_);
+    return chamadas_;
+  }
+  // The end texts shown, in order.
+  std::vector<std::string> Fins() {
+    std::lock_guard<std::mutex> t(m_);
+    return fins_;
+  }
+  int LinhasTotal() {
+    std::lock_guard<std::mutex> t(m_);
+    return linhasTotal_;
+  }
+  bool Fechado() {
+    for (const std::string& c : Chamadas())
+      if (c == "FecharStatus") return true;
+    return false;
+  }
+
+ private:
+  void Anotar(const std::string& chamada) {
+    std::lock_guard<std::mutex> t(m_);
+    chamadas_.push_back(chamada);
+  }
+  void Finalizar(const char* sucesso, const char* falhas) {
+    std::lock_guard<std::mutex> t(m_);
+    fins_.push_back(erros_ == 0 && avisos_ == 0 ? sucesso : falhas);
+    chamadas_.push_back("Fim " + fins_.back());
+  }
+
+  std::mutex m_;
+  std::vector<std::string> chamadas_;
+  std::vector<std::string> fins_;
+  std::atomic<int> linhasModulo_{0};
+  int linhasTotal_ = 0, erros_ = 0, avisos_ = 0;
+  std::string modulo_;
+};
+
+// Each row as "file|line|column|end column|description".
+class TabErrosGravada : public ITabErros {
+ public:
+  void Limpar() override {
+    std::lock_guard<std::mutex> t(m_);
+    linhas_.clear();
+    ++limpezas_;
+  }
+  void AdicionarErro(const std::string& arquivo, int linha, int coluna, int colunaFim,
+                     const std::string& descricao) override {
+    std::lock_guard<std::mutex> t(m_);
+    linhas_.push_back(arquivo + "|" + std::to_string(linha) + "|" + std::to_string(coluna) + "|" +
+                      std::to_string(colunaFim) + "|" + descricao);
+  }
+  void Exibir() override {}
+  std::vector<std::string> Linhas() {
+    std::lock_guard<std::mutex> t(m_);
+    return linhas_;
+  }
+  int Limpezas() {
+    std::lock_guard<std::mutex> t(m_);
+    return limpezas_;
+  }
+
+ private:
+  std::mutex m_;
+  std::vector<std::string> linhas_;
+  int limpezas_ = 0;
+};
+
+// An editor with pages open over some files, holding texts not yet saved.
+class EditorGravado : public IEditorModulos {
+ public:
+  std::map<std::string, std::string> paginas;  // absolute file -> text
+
+  std::optional<std::string> TextoDoModulo(const std::string& arquivo) override {
+    std::lock_guard<std::mutex> t(m_);
+    auto p = paginas.find(arquivo);
+    if (p == paginas.end()) return std::nullopt;
+    return p->second;
+  }
+  void IrPara(const std::string&, int, int, int) override {}
+  void MostrarMensagem(const std::string&) override {}
+
+ private:
+  std::mutex m_;
+};
+
+}  // namespace tavo::teste
