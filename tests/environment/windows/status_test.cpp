@@ -1,0 +1,204 @@
+// The progress window: caption, counters, end texts and button, the end
+// message, and a worker driving it through its face while the window is
+// shown modally.
+#include <atomic>
+#include <thread>
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "environment/core/saida_construcao.h"
+#include "environment/windows/status.h"
+#include "support/captura.h"
+
+namespace tavo {
+namespace {
+
+std::string Rotulo(TStatus& janela, const char* nome) {
+  auto* rotulo = janela.findChild<QLabel*>(nome);
+  EXPECT_NE(rotulo, nullptr) << nome;
+  return rotulo != nullptr ? rotulo->text().toStdString() : "";
+}
+
+QPushButton& Botao(TStatus& janela) { return *janela.findChild<QPushButton*>("BTOK"); }
+
+// Presses the button once the modal display has started.
+void PressionarDepois(TStatus& janela) {
+  QTimer::singleShot(0, &janela, [&janela] { Botao(janela).click(); });
+}
+
+TEST(Status, StartsWithItsCaptionZerosAndCancel) {
+  TStatus janela;
+  EXPECT_EQ(janela.objectName(), "Status");
+  EXPECT_EQ(janela.windowTitle(), "Compilando Projeto");
+  EXPECT_EQ(janela.size(), QSize(426, 288));
+  for (const char* nome : {"LBLinhasModulo", "LBLinhasMinuto", "LBLinhasTotal", "LBLinhasTotalMinuto",
+                           "LBCaracModulo", "LBCaracMinuto", "LBCaracTotal", "LBCaracTotalMinuto", "LBAvisos",
+                           "LBErros"})
+    EXPECT_EQ(Rotulo(janela, nome), "0") << nome;
+  EXPECT_EQ(Botao(janela).text(), "Cancelar");
+  EXPECT_TRUE(Botao(janela).isDefault());
+  auto* timer = janela.findChild<QTimer*>("Timer1");
+  ASSERT_NE(timer, nullptr);
+  EXPECT_EQ(timer->interval(), 1000);
+}
+
+TEST(Status, CaptionNamesCompilerProjectOrInputFile) {
+  TStatus construcao;
+  construcao.DefinirProjeto("Exemplo");
+  EXPECT_EQ(construcao.windowTitle(), "Compilando Projeto Exemplo");
+  construcao.DefinirCompilador("Duror200");
+  EXPECT_EQ(construcao.windowTitle(), "Compilador Duror200 compilando Projeto Exemplo");
+
+  TStatus execucao;
+  execucao.DefinirProjeto("");
+  EXPECT_EQ(execucao.windowTitle(), "Compilando Projeto ");
+  execucao.DefinirArquivoModulo("/algum/lugar/entrada.txt");
+  EXPECT_EQ(Rotulo(execucao, "LBModulo"), "/algum/lugar/entrada.txt");
+  execucao.DefinirCompilador("Gram");
+  EXPECT_EQ(execucao.windowTitle(), "Compilador Gram compilando entrada.txt");
+
+  TStatus semArquivo;
+  semArquivo.DefinirCompilador("Gram");
+  EXPECT_EQ(semArquivo.windowTitle(), "Compilador Gram");
+}
+
+// Lines counted from a worker (no call into the main thread) reach the
+// labels at the refresh; a module's end adds them to the total.
+TEST(Status, LinesOfTwoModulesAddUpAtEachModulesEnd) {
+  TStatus janela;
+  janela.Iniciar();
+  EXPECT_FALSE(janela.findChild<QLabel*>("LBLinhasModulo")->isEnabled());
+  std::thread([&] {
+    for (int i = 0; i < 30; ++i) janela.Saida().IncLinha();
+  }).join();
+  janela.FinalizarModulo();
+  EXPECT_TRUE(janela.findChild<QLabel*>("LBLinhasModulo")->isEnabled());
+  std::thread([&] {
+    for (int i = 0; i < 50; ++i) janela.Saida().IncLinha();
+  }).join();
+  janela.Timer1Timer();
+  EXPECT_EQ(Rotulo(janela, "LBLinhasModulo"), "50");
+  EXPECT_EQ(Rotulo(janela, "LBLinhasTotal"), "30");
+  janela.FinalizarModulo();
+  janela.FinalizarCompilacao();
+  EXPECT_EQ(Rotulo(janela, "LBLinhasModulo"), "0");
+  EXPECT_EQ(Rotulo(janela, "LBLinhasTotal"), "80");
+  EXPECT_EQ(Rotulo(janela, "LBCaracTotal"), "0");
+  EXPECT_GE(janela.Tempo(), 0.0);
+}
+
+TEST(Status, LinesPerSecondKeepsItsTextWhileNoTimeHasPassed) {
+  TStatus janela;
+  janela.Iniciar();
+  janela.findChild<QLabel*>("LBLinhasTotalMinuto")->setText("77");
+  janela.AtualizarEstatisticas();  // no module ended yet: time 0
+  EXPECT_EQ(Rotulo(janela, "LBLinhasMinuto"), "0.00");
+  EXPECT_EQ(Rotulo(janela, "LBLinhasTotalMinuto"), "77");
+}
+
+TEST(Status, EachEndShowsItsTextTurnsTheButtonIntoOKAndClosesWithOK) {
+  struct Caso {
+    void (TStatus::*finalizar)();
+    int erros, avisos;
+    const char* texto;
+  };
+  const Caso casos[] = {
+      {&TStatus::FinalizarCompilacao, 0, 0, "Compilação Finalizada Com Sucesso."},
+      {&TStatus::FinalizarCompilacao, 0, 3, "Compilação Finalizada com Erros ou Avisos."},
+      {&TStatus::FinalizarMontagem, 0, 0, "Montagem Finalizada com Sucesso."},
+      {&TStatus::FinalizarMontagem, 1, 0, "Montagem Finalizada com Erros ou Avisos."},
+      {&TStatus::FinalizarGeracao, 0, 0, "Geração dos Arquivos Fontes Finalizada com Sucesso."},
+      {&TStatus::FinalizarGeracao, 2, 1, "Geração dos Arquivos Fontes Finalizada com Erros ou Avisos."},
+  };
+  for (const Caso& caso : casos) {
+    TStatus janela;
+    janela.Iniciar();
+    janela.DefinirModulo("m.tzm");
+    for (int i = 0; i < caso.erros; ++i) janela.IncErro();
+    for (int i = 0; i < caso.avisos; ++i) janela.IncAviso();
+    (janela.*caso.finalizar)();
+    EXPECT_EQ(Rotulo(janela, "LBAcao"), caso.texto);
+    EXPECT_EQ(Rotulo(janela, "LBModulo"), "");
+    EXPECT_EQ(Rotulo(janela, "LBErros"), std::to_string(caso.erros));
+    EXPECT_EQ(Rotulo(janela, "LBAvisos"), std::to_string(caso.avisos));
+    EXPECT_EQ(Botao(janela).text(), "OK");
+    EXPECT_FALSE(janela.findChild<QTimer*>("Timer1")->isActive());
+    PressionarDepois(janela);
+    EXPECT_EQ(janela.ExibirModal(), TStatus::kOK) << caso.texto;
+  }
+}
+
+TEST(Status, TheButtonCancelsWhileWorkRunsAndEscapeActsAsTheButton) {
+  TStatus janela;
+  janela.Iniciar();
+  PressionarDepois(janela);
+  EXPECT_EQ(janela.ExibirModal(), TStatus::kCancelar);
+  QTimer::singleShot(0, &janela, [&janela] { janela.reject(); });
+  EXPECT_EQ(janela.ExibirModal(), TStatus::kCancelar);
+}
+
+// A worker drives the window while it is shown modally: its blocking calls
+// are served by the modal loop, and the posted end message closes the
+// window with OK after the build's end text.
+TEST(Status, AWorkerDrivesTheModalWindowAndItsEndMessageClosesIt) {
+  TStatus janela;
+  std::thread trabalhador;
+  QTimer::singleShot(0, &janela, [&] {
+    trabalhador = std::thread([&janela] {
+      IStatus& status = janela.Saida();
+      status.Iniciar();
+      status.DefinirProjeto("Exemplo");
+      status.DefinirModulo("/p/a.tzm");
+      status.DefinirCompilador("Duror200");
+      status.AcaoCompilando();
+      for (int i = 0; i < 5; ++i) status.IncLinha();
+      status.IncAviso();
+      EXPECT_EQ(status.Modulo(), "/p/a.tzm");
+      status.FinalizarModulo();
+      EXPECT_EQ(status.Avisos(), 1);
+      EXPECT_EQ(status.Erros(), 0);
+      status.AcaoMontando();
+      status.FecharStatus();
+    });
+  });
+  EXPECT_EQ(janela.ExibirModal(), TStatus::kOK);
+  trabalhador.join();
+  EXPECT_EQ(janela.windowTitle(), "Compilador Duror200 compilando Projeto Exemplo");
+  EXPECT_EQ(Rotulo(janela, "LBAcao"), "Montagem Finalizada com Erros ou Avisos.");
+  EXPECT_EQ(Rotulo(janela, "LBLinhasTotal"), "5");
+}
+
+TEST(Status, TheEndMessageBeforeTheWindowIsShownStillEndsItsDisplay) {
+  TStatus janela;
+  janela.Iniciar();
+  std::thread([&] { janela.Saida().FecharStatus(); }).join();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Botao(janela).text(), "OK");
+  EXPECT_EQ(janela.ExibirModal(), TStatus::kOK);
+}
+
+TEST(CapturaStatus, ProgressWindowDuringABuild) {
+  if (!teste::PlataformaComJanelas()) GTEST_SKIP() << "sem plataforma de janelas";
+  TStatus janela;
+  janela.Iniciar();
+  janela.DefinirProjeto("Exemplo");
+  janela.DefinirCompilador("Duror200");
+  janela.DefinirModulo("/home/usuario/projetos/exemplo/modulos/gramatica_da_linguagem_de_exemplo.tzm");
+  janela.AcaoCompilando();
+  for (int i = 0; i < 120; ++i) janela.IncLinha();
+  janela.FinalizarModulo();
+  for (int i = 0; i < 37; ++i) janela.IncLinha();
+  janela.IncAviso();
+  janela.AtualizarEstatisticas();
+  teste::Capturar(janela, "status");
+  janela.IncErro();
+  janela.FinalizarMontagem();
+  teste::Capturar(janela, "status_fim");
+}
+
+}  // namespace
+}  // namespace tavo

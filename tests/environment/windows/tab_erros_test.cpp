@@ -1,0 +1,126 @@
+// The error list: its rows, the jump to a position through the editor, and
+// rows added from a worker thread through its thread-safe face.
+#include <atomic>
+#include <thread>
+
+#include <QEventLoop>
+#include <QHeaderView>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include "environment/core/editor_modulos.h"
+#include "environment/core/saida_construcao.h"
+#include "environment/windows/tab_erros.h"
+#include "support/captura.h"
+
+namespace tavo {
+namespace {
+
+struct EditorGravador : IEditorModulos {
+  std::vector<std::string> chamadas;
+  std::optional<std::string> TextoDoModulo(const std::string&) override { return std::nullopt; }
+  void IrPara(const std::string& arquivo, int linha, int inicio, int fim) override {
+    chamadas.push_back("IrPara " + arquivo + " " + std::to_string(linha) + " " + std::to_string(inicio) + " " +
+                       std::to_string(fim));
+  }
+  void MostrarMensagem(const std::string& texto) override { chamadas.push_back("Mensagem " + texto); }
+};
+
+QTreeWidget& Lista(TTabErros& janela) { return *janela.findChild<QTreeWidget*>("LVErros"); }
+
+std::vector<std::string> Textos(QTreeWidgetItem* linha) {
+  return {linha->text(0).toStdString(), linha->text(1).toStdString(), linha->text(2).toStdString(),
+          linha->text(3).toStdString()};
+}
+
+TEST(TabErros, RowsShowFileLineColumnAndTextAndKeepTheirOrder) {
+  TTabErros janela;
+  EXPECT_EQ(janela.objectName(), "TabErros");
+  EXPECT_EQ(janela.windowTitle(), "Gerenciador de Erros");
+  QTreeWidget& lista = Lista(janela);
+  ASSERT_EQ(lista.columnCount(), 4);
+  EXPECT_EQ(lista.headerItem()->text(0), "Arquivo");
+  EXPECT_EQ(lista.headerItem()->text(1), "Linha");
+  EXPECT_EQ(lista.headerItem()->text(2), "Coluna");
+  EXPECT_EQ(lista.headerItem()->text(3), "Descrição do Erro");
+  EXPECT_EQ(lista.columnWidth(0), 150);
+  EXPECT_EQ(lista.columnWidth(3), 350);
+
+  janela.AdicionarErro("/p/gram.tzm", 12, 5, 9, "E005 - Estado não definido");
+  janela.AdicionarErro("", 0, 0, 0, "A extensão \".txt\" não possui um compilador para seu reconhecimento.");
+  ASSERT_EQ(janela.Linhas(), 2);
+  EXPECT_EQ(Textos(lista.topLevelItem(0)),
+            (std::vector<std::string>{"/p/gram.tzm", "12", "5", "E005 - Estado não definido"}));
+  EXPECT_EQ(Textos(lista.topLevelItem(1))[0], "");
+  EXPECT_EQ(Textos(lista.topLevelItem(1))[1], "0");
+  EXPECT_EQ(lista.topLevelItem(0)->data(0, Qt::UserRole).toInt(), 9);
+
+  janela.Limpar();
+  EXPECT_EQ(janela.Linhas(), 0);
+}
+
+TEST(TabErros, DoubleClickShowsTheTextAndGoesOnlyToAPositionTheEditorCanMark) {
+  EditorGravador editor;
+  TTabErros janela(nullptr, &editor);
+  janela.AdicionarErro("/p/gram.tzm", 12, 5, 9, "erro bom");
+  janela.AdicionarErro("", 0, 0, 0, "mensagem");
+  janela.AdicionarErro("/p/gram.tzm", 3, 7, 6, "fim antes do inicio");
+  QTreeWidget& lista = Lista(janela);
+
+  janela.LVErrosDblClick();  // no row selected: nothing
+  EXPECT_TRUE(editor.chamadas.empty());
+
+  for (int i = 0; i < 3; ++i) {
+    lista.setCurrentItem(lista.topLevelItem(i));
+    janela.LVErrosDblClick();
+  }
+  EXPECT_EQ(editor.chamadas, (std::vector<std::string>{"Mensagem erro bom", "IrPara /p/gram.tzm 12 5 9",
+                                                       "Mensagem mensagem", "Mensagem fim antes do inicio"}));
+}
+
+TEST(TabErros, ADoubleClickOnTheListReachesTheEditor) {
+  EditorGravador editor;
+  TTabErros janela(nullptr, &editor);
+  janela.AdicionarErro("/p/a.tzm", 2, 1, 4, "erro");
+  janela.show();
+  QTreeWidget& lista = Lista(janela);
+  QRect area = lista.visualItemRect(lista.topLevelItem(0));
+  QTest::mouseClick(lista.viewport(), Qt::LeftButton, {}, area.center());
+  QTest::mouseDClick(lista.viewport(), Qt::LeftButton, {}, area.center());
+  EXPECT_EQ(editor.chamadas, (std::vector<std::string>{"Mensagem erro", "IrPara /p/a.tzm 2 1 4"}));
+}
+
+// A worker adds rows through the window's face while the main thread runs
+// its event loop: each call is made on the main thread, in order, and the
+// worker goes on only after its row is there.
+TEST(TabErros, AWorkerAddsRowsThroughTheMainThread) {
+  TTabErros janela;
+  std::atomic<bool> fim{false};
+  std::vector<int> vistas;
+  std::thread trabalhador([&] {
+    ITabErros& saida = janela.Saida();
+    saida.Limpar();
+    for (int i = 1; i <= 20; ++i) {
+      saida.AdicionarErro("m.tzm", i, 1, 1, "erro " + std::to_string(i));
+      vistas.push_back(i);
+    }
+    fim = true;
+  });
+  while (!fim) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  trabalhador.join();
+  ASSERT_EQ(janela.Linhas(), 20);
+  EXPECT_EQ(Lista(janela).topLevelItem(19)->text(3), "erro 20");
+}
+
+TEST(CapturaTabErros, ErrorListWithRows) {
+  if (!teste::PlataformaComJanelas()) GTEST_SKIP() << "sem plataforma de janelas";
+  TTabErros janela;
+  janela.AdicionarErro("exemplo/gram.tzm", 12, 5, 9, "E005 - Estado \"e7\" não foi definido na submáquina Gram");
+  janela.AdicionarErro("exemplo/lex.tzm", 3, 1, 4, "E011 - Átomo \"digito\" não exportado");
+  janela.AdicionarErro("", 0, 0, 0, "A extensão \".txt\" não possui um compilador para seu reconhecimento.");
+  teste::Capturar(janela, "tab_erros");
+}
+
+}  // namespace
+}  // namespace tavo
