@@ -4,6 +4,7 @@
 
 #include "engine/componente.h"
 #include "environment/core/carregador.h"
+#include "environment/core/depurador.h"
 #include "environment/core/opcoes_projeto.h"
 #include "environment/core/projeto.h"
 #include "environment/core/tab_compiladores.h"
@@ -18,6 +19,7 @@ void RegistrarUmaVez() {
   RegistrarTabelaCompiladores();
   RegistrarOpcoesProjeto();
   RegistrarClassesProjeto();
+  RegistrarDepurador();
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include "environment/windows/debug_status.h"
 
 #include <cstring>
+#include <fstream>
+#include <functional>
+#include <mutex>
 #include <vector>
 
 #include <QFontInfo>
@@ -12,10 +15,16 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "environment/core/depurador.h"
+#include "environment/core/opcoes_projeto.h"
+#include "environment/core/saida_construcao.h"
 #include "support/captura.h"
+#include "support/pasta_temporaria.h"
+#include "support/reconhecedor_frase_item.h"
 
 namespace tavo {
 namespace {
@@ -205,6 +214,133 @@ TEST(TDebugStatus, FecharEntreDuasParadas) {
   EXPECT_TRUE(janela.isVisible());
   janela.Finalizado();
   EXPECT_FALSE(janela.isVisible());
+}
+
+// Real step runs of a recogniser shown in the window: a user that acts at
+// each stop once the window waits for a command.
+class Usuario : public QObject {
+ public:
+  // `aoParar` gets the stop's number (from 1) and acts on the window.
+  Usuario(TDebugStatus& janela, std::function<void(int)> aoParar) : janela_(janela), aoParar_(std::move(aoParar)) {
+    Filho<QPushButton>(janela, "btProximoEstado")->installEventFilter(this);
+    Filho<QPushButton>(janela, "btFinalizar")->installEventFilter(this);
+  }
+  int paradas = 0;
+
+ protected:
+  bool eventFilter(QObject* objeto, QEvent* evento) override {
+    auto* botao = static_cast<QPushButton*>(objeto);
+    if (evento->type() == QEvent::EnabledChange && botao->isEnabled()) {
+      // Acts after the window's own call has returned, as a user would.
+      if (botao->objectName() == QStringLiteral("btProximoEstado"))
+        QMetaObject::invokeMethod(this, [this] { aoParar_(++paradas); }, Qt::QueuedConnection);
+      else if (janela_.Modo() == 2)
+        QMetaObject::invokeMethod(botao, &QPushButton::click, Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+ private:
+  TDebugStatus& janela_;
+  std::function<void(int)> aoParar_;
+};
+
+class TabErrosGravada : public ITabErros {
+ public:
+  void Limpar() override {}
+  void AdicionarErro(const std::string& arquivo, int linha, int coluna, int, const std::string& texto) override {
+    std::lock_guard<std::mutex> t(m_);
+    linhas.push_back(arquivo + ":" + std::to_string(linha) + ":" + std::to_string(coluna) + " " + texto);
+  }
+  void Exibir() override {}
+  std::vector<std::string> linhas;
+
+ private:
+  std::mutex m_;
+};
+
+struct ExecucaoNaJanela : teste::TesteEmPasta {
+  TabErrosGravada tabErros;
+  aOpcoesProjeto opcoes{nullptr};
+  aDepurador depurador{nullptr, &tabErros};
+  TDebugStatus janela;
+
+  ExecucaoNaJanela() {
+    teste::SalvarFraseItem("Frases.tzl");
+    std::ofstream("entrada.txt", std::ios::binary) << "a1\na1";
+    opcoes.ArquivoEntrada = "entrada.txt";
+    depurador.FOpcoes = &opcoes;
+    depurador.FDebugStatus = &janela;
+  }
+  void Clicar(const char* botao) { Filho<QPushButton>(janela, botao)->click(); }
+};
+
+TEST_F(ExecucaoNaJanela, ProximoEstadoAteOFimEFechar) {
+  std::vector<std::string> estados;
+  Usuario usuario(janela, [&](int) {
+    estados.push_back(Texto(janela, "lbEstadoCorrente"));
+    Clicar("btProximoEstado");
+  });
+  depurador.ExecutarPassoAPasso("Frases.tzl");
+  EXPECT_EQ(estados, (std::vector<std::string>{"Frase.e1", "Frase.e2", "Item.e1", "Item.e2", "Frase.e2", "Frase.e3",
+                                                "Frase.e1", "Frase.e2", "Item.e1", "Item.e2", "Frase.e2",
+                                                "Frase.e3"}));
+  EXPECT_EQ(janela.Modo(), 2);
+  EXPECT_FALSE(janela.isVisible());
+  EXPECT_EQ(janela.result(), QDialog::Accepted);
+  EXPECT_EQ(janela.windowTitle().toStdString(), "Compilacao Finalizada");
+  EXPECT_EQ(Texto(janela, "lbUltimoEstado"), "Frase.e3");
+  EXPECT_EQ(Texto(janela, "lbArquivoEntrada"), "entrada.txt");
+  EXPECT_TRUE(tabErros.linhas.empty());
+}
+
+// Closing the window while the run waits at its second stop: no more stops,
+// and the window closes itself at the run's end.
+TEST_F(ExecucaoNaJanela, FecharEnquantoAExecucaoEspera) {
+  std::ofstream("entrada.txt", std::ios::binary) << "a1\nab";
+  Usuario usuario(janela, [&](int parada) {
+    if (parada == 2)
+      janela.close();
+    else
+      Clicar("btProximoEstado");
+  });
+  depurador.ExecutarPassoAPasso("Frases.tzl");
+  EXPECT_EQ(usuario.paradas, 2);
+  EXPECT_EQ(janela.Modo(), 2);
+  EXPECT_FALSE(janela.isVisible());
+  EXPECT_EQ(tabErros.linhas, std::vector<std::string>{"entrada.txt:2:2 Encontrado Atomo Não Esperado - "});
+}
+
+TEST_F(ExecucaoNaJanela, EscapeFinalizaAExecucao) {
+  Usuario usuario(janela, [&](int parada) {
+    if (parada == 3)
+      QTest::keyClick(&janela, Qt::Key_Escape);
+    else
+      Clicar("btProximoEstado");
+  });
+  depurador.ExecutarPassoAPasso("Frases.tzl");
+  EXPECT_EQ(usuario.paradas, 3);
+  EXPECT_EQ(janela.Comando(), kFinalizarExecucao);
+  EXPECT_EQ(Texto(janela, "lbEstadoCorrente"), "Compilação Finalizada");
+}
+
+// The window in the middle of a step run, on a real display.
+using CapturaExecucaoNaJanela = ExecucaoNaJanela;
+TEST_F(CapturaExecucaoNaJanela, NoMeioDaExecucao) {
+  if (!teste::PlataformaComJanelas()) GTEST_SKIP() << "needs a real display (xvfb-run)";
+  std::ofstream("entrada.txt", std::ios::binary) << "a1\na1\n\ta1\n";
+  Usuario usuario(janela, [&](int parada) {
+    if (parada == 4) {
+      EXPECT_EQ(Texto(janela, "lbEstadoCorrente"), "Item.e2");
+      EXPECT_EQ(Filho<QListWidget>(janela, "ltSubMaquinas")->count(), 2);
+      teste::Capturar(janela, "debug_status_execucao");
+      Clicar("btFinalizar");
+    } else {
+      Clicar("btProximoEstado");
+    }
+  });
+  depurador.ExecutarPassoAPasso("Frases.tzl");
+  EXPECT_EQ(usuario.paradas, 4);
 }
 
 }  // namespace

@@ -1,0 +1,77 @@
+// aDepurador: the run controller. It runs a built recogniser (its
+// executable-code file) over the project's input file (option
+// ArquivoEntrada) on a run thread of its own, either at once while the
+// progress window is shown (Executar) or step by step while the execution
+// window is shown (ExecutarPassoAPasso). The main window makes one at
+// start-up with its error list; the project window sets the options and the
+// run's window before each run.
+//
+// How a caller runs (main thread):
+//   depurador.FOpcoes = &opcoes;
+//   depurador.FStatus = &status;          // IStatus of a new TStatus
+//   depurador.Executar(executavel);       // returns once the window closed
+// or, step by step:
+//   depurador.FDebugStatus = &debugStatus;  // a new TDebugStatus
+//   depurador.ExecutarPassoAPasso(executavel);
+//
+// Both return only after the run thread has ended: a window the user closes
+// early is shown again (plain run) or stays until the run's end (step run),
+// so the input stream and the window outlive every use the thread makes of
+// them. When the input file is missing, a row says so and nothing runs.
+#pragma once
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "engine/componente.h"
+
+namespace tavo {
+
+class aOpcoesProjeto;
+class aThreadExecucao;
+class IJanelaExecucao;
+class IStatus;
+class ITabErros;
+
+class aDepurador : public TComponent {
+ public:
+  explicit aDepurador(TComponent* owner);
+  // The main window's controller: with its error list.
+  aDepurador(TComponent* owner, ITabErros* tabErros);
+  ~aDepurador() override;
+
+  std::string ClassName() const override;
+
+  // Set by the caller before a run; none of them is owned.
+  const aOpcoesProjeto* FOpcoes = nullptr;
+  IStatus* FStatus = nullptr;             // plain run
+  IJanelaExecucao* FDebugStatus = nullptr;  // step run
+  ITabErros* FTabErros = nullptr;         // may be null: no rows
+
+  // A plain run of `executavel`; returns when the progress window's modal
+  // display has ended after the run. The error list is shown when the run
+  // counted an error or a warning.
+  void Executar(const std::string& executavel);
+  // A step run of `executavel`; returns when the execution window's modal
+  // display has ended after the run. The error list is shown afterwards.
+  void ExecutarPassoAPasso(const std::string& executavel);
+
+ private:
+  std::string ArquivoEntrada() const;
+  // The row of a missing input file; false when the file is there.
+  bool FaltaEntrada(const std::string& arquivoEntrada, const std::string& executavel);
+  // Opens the input file into FEntrada.
+  void AbrirEntrada(const std::string& arquivoEntrada);
+  void FimExecucao();
+  void FimExecucaoPassoAPasso();
+  void ExibirErros();
+
+  std::unique_ptr<std::ifstream> FEntrada;
+  std::unique_ptr<aThreadExecucao> FThread;
+};
+
+// Registers aDepurador by its class name.
+void RegistrarDepurador();
+
+}  // namespace tavo

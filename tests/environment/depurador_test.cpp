@@ -1,0 +1,414 @@
+// The run controller and its run threads, driven through recording doubles
+// of the progress window, the error list and the execution window instead of
+// windows: the test thread plays the main thread (the modal display, the
+// user's buttons). A step run stopped at each step with the eight values of
+// the moment, then finished with no more stops; plain runs with and without
+// errors; the missing input file; executable codes that fail to load.
+#include "environment/core/depurador.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "environment/core/janela_execucao.h"
+#include "environment/core/opcoes_projeto.h"
+#include "environment/core/saida_construcao.h"
+#include "support/pasta_temporaria.h"
+#include "support/reconhecedor_frase_item.h"
+
+namespace tavo {
+namespace {
+
+void Escrever(const std::string& arquivo, const std::string& texto) {
+  std::ofstream(arquivo, std::ios::binary) << texto;
+}
+
+class TabErrosGravada : public ITabErros {
+ public:
+  void Limpar() override {
+    std::lock_guard<std::mutex> t(m_);
+    linhas_.clear();
+  }
+  void AdicionarErro(const std::string& arquivo, int linha, int coluna, int colunaFim,
+                     const std::string& descricao) override {
+    std::lock_guard<std::mutex> t(m_);
+    linhas_.push_back(arquivo + "|" + std::to_string(linha) + "," + std::to_string(coluna) + "," +
+                      std::to_string(colunaFim) + "|" + descricao);
+  }
+  void Exibir() override {
+    std::lock_guard<std::mutex> t(m_);
+    ++exibida_;
+  }
+  std::vector<std::string> Linhas() {
+    std::lock_guard<std::mutex> t(m_);
+    return linhas_;
+  }
+  int Exibida() {
+    std::lock_guard<std::mutex> t(m_);
+    return exibida_;
+  }
+
+ private:
+  std::mutex m_;
+  std::vector<std::string> linhas_;
+  int exibida_ = 0;
+};
+
+// The progress window: records the operations in order; its modal display
+// ends with Cancel at once for each entry of `cancelamentos`, then with OK
+// once the run's end has turned the button into "OK".
+class StatusGravado : public IStatus {
+ public:
+  int cancelamentos = 0;
+
+  void Iniciar() override { Anotar("Iniciar"); }
+  void IncLinha() override { ++linhas_; }
+  void IncAviso() override {
+    std::lock_guard<std::mutex> t(m_);
+    ++avisos_;
+  }
+  void IncErro() override {
+    std::lock_guard<std::mutex> t(m_);
+    ++erros_;
+  }
+  void DefinirModulo(const std::string& texto) override { Anotar("Modulo " + texto); }
+  void DefinirArquivoModulo(const std::string& texto) override { Anotar("ArquivoModulo " + texto); }
+  void DefinirAcao(const std::string& texto) override { Anotar("Acao " + texto); }
+  void DefinirProjeto(const std::string& nome) override { Anotar("Projeto " + nome); }
+  void DefinirCompilador(const std::string& nome) override { Anotar("Compilador " + nome); }
+  void AcaoVerificando() override { Anotar("AcaoVerificando"); }
+  void AcaoCompilando() override { Anotar("AcaoCompilando"); }
+  void AcaoResolvendo() override { Anotar("AcaoResolvendo"); }
+  void AcaoMontando() override { Anotar("AcaoMontando"); }
+  void AcaoGerando() override { Anotar("AcaoGerando"); }
+  void FinalizarModulo() override { Anotar("FinalizarModulo"); }
+  void FinalizarCompilacao() override {
+    Anotar("FinalizarCompilacao");
+    std::lock_guard<std::mutex> t(m_);
+    botaoOK_ = true;
+    fim_.notify_all();
+  }
+  void FinalizarMontagem() override { Anotar("FinalizarMontagem"); }
+  void FinalizarGeracao() override { Anotar("FinalizarGeracao"); }
+  int Erros() override {
+    std::lock_guard<std::mutex> t(m_);
+    return erros_;
+  }
+  int Avisos() override {
+    std::lock_guard<std::mutex> t(m_);
+    return avisos_;
+  }
+  std::string Modulo() override { return {}; }
+  void FecharStatus() override { Anotar("FecharStatus"); }
+  int ExibirModal() override {
+    Anotar("ExibirModal");
+    std::unique_lock<std::mutex> t(m_);
+    if (cancelamentos > 0) {
+      --cancelamentos;
+      return 2;
+    }
+    if (semExecucao_) return 2;
+    fim_.wait(t, [this] { return botaoOK_; });
+    return 1;
+  }
+  // A display with no run behind it: the user closes it.
+  void SemExecucao() { semExecucao_ = true; }
+
+  std::vector<std::string> Eventos() {
+    std::lock_guard<std::mutex> t(m_);
+    return eventos_;
+  }
+  int Linhas() const { return linhas_.load(); }
+
+ private:
+  void Anotar(const std::string& e) {
+    std::lock_guard<std::mutex> t(m_);
+    eventos_.push_back(e);
+  }
+  std::mutex m_;
+  std::condition_variable fim_;
+  std::vector<std::string> eventos_;
+  std::atomic<int> linhas_{0};
+  int erros_ = 0;
+  int avisos_ = 0;
+  bool botaoOK_ = false;
+  bool semExecucao_ = false;
+};
+
+// The execution window: each stop is handed to `usuario`, which answers
+// with the command the button pressed gives; its modal display serves the
+// stops until the run's end.
+class JanelaGravada : public IJanelaExecucao {
+ public:
+  std::function<uint8_t(const SituacaoPasso&)> usuario = [](const SituacaoPasso&) { return kProximoEstado; };
+
+  void DefinirArquivoEntrada(const std::string& arquivo) override {
+    std::lock_guard<std::mutex> t(m_);
+    arquivo_ = arquivo;
+  }
+  std::string ArquivoEntrada() override {
+    std::lock_guard<std::mutex> t(m_);
+    return arquivo_;
+  }
+  void DefinirThread(IThreadPassoAPasso* thread) override {
+    std::lock_guard<std::mutex> t(m_);
+    thread_ = thread;
+  }
+  void DefinirCompilador(const std::string& nome) override {
+    std::lock_guard<std::mutex> t(m_);
+    compilador_ = nome;
+  }
+  void Aguardar(const SituacaoPasso& s) override {
+    std::lock_guard<std::mutex> t(m_);
+    paradas_.push_back(s);
+    mudou_.notify_all();
+  }
+  void Prosseguir() override {
+    std::lock_guard<std::mutex> t(m_);
+    ++prosseguir_;
+  }
+  void Finalizado() override {
+    std::lock_guard<std::mutex> t(m_);
+    thread_ = nullptr;
+    finalizado_ = true;
+    mudou_.notify_all();
+  }
+  void ExibirModal() override {
+    std::unique_lock<std::mutex> t(m_);
+    ++exibida_;
+    for (;;) {
+      mudou_.wait(t, [this] { return !paradas_.empty() || finalizado_; });
+      if (paradas_.empty()) return;
+      SituacaoPasso s = paradas_.front();
+      paradas_.pop_front();
+      vistas_.push_back(s);
+      IThreadPassoAPasso* thread = thread_;
+      t.unlock();
+      uint8_t comando = usuario(s);
+      EXPECT_TRUE(thread->Suspensa());
+      EXPECT_TRUE(thread->Retomar(comando));
+      t.lock();
+    }
+  }
+
+  std::vector<SituacaoPasso> vistas_;
+  std::string compilador_;
+  int prosseguir_ = 0;
+  int exibida_ = 0;
+  bool finalizado_ = false;
+
+ private:
+  std::mutex m_;
+  std::condition_variable mudou_;
+  std::deque<SituacaoPasso> paradas_;
+  std::string arquivo_;
+  IThreadPassoAPasso* thread_ = nullptr;
+};
+
+// The eight values in one line: machine.state [stacked] line,column
+// position/count direction, and the block's text.
+std::string Descrever(const SituacaoPasso& s) {
+  return s.MaquinaCorrente + "." + s.EstadoCorrente + " [" + s.EstadoEmpilhado + "] " + std::to_string(s.Linha) +
+         "," + std::to_string(s.Coluna) + " " + std::to_string(s.Posicao) + "/" + std::to_string(s.Tamanho) +
+         " d" + std::to_string(s.DirecaoPilha) + " " +
+         std::string(reinterpret_cast<const char*>(s.Buffer.data()), static_cast<std::size_t>(s.Tamanho));
+}
+
+struct Depurador : teste::TesteEmPasta {
+  TabErrosGravada tabErros;
+  aOpcoesProjeto opcoes{nullptr};
+  aDepurador depurador{nullptr, &tabErros};
+
+  Depurador() {
+    teste::SalvarFraseItem("Frases.tzl");
+    opcoes.ArquivoEntrada = "entrada.txt";
+    depurador.FOpcoes = &opcoes;
+  }
+};
+
+TEST_F(Depurador, PassoAPassoParaEmCadaPassoComOsOitoValores) {
+  Escrever("entrada.txt", "a1\na1");
+  JanelaGravada janela;
+  depurador.FDebugStatus = &janela;
+  depurador.ExecutarPassoAPasso("Frases.tzl");
+
+  std::vector<std::string> vistas;
+  for (const SituacaoPasso& s : janela.vistas_) vistas.push_back(Descrever(s));
+  EXPECT_EQ(vistas, (std::vector<std::string>{
+                        "Frase.e1 [] 1,1 1/5 d0 a1\na1",
+                        "Frase.e2 [e2] 1,2 2/5 d2 a1\na1",
+                        "Item.e1 [e2] 1,2 2/5 d0 a1\na1",
+                        "Item.e2 [e2] 2,0 3/5 d2 a1\na1",
+                        "Frase.e2 [] 2,0 3/5 d2 a1\na1",
+                        "Frase.e3 [e3] 2,0 3/5 d2 a1\na1",
+                        "Frase.e1 [e1] 2,1 4/5 d2 a1\na1",
+                        "Frase.e2 [e2] 2,2 5/5 d2 a1\na1",
+                        "Item.e1 [e2] 2,2 5/5 d0 a1\na1",
+                        "Item.e2 [e2] 2,2 6/5 d2 a1\na1",
+                        "Frase.e2 [] 2,2 6/5 d2 a1\na1",
+                        "Frase.e3 [e3] 2,2 6/5 d2 a1\na1",
+                    }));
+  EXPECT_EQ(janela.prosseguir_, 12);
+  EXPECT_TRUE(janela.finalizado_);
+  EXPECT_EQ(janela.compilador_, "Frases");
+  EXPECT_EQ(janela.ArquivoEntrada(), "entrada.txt");
+  EXPECT_EQ(tabErros.Linhas(), std::vector<std::string>{});
+  EXPECT_EQ(tabErros.Exibida(), 1) << "the error list is shown after every step run";
+}
+
+// "Finalizar Execução" at the third stop: the run goes on to its end with no
+// further stop; the recogniser's error is a row naming the input file.
+TEST_F(Depurador, FinalizarExecucaoNaoParaMais) {
+  Escrever("entrada.txt", "a1\na1\nx");
+  JanelaGravada janela;
+  int paradas = 0;
+  janela.usuario = [&](const SituacaoPasso&) { return ++paradas == 3 ? kFinalizarExecucao : kProximoEstado; };
+  depurador.FDebugStatus = &janela;
+  depurador.ExecutarPassoAPasso("Frases.tzl");
+  EXPECT_EQ(janela.vistas_.size(), 3u);
+  EXPECT_TRUE(janela.finalizado_);
+  EXPECT_EQ(tabErros.Linhas(), std::vector<std::string>{"entrada.txt|3,1,1|Encontrado Atomo Não Esperado - "});
+}
+
+// Command 1 ("Próxima Sub Máquina", never offered by the window) acts as 0.
+TEST_F(Depurador, ComandoUmComoZero) {
+  Escrever("entrada.txt", "a1");
+  JanelaGravada janela;
+  janela.usuario = [](const SituacaoPasso&) { return kProximaSubMaquina; };
+  depurador.FDebugStatus = &janela;
+  depurador.ExecutarPassoAPasso("Frases.tzl");
+  EXPECT_EQ(janela.vistas_.size(), 6u);
+}
+
+TEST_F(Depurador, ArquivoDeEntradaAusente) {
+  const std::string mensagem =
+      "|0,0,0|O arquivo de entrada \"entrada.txt\" para execução do compilador em \"Frases.tzl\" não foi encontrado";
+  {
+    JanelaGravada janela;
+    depurador.FDebugStatus = &janela;
+    depurador.ExecutarPassoAPasso("Frases.tzl");
+    EXPECT_EQ(janela.exibida_, 0) << "no execution window";
+    EXPECT_EQ(janela.ArquivoEntrada(), "entrada.txt");
+    EXPECT_EQ(tabErros.Linhas(), std::vector<std::string>{mensagem});
+    EXPECT_EQ(tabErros.Exibida(), 1);
+  }
+  tabErros.Limpar();
+  {
+    StatusGravado status;
+    status.SemExecucao();
+    depurador.FStatus = &status;
+    depurador.Executar("Frases.tzl");
+    EXPECT_EQ(status.Eventos(), (std::vector<std::string>{"Modulo entrada.txt", "ExibirModal"}));
+    EXPECT_EQ(status.Erros(), 1);
+    EXPECT_EQ(tabErros.Linhas(), std::vector<std::string>{mensagem});
+    EXPECT_EQ(tabErros.Exibida(), 2);
+  }
+  std::filesystem::create_directory("pasta");
+  opcoes.ArquivoEntrada = "pasta";
+  JanelaGravada janela;
+  depurador.FDebugStatus = &janela;
+  depurador.ExecutarPassoAPasso("Frases.tzl");
+  EXPECT_EQ(janela.exibida_, 0) << "a folder is no input file";
+}
+
+TEST_F(Depurador, ExecucaoSemErros) {
+  Escrever("entrada.txt", "a1\na1\na1");
+  StatusGravado status;
+  status.cancelamentos = 2;  // "Cancelar" twice while the run goes on
+  depurador.FStatus = &status;
+  depurador.Executar("Frases.tzl");
+  std::vector<std::string> eventos = status.Eventos();
+  std::vector<std::string> esperados = {"Modulo entrada.txt", "Projeto ", "ArquivoModulo entrada.txt", "Iniciar"};
+  ASSERT_GE(eventos.size(), esperados.size());
+  EXPECT_EQ(std::vector<std::string>(eventos.begin(), eventos.begin() + 4), esperados);
+  std::vector<std::string> daExecucao;
+  for (const std::string& e : eventos)
+    if (e != "ExibirModal") daExecucao.push_back(e);
+  EXPECT_EQ(std::vector<std::string>(daExecucao.begin() + 4, daExecucao.end()),
+            (std::vector<std::string>{"Compilador Frases", "AcaoCompilando", "FinalizarModulo", "FinalizarCompilacao"}));
+  EXPECT_LE(std::count(eventos.begin(), eventos.end(), "ExibirModal"), 3);
+  EXPECT_EQ(status.Linhas(), 2);
+  EXPECT_EQ(status.Erros(), 0);
+  EXPECT_EQ(tabErros.Exibida(), 0) << "nothing counted: the error list stays hidden";
+  EXPECT_TRUE(std::filesystem::exists("Estatisticas.txt"));
+}
+
+TEST_F(Depurador, ExecucaoComErroContadoENomeandoAEntrada) {
+  Escrever("entrada.txt", "a1\nab");
+  StatusGravado status;
+  depurador.FStatus = &status;
+  depurador.Executar("Frases.tzl");
+  EXPECT_EQ(status.Erros(), 1);
+  EXPECT_EQ(tabErros.Linhas(), std::vector<std::string>{"entrada.txt|2,2,2|Encontrado Atomo Não Esperado - "});
+  EXPECT_EQ(tabErros.Exibida(), 1);
+  EXPECT_EQ(status.Eventos().back(), "FinalizarCompilacao");
+}
+
+// A failure while the executable code is loaded is a counted row: the run
+// never ends as a success.
+TEST_F(Depurador, FalhaAoCarregarEhUmaLinha) {
+  Escrever("entrada.txt", "a1");
+  teste::SalvarFraseItem("SemBiblioteca.tzl", "NaoExiste.so");
+  Escrever("Corrompido.tzl", "TPF0 isto nao e um codigo executavel");
+  const struct {
+    const char* executavel;
+    std::string linha;
+  } casos[] = {
+      {"SemBiblioteca.tzl", "|0,0,0|Não conseguiu carregar a biblioteca de rotinas semânticas \"NaoExiste.so\""},
+      {"Corrompido.tzl", "entrada.txt|1,1,1|" + std::string(kErroInterno)},
+      {"Ausente.tzl", "entrada.txt|1,1,1|" + std::string(kErroInterno)},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.executavel);
+    tabErros.Limpar();
+    StatusGravado status;
+    depurador.FStatus = &status;
+    depurador.Executar(caso.executavel);
+    EXPECT_EQ(tabErros.Linhas(), std::vector<std::string>{caso.linha});
+    EXPECT_EQ(status.Erros(), 1);
+    EXPECT_EQ(status.Eventos().back(), "FinalizarCompilacao");
+
+    tabErros.Limpar();
+    JanelaGravada janela;
+    depurador.FDebugStatus = &janela;
+    depurador.ExecutarPassoAPasso(caso.executavel);
+    EXPECT_TRUE(janela.vistas_.empty());
+    EXPECT_TRUE(janela.finalizado_);
+    EXPECT_EQ(tabErros.Linhas(), std::vector<std::string>{caso.linha});
+  }
+}
+
+// Two step runs of two controllers at once, each on its own thread with its
+// own handles.
+TEST_F(Depurador, DuasExecucoesAoMesmoTempo) {
+  Escrever("entrada.txt", "a1\na1");
+  auto rodar = [&](std::vector<SituacaoPasso>& vistas) {
+    TabErrosGravada erros;
+    aDepurador outro(nullptr, &erros);
+    outro.FOpcoes = &opcoes;
+    JanelaGravada janela;
+    outro.FDebugStatus = &janela;
+    outro.ExecutarPassoAPasso("Frases.tzl");
+    vistas = janela.vistas_;
+  };
+  std::vector<SituacaoPasso> primeira, segunda;
+  std::thread a([&] { rodar(primeira); }), b([&] { rodar(segunda); });
+  a.join();
+  b.join();
+  ASSERT_EQ(primeira.size(), 12u);
+  ASSERT_EQ(segunda.size(), 12u);
+  for (std::size_t i = 0; i < primeira.size(); ++i) EXPECT_EQ(Descrever(primeira[i]), Descrever(segunda[i]));
+}
+
+}  // namespace
+}  // namespace tavo
