@@ -64,7 +64,8 @@ class TabErrosGravada : public ITabErros {
   int exibida_ = 0;
 };
 
-// The progress window: records the operations in order; its modal display
+// The progress window: records the operations in order (the modal display
+// apart, since the run thread may go ahead of it here); its modal display
 // ends with Cancel at once for each entry of `cancelamentos`, then with OK
 // once the run's end has turned the button into "OK".
 class StatusGravado : public IStatus {
@@ -111,8 +112,8 @@ class StatusGravado : public IStatus {
   std::string Modulo() override { return {}; }
   void FecharStatus() override { Anotar("FecharStatus"); }
   int ExibirModal() override {
-    Anotar("ExibirModal");
     std::unique_lock<std::mutex> t(m_);
+    ++exibicoes_;
     if (cancelamentos > 0) {
       --cancelamentos;
       return 2;
@@ -129,6 +130,10 @@ class StatusGravado : public IStatus {
     return eventos_;
   }
   int Linhas() const { return linhas_.load(); }
+  int Exibicoes() {
+    std::lock_guard<std::mutex> t(m_);
+    return exibicoes_;
+  }
 
  private:
   void Anotar(const std::string& e) {
@@ -143,6 +148,7 @@ class StatusGravado : public IStatus {
   int avisos_ = 0;
   bool botaoOK_ = false;
   bool semExecucao_ = false;
+  int exibicoes_ = 0;
 };
 
 // The execution window: each stop is handed to `usuario`, which answers
@@ -308,7 +314,8 @@ TEST_F(Depurador, ArquivoDeEntradaAusente) {
     status.SemExecucao();
     depurador.FStatus = &status;
     depurador.Executar("Frases.tzl");
-    EXPECT_EQ(status.Eventos(), (std::vector<std::string>{"Modulo entrada.txt", "ExibirModal"}));
+    EXPECT_EQ(status.Eventos(), std::vector<std::string>{"Modulo entrada.txt"});
+    EXPECT_EQ(status.Exibicoes(), 1);
     EXPECT_EQ(status.Erros(), 1);
     EXPECT_EQ(tabErros.Linhas(), std::vector<std::string>{mensagem});
     EXPECT_EQ(tabErros.Exibida(), 2);
@@ -327,16 +334,12 @@ TEST_F(Depurador, ExecucaoSemErros) {
   status.cancelamentos = 2;  // "Cancelar" twice while the run goes on
   depurador.FStatus = &status;
   depurador.Executar("Frases.tzl");
-  std::vector<std::string> eventos = status.Eventos();
-  std::vector<std::string> esperados = {"Modulo entrada.txt", "Projeto ", "ArquivoModulo entrada.txt", "Iniciar"};
-  ASSERT_GE(eventos.size(), esperados.size());
-  EXPECT_EQ(std::vector<std::string>(eventos.begin(), eventos.begin() + 4), esperados);
-  std::vector<std::string> daExecucao;
-  for (const std::string& e : eventos)
-    if (e != "ExibirModal") daExecucao.push_back(e);
-  EXPECT_EQ(std::vector<std::string>(daExecucao.begin() + 4, daExecucao.end()),
-            (std::vector<std::string>{"Compilador Frases", "AcaoCompilando", "FinalizarModulo", "FinalizarCompilacao"}));
-  EXPECT_LE(std::count(eventos.begin(), eventos.end(), "ExibirModal"), 3);
+  EXPECT_EQ(status.Eventos(),
+            (std::vector<std::string>{"Modulo entrada.txt", "Projeto ", "ArquivoModulo entrada.txt", "Iniciar",
+                                      "Compilador Frases", "AcaoCompilando", "FinalizarModulo",
+                                      "FinalizarCompilacao"}));
+  EXPECT_GE(status.Exibicoes(), 1);
+  EXPECT_LE(status.Exibicoes(), 3);
   EXPECT_EQ(status.Linhas(), 2);
   EXPECT_EQ(status.Erros(), 0);
   EXPECT_EQ(tabErros.Exibida(), 0) << "nothing counted: the error list stays hidden";
