@@ -1,6 +1,7 @@
 #include "environment/windows/projeto.h"
 
 #include <filesystem>
+#include <optional>
 #include <set>
 
 #include <QCloseEvent>
@@ -26,6 +27,9 @@
 #include "environment/windows/janela_principal.h"
 #include "environment/windows/mensagens.h"
 #include "environment/windows/opcoes.h"
+#include "environment/windows/saida_janelas.h"
+#include "environment/windows/status.h"
+#include "environment/windows/tab_erros.h"
 
 namespace tavo {
 
@@ -428,8 +432,34 @@ void TProjeto::GerarCodigoFonte() { Processar(acGerarCodigoFonte); }
 void TProjeto::Executar() { ExecutarPreparado(false); }
 void TProjeto::ExecutarPassoAPasso() { ExecutarPreparado(true); }
 
-// PENDENTE: the build and run machinery lands separately.
-bool TProjeto::Processar(uint8_t) { throw Exception("Construção de projetos ainda indisponível."); }
+// The build runs on its own thread while the progress window is shown
+// modally; a Cancel there asks the build to stop and shows the window again
+// until the build has reached its end.
+bool TProjeto::Processar(uint8_t acao) {
+  EntrarNaPasta();
+  std::vector<std::string> modulos;
+  if (acao == acCompilarModulo || acao == acChecarModulo) {
+    aNoProjeto* no = Selecionado();
+    if (no == nullptr) return false;
+    if (!no->EhModulo()) Abortar();
+    modulos.push_back(no->Texto);
+  } else {
+    modulos = modelo_->Modulos();
+  }
+  bool mostrar = acao != acPrepararExecucao;
+  TStatus status(this);
+  std::optional<EditorNaThreadPrincipal> editor;
+  if (servicos_.Editor != nullptr) editor.emplace(servicos_.Editor, servicos_.Editor);
+  TTabErros* tabErros = servicos_.TabErros;
+  aMaker maker(&status.Saida(), tabErros != nullptr ? &tabErros->Saida() : nullptr, std::move(modulos),
+               modelo_->Nome(), modelo_->Arquivo(), mostrar, acao, servicos_.TabCompiladores,
+               editor ? &*editor : nullptr, &modelo_->Opcoes());
+  ExibirConstrucao(status, maker);
+  bool falhou = status.Erros() > 0 || (mostrar && status.Avisos() > 0);
+  if (!falhou && !mostrar) executavel_ = maker.Executavel();
+  if (tabErros != nullptr) tabErros->setVisible(falhou);
+  return !falhou;
+}
 void TProjeto::ExecutarPreparado(bool) { throw Exception("Execução de projetos ainda indisponível."); }
 
 // ---- the holder

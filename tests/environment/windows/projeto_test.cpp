@@ -14,15 +14,20 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include "engine/excecoes.h"
 #include "environment/core/classes_ambiente.h"
+#include "environment/core/maker.h"
 #include "environment/core/opcoes_projeto.h"
+#include "environment/core/tab_compiladores.h"
 #include "environment/windows/dl_sub_proj.h"
 #include "environment/windows/editor.h"
 #include "environment/windows/guarda.h"
+#include "environment/windows/status.h"
+#include "environment/windows/tab_erros.h"
 #include "environment/windows/opcoes.h"
 #include "support/captura.h"
 #include "support/mensagens_roteiro.h"
@@ -110,7 +115,8 @@ TEST_F(JanelaProjeto, AddingGoesBelowTheSelectionAndCountsEachKind) {
   AdicionarModulos({Arquivo("scan.tzm")});
   EXPECT_EQ(Estatisticas(), "Estatísticas: 1 Módulo, 1 Sub-Projeto.");
   janela_->Selecionar(No(0)->Filhos()[0].get());  // a module: after its parent's last child
-  AdicionarModulos({Arquivo("token.tzm")});
+  dialogos_.Responder({Arquivo("token.tzm")});
+  QTest::keyClick(janela_->TVProj, Qt::Key_Insert);
   EXPECT_EQ(No(0)->NumeroFilhos(), 2);
   EXPECT_EQ(janela_->TVProj->topLevelItem(0)->child(0)->text(0), "Lexico");
   dialogos_.Responder({});
@@ -209,6 +215,75 @@ TEST_F(JanelaProjeto, AModuleOpensInTheEditorFromTheProjectFolder) {
   emit janela_->TVProj->itemDoubleClicked(janela_->TVProj->currentItem(), 0);
   EXPECT_EQ(fs::current_path(), pasta_.Caminho());
   EXPECT_TRUE(editor.ArquivoAberto(Arquivo("mods/a.tzm")));
+}
+
+// Modules of a scanner and a sentence over it, with no semantic routines.
+const char* const kLex =
+    "submaquina Lex (letra, fim) entrada CadeiaEntrada\n"
+    "producoes\n"
+    "(e1, 'a') -> e2.\n"
+    "(e1, 255) -> e3.\n"
+    "(^*, e2) -> (^, *, letra).\n"
+    "(^*, e3) -> (^, *, fim).\n";
+const char* const kFrase =
+    "submaquina Frase (frase) entrada Lex\n"
+    "producoes\n"
+    "(e1, letra) -> e2.\n"
+    "(e2, letra) -> e2.\n"
+    "(e2, fim) -> e3.\n"
+    "(^*, e3) -> (^, *, frase).\n";
+
+// Presses the progress window's button once the build has reached its end
+// (the button reads "OK"), keeping the action's end text.
+void FecharStatusNoFim(std::string* textoFinal) {
+  QTimer::singleShot(20, [textoFinal] {
+    auto* status = qobject_cast<TStatus*>(QApplication::activeModalWidget());
+    auto* botao = status != nullptr ? status->findChild<QPushButton*>("BTOK") : nullptr;
+    if (botao == nullptr || botao->text() != "OK") return FecharStatusNoFim(textoFinal);
+    *textoFinal = status->findChild<QLabel*>("LBAcao")->text().toStdString();
+    botao->click();
+  });
+}
+
+class ConstrucaoNaJanela : public JanelaProjeto {
+ protected:
+  void SetUp() override {
+    JanelaProjeto::SetUp();
+    std::ofstream("Lex.tzm") << kLex;
+    std::ofstream("Frase.tzm") << kFrase;
+    janela_ = std::make_unique<TProjeto>(aModeloProjeto::Novo("Exemplo", ""),
+                                         Servicos{.TabErros = &erros_, .TabCompiladores = &compiladores_});
+    AdicionarModulos({Arquivo("Lex.tzm"), Arquivo("Frase.tzm")});
+    Modelo().Opcoes().MaquinaInicial = "Frase.tzm";
+  }
+  TTabErros erros_;
+  aTabCompiladores compiladores_{nullptr};
+};
+
+TEST_F(ConstrucaoNaJanela, ProjectBuiltFromTheWindow) {
+  std::string fim;
+  FecharStatusNoFim(&fim);
+  EXPECT_TRUE(janela_->Processar(acMontar));
+  EXPECT_EQ(fim, "Montagem Finalizada com Sucesso.");
+  EXPECT_EQ(erros_.Linhas(), 0);
+  EXPECT_FALSE(erros_.isVisible());
+  EXPECT_TRUE(fs::exists("Frase.tzo"));
+  EXPECT_TRUE(fs::exists("Lex.tzo"));
+}
+
+TEST_F(ConstrucaoNaJanela, ModuleCommandsNeedASelectedModule) {
+  janela_->TVProj->clearSelection();
+  EXPECT_FALSE(janela_->Processar(acCompilarModulo));  // nothing selected: nothing built
+  janela_->Selecionar(&Modelo().Raiz());
+  EXPECT_THROW(janela_->ChecarModulo(), EAbort);
+  std::ofstream("Frase.tzm") << "submaquina Frase (frase) entrada Lex\nproducoes\n(e1, letra) -> .\n";
+  janela_->Selecionar(No(1));
+  std::string fim;
+  FecharStatusNoFim(&fim);
+  EXPECT_FALSE(janela_->Processar(acCompilarModulo));
+  EXPECT_EQ(fim, "Compilação Finalizada com Erros ou Avisos.");
+  EXPECT_GT(erros_.Linhas(), 0);
+  EXPECT_TRUE(erros_.isVisible());
 }
 
 TEST_F(JanelaProjeto, OptionsEditedAndStoredOrCancelled) {
