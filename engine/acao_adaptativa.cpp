@@ -1,6 +1,8 @@
 #include "engine/acao_adaptativa.h"
 
 #include "engine/aninhamento.h"
+#include "engine/cadeia_entrada.h"
+#include "engine/callback.h"
 #include "engine/compilador.h"
 #include "engine/funcao.h"
 #include "engine/relogio.h"
@@ -108,6 +110,20 @@ void CopiarAcaoAdaptativa(const aAcaoAdaptativa& Origem, aAcaoAdaptativa* Destin
   }
 }
 
+namespace {
+
+// Adaptive work done without consuming input is bounded like the steps that
+// consume nothing: past the bound the run ends with the unexpected-atom
+// report at the input's position.
+void ContarTrabalho(ContextoThread& ctx, const aSubMaquina* maquina, int32_t acoes) {
+  aCadeiaEntrada* entrada = ctx.CadeiaEntradaAtual;
+  if (entrada == nullptr || !entrada->ContarAcoesSemAvanco(acoes)) return;
+  ReportarErro(RegistroDaMaquina(maquina), entrada->Linha, entrada->Coluna, entrada->Coluna,
+               "Encontrado Atomo Não Esperado - ");
+}
+
+}  // namespace
+
 void aAcaoAdaptativa::ExecutarAcaoAdaptativa() {
   aFuncao* funcao = Funcao;
   if (funcao == nullptr) return;
@@ -116,6 +132,7 @@ void aAcaoAdaptativa::ExecutarAcaoAdaptativa() {
   // A function that runs itself again through its own actions nests here.
   auto* maquina = dynamic_cast<aSubMaquina*>(funcao->Owner());
   GuardaAninhamento nivel(ctx, maquina);
+  ContarTrabalho(ctx, maquina, 1 + funcao->AcoesElementares.Count());
   funcao->IniciarChamada();
   for (const aAcaoParametro* p : Parametros) funcao->EmpilharArgumento(*p);
   // The call may free this action, by deleting the transition that owns it:

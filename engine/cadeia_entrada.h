@@ -7,6 +7,8 @@
 // exhausted the current character is the end marker 255, for ever.
 #pragma once
 
+#include <algorithm>
+
 #include <cstdint>
 #include <istream>
 #include <string>
@@ -41,6 +43,16 @@ class TAVO_API aCadeiaEntrada : public aSubMaquina {
   void ContarPassoSemAvanco() { ++passosSemAvanco_; }
   bool SemAvancoDemais() const { return passosSemAvanco_ > LimitePassosSemAvanco; }
   static constexpr int32_t LimitePassosSemAvanco = 1 << 20;
+  // Adaptive work counts too, heavier than a step: an adaptive action and
+  // each elementary action it runs count PesoAcaoAdaptativa steps, so that a
+  // loop of empty transitions whose actions grow the automaton ends while it
+  // is still small. True when the work done without consuming is too much.
+  static constexpr int32_t PesoAcaoAdaptativa = 128;
+  bool ContarAcoesSemAvanco(int32_t acoes) {
+    int64_t passos = passosSemAvanco_ + int64_t{acoes} * PesoAcaoAdaptativa;
+    passosSemAvanco_ = static_cast<int32_t>(std::min<int64_t>(passos, LimitePassosSemAvanco + int64_t{1}));
+    return SemAvancoDemais();
+  }
 
   // Both consume the current atom (drop the top pushed atom, else read the
   // next character); true while the source is not exhausted.

@@ -155,6 +155,31 @@ aSubMaquina* RecursaoSemFim(teste::Reconhecedor& r) {
   return x.m;
 }
 
+// e1 -empty-> e1 whose post action G() gets a new state g and inserts
+// g -z-> g: without the guard on adaptive work the automaton grows for ever
+// without consuming a character.
+aSubMaquina* VaziaQueCresce(teste::Reconhecedor& r) {
+  Maquina x{r};
+  aFuncao* g = x.F("G", "", "", "e");
+  NovaAcaoElementar(g, 'i', nullptr, 'z', nullptr, 0, 0, 0);
+  x.T("e1", 0, "e1", nullptr, g);
+  return x.m;
+}
+
+// The guard ends the run while the automaton is still small.
+void PoucosEstadosGerados(aSubMaquina& m) { EXPECT_LT(m.Estados().Count(), 20000); }
+
+// The same growth from the pre action of an empty transition that leaves the
+// state and comes back.
+aSubMaquina* VaziaComAcaoPreQueCresce(teste::Reconhecedor& r) {
+  Maquina x{r};
+  aFuncao* g = x.F("G", "", "", "e");
+  NovaAcaoElementar(g, 'i', nullptr, 'z', nullptr, 0, 0, 0);
+  x.T("e1", 0, "e2", g);
+  x.T("e2", 0, "e1");
+  return x.m;
+}
+
 Montagem AnBnCn(bool linhas) {
   return [linhas](teste::Reconhecedor& r) { return teste::MontarAnBnCn(*r.compilador, linhas); };
 }
@@ -179,6 +204,9 @@ INSTANTIATE_TEST_SUITE_P(
             {{1, 1, 1, "O numero de parametros(1) e argumentos(0) na chamada da funcao adaptativa F é diferente."}}},
         CasoExecucao{"AcaoExcluiAPropriaTransicao", ExclusaoDaPropria, "a", {}, SemTransicaoEmA},
         CasoExecucao{"RecursaoSemFim", RecursaoSemFim, "a", {{1, 1, 1, kMuitasChamadas}}},
+        CasoExecucao{"VaziaQueCresceParaPequena", VaziaQueCresce, "ab", {Inesperado(1, 1)}, PoucosEstadosGerados},
+        CasoExecucao{"VaziaComAcaoPreQueCresceParaPequena", VaziaComAcaoPreQueCresce, "ab", {Inesperado(1, 1)},
+                     PoucosEstadosGerados},
         CasoExecucao{"AnBnCn_abc", AnBnCn(false), "abc", {}},
         CasoExecucao{"AnBnCn_aabbcc", AnBnCn(false), "aabbcc", {}},
         CasoExecucao{"AnBnCn_aaabbbccc", AnBnCn(false), "aaabbbccc", {}},
