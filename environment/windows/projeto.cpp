@@ -18,8 +18,10 @@
 #include "engine/arquivo_atomico.h"
 #include "engine/excecoes.h"
 #include "environment/core/caminhos.h"
+#include "environment/core/depurador.h"
 #include "environment/core/maker.h"
 #include "environment/core/opcoes_projeto.h"
+#include "environment/windows/debug_status.h"
 #include "environment/windows/dialogos_arquivo.h"
 #include "environment/windows/dl_sub_proj.h"
 #include "environment/windows/editor.h"
@@ -460,7 +462,27 @@ bool TProjeto::Processar(uint8_t acao) {
   if (tabErros != nullptr) tabErros->setVisible(falhou);
   return !falhou;
 }
-void TProjeto::ExecutarPreparado(bool) { throw Exception("Execução de projetos ainda indisponível."); }
+// A run starts only after a preparation without errors. The main window's
+// run controller is used when there is one; otherwise one made for the run.
+void TProjeto::ExecutarPreparado(bool passoAPasso) {
+  if (!Processar(acPrepararExecucao)) return;
+  Possuido<aDepurador> proprio;
+  aDepurador* depurador = servicos_.Depurador;
+  if (depurador == nullptr) depurador = (proprio = Possuido<aDepurador>(new aDepurador(nullptr))).get();
+  depurador->FOpcoes = &modelo_->Opcoes();
+  if (servicos_.TabErros != nullptr) depurador->FTabErros = &servicos_.TabErros->Saida();
+  if (passoAPasso) {
+    TDebugStatus debugStatus(this);
+    depurador->FDebugStatus = &debugStatus;
+    AoTerminar esquecer([depurador] { depurador->FDebugStatus = nullptr; });
+    depurador->ExecutarPassoAPasso(executavel_);
+  } else {
+    TStatus status(this);
+    depurador->FStatus = &status.Saida();
+    AoTerminar esquecer([depurador] { depurador->FStatus = nullptr; });
+    depurador->Executar(executavel_);
+  }
+}
 
 // ---- the holder
 

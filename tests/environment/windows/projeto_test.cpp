@@ -271,6 +271,22 @@ TEST_F(ConstrucaoNaJanela, ProjectBuiltFromTheWindow) {
   EXPECT_TRUE(fs::exists("Lex.tzo"));
 }
 
+TEST_F(ConstrucaoNaJanela, ProjectRunFromTheWindowOverItsInputFile) {
+  std::ofstream("entrada.txt") << "aaa";
+  Modelo().Opcoes().ArquivoEntrada = "entrada.txt";
+  std::string fim;
+  FecharStatusNoFim(&fim);
+  janela_->Executar();
+  EXPECT_EQ(fim, "Compilação Finalizada Com Sucesso.");
+  EXPECT_EQ(erros_.Linhas(), 0);
+
+  std::ofstream("entrada.txt") << "ab";  // 'b' is no atom of the scanner
+  FecharStatusNoFim(&fim);
+  janela_->Executar();
+  EXPECT_EQ(fim, "Compilação Finalizada com Erros ou Avisos.");
+  EXPECT_GT(erros_.Linhas(), 0);
+}
+
 TEST_F(ConstrucaoNaJanela, ModuleCommandsNeedASelectedModule) {
   janela_->TVProj->clearSelection();
   EXPECT_FALSE(janela_->Processar(acCompilarModulo));  // nothing selected: nothing built
