@@ -243,6 +243,7 @@ TEST_F(EditorTeste, CtrlDelClearsTheSelection) {
   Escrever("m.tzm", "abcdef");
   editor.Abrir("m.tzm");
   ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+  EXPECT_EQ(principal.ativa, &editor);  // the main window's file commands now act on the editor
   Texto()->setFocus();
   QTextCursor cursor = Texto()->textCursor();
   cursor.setPosition(2);
