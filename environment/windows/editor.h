@@ -20,6 +20,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 
 #include "environment/core/editor_modulos.h"
 #include "environment/core/texto_modulo.h"
