@@ -1,5 +1,7 @@
 #include "engine/transicao.h"
 
+#include <algorithm>
+
 #include "engine/acao_adaptativa.h"
 #include "engine/compilador.h"
 #include "engine/estado.h"
@@ -33,12 +35,44 @@ void aTransicao::RegistrarPendente() {
   if (auto* c = dynamic_cast<aCompilador*>(m->Owner())) c->RegistrarTransicao(this);
 }
 
-aTabelaTransicao::aTabelaTransicao(int capacidade) { itens_.reserve(static_cast<std::size_t>(capacidade)); }
-
 void aTabelaTransicao::Colocar(int32_t atomo, aTransicao* t) {
   VerificarAtomo(atomo);
-  if (static_cast<std::size_t>(atomo) >= itens_.size()) itens_.resize(static_cast<std::size_t>(atomo) + 1, nullptr);
-  itens_[static_cast<std::size_t>(atomo)] = t;
+  count_ = std::max(count_, atomo + 1);
+  auto i = static_cast<std::size_t>(atomo);
+  if (!denso_.empty()) {
+    if (i >= denso_.size()) denso_.resize(i + 1, nullptr);
+    denso_[i] = t;
+    return;
+  }
+  for (int k = 0; k < usadas_; ++k) {
+    if (atomos_[k] != i) continue;
+    if (t != nullptr) {
+      poucas_[k] = t;
+    } else {  // the last pair takes the place of the one removed
+      --usadas_;
+      atomos_[k] = atomos_[usadas_];
+      poucas_[k] = poucas_[usadas_];
+    }
+    return;
+  }
+  if (t == nullptr) return;
+  if (usadas_ == Poucas) {
+    TornarDenso();
+    denso_[i] = t;
+    return;
+  }
+  atomos_[usadas_] = static_cast<uint16_t>(atomo);
+  poucas_[usadas_] = t;
+  ++usadas_;
+}
+
+// The pairs move into a dense array that covers the count (the count already
+// counts the atom being written).
+void aTabelaTransicao::TornarDenso() {
+  denso_.reserve(std::max<std::size_t>(capacidade_, static_cast<std::size_t>(count_)));
+  denso_.assign(static_cast<std::size_t>(count_), nullptr);
+  for (int k = 0; k < usadas_; ++k) denso_[atomos_[k]] = poucas_[k];
+  usadas_ = 0;
 }
 
 void VerificarAtomo(int32_t atomo) {

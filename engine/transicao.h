@@ -64,21 +64,41 @@ class TAVO_API aTransicao : public TComponent {
 };
 
 // Maps an atom code to the state's transition; does not own its entries.
+// A state that holds few transitions (generated states above all) keeps them
+// as a few (atom, transition) pairs inside the table; once it holds more, the
+// table becomes a dense array indexed by atom, so that a lookup is one index.
+// Either way the count is the highest atom written plus one.
 class TAVO_API aTabelaTransicao {
  public:
-  explicit aTabelaTransicao(int capacidade);
+  // `capacidade`: the slots a dense array starts with.
+  explicit aTabelaTransicao(int capacidade) : capacidade_(static_cast<uint16_t>(capacidade)) {}
   // nullptr outside 0..Count-1.
   aTransicao* Obter(int32_t atomo) const {
     auto i = static_cast<std::size_t>(static_cast<uint32_t>(atomo));  // a negative atom is out of range
-    return i < itens_.size() ? itens_[i] : nullptr;
+    if (i < denso_.size()) return denso_[i];
+    return ObterEntrePoucas(i);
   }
   // Grows the count to atomo + 1 when smaller; raises for an atom outside
   // 0..AtomoMaximo.
   void Colocar(int32_t atomo, aTransicao* t);
-  int Count() const { return static_cast<int>(itens_.size()); }
+  int Count() const { return count_; }
 
  private:
-  std::vector<aTransicao*> itens_;
+  static constexpr int Poucas = 4;
+
+  aTransicao* ObterEntrePoucas(std::size_t atomo) const {
+    for (int k = 0; k < usadas_; ++k)
+      if (atomos_[k] == atomo) return poucas_[k];
+    return nullptr;
+  }
+  void TornarDenso();
+
+  std::vector<aTransicao*> denso_;  // empty while the pairs hold the table
+  aTransicao* poucas_[Poucas] = {};
+  uint16_t atomos_[Poucas] = {};
+  int32_t count_ = 0;
+  uint16_t capacidade_;
+  uint8_t usadas_ = 0;  // pairs in use
 };
 
 // The sub-machine that owns a transition: through its state, or through the

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/acao_adaptativa.h"
 #include "engine/callback.h"
@@ -109,6 +110,46 @@ TEST_F(Maquina, AtomosForaDosLimitesSaoRecusados) {
   e1->DefinirTransicao(300, e1, 0, nullptr, nullptr, nullptr, nullptr);
   EXPECT_EQ(e1->Transicoes().Count(), 301);
   EXPECT_TRUE(e1->Definido);
+}
+
+// A table holds its first transitions as pairs and turns dense past a few;
+// reads, overwrites, removals and the count agree across the change.
+TEST(TabelaTransicao, PoucasEDensaLeemOMesmo) {
+  Possuido<TComponent> dono(new TComponent(nullptr));
+  std::vector<aTransicao*> t;
+  for (int i = 0; i < 8; ++i) t.push_back(new aTransicao(dono.get()));
+  aTabelaTransicao tabela(60);
+  EXPECT_EQ(tabela.Obter(0), nullptr);
+  EXPECT_EQ(tabela.Count(), 0);
+  const int32_t atomos[] = {300, 7, 0, 65535, 40, 8, 1};
+  for (int passo = 0; passo < 7; ++passo) {
+    tabela.Colocar(atomos[passo], t[passo]);
+    for (int k = 0; k <= passo; ++k) EXPECT_EQ(tabela.Obter(atomos[k]), t[k]) << passo << " " << k;
+    EXPECT_EQ(tabela.Obter(2), nullptr);
+    EXPECT_EQ(tabela.Obter(-1), nullptr);
+    EXPECT_EQ(tabela.Obter(65536), nullptr);
+  }
+  EXPECT_EQ(tabela.Count(), 65536);
+
+  aTabelaTransicao poucas(60);
+  poucas.Colocar(5, t[0]);
+  poucas.Colocar(9, t[1]);
+  poucas.Colocar(3, t[2]);
+  poucas.Colocar(5, nullptr);  // removed: the others stay
+  EXPECT_EQ(poucas.Obter(5), nullptr);
+  EXPECT_EQ(poucas.Obter(9), t[1]);
+  EXPECT_EQ(poucas.Obter(3), t[2]);
+  poucas.Colocar(9, t[3]);  // overwritten
+  EXPECT_EQ(poucas.Obter(9), t[3]);
+  poucas.Colocar(20, nullptr);  // a nil write raises the count only
+  EXPECT_EQ(poucas.Obter(20), nullptr);
+  EXPECT_EQ(poucas.Count(), 21);
+  for (int a : {11, 12, 13}) poucas.Colocar(a, t[4]);
+  poucas.Colocar(3, nullptr);
+  EXPECT_EQ(poucas.Obter(3), nullptr);
+  EXPECT_EQ(poucas.Obter(13), t[4]);
+  EXPECT_EQ(poucas.Count(), 21);
+  EXPECT_THROW(poucas.Colocar(65536, t[5]), EListError);
 }
 
 TEST_F(Maquina, DefinicaoSemanticaSobreTransicaoQueAceitaNadaMuda) {
