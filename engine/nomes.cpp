@@ -47,7 +47,7 @@ bool IdentificadorValido(std::string_view s) {
   return true;
 }
 
-std::size_t HashNome::operator()(std::string_view s) const noexcept {
+std::size_t HashNome::operator()(std::string_view s) const {
   std::size_t h = 1469598103934665603ull;  // FNV-1a over the folded bytes
   for (unsigned char c : s) {
     h ^= Dobrar(c);

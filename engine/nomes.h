@@ -18,9 +18,13 @@ TAVO_API int CompararNomes(std::string_view a, std::string_view b);
 // A valid identifier: a letter or '_' first, then letters, digits or '_'.
 TAVO_API bool IdentificadorValido(std::string_view s);
 
+// Not declared noexcept on purpose: the standard library's hashed containers
+// then keep each entry's hash in its node, so that a lookup walking a bucket,
+// an erasure and a rehash compare stored hashes instead of hashing every name
+// they pass again.
 struct HashNome {
   using is_transparent = void;
-  std::size_t operator()(std::string_view s) const noexcept;
+  std::size_t operator()(std::string_view s) const;
 };
 struct IgualNome {
   using is_transparent = void;
