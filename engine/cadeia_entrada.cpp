@@ -70,7 +70,7 @@ void aCadeiaEntrada::ProximoBloco() {
   if (tamanho_ > 0) {
     posicao_ = -1;
     imagemDesde_ = 0;
-    ++Coluna;
+    Coluna = Seguinte(Coluna);
     return;
   }
   tamanho_ = anterior < TamanhoBloco ? anterior : 0;
@@ -83,7 +83,7 @@ void aCadeiaEntrada::ProximoBloco() {
 void aCadeiaEntrada::NovaLinha(ContextoThread& ctx) {
   aCallBackProcs* cb = ctx.CallBackProcsAtual;
   if (cb != nullptr && cb->NovaLinha) cb->NovaLinha();
-  ++Linha;
+  Linha = Seguinte(Linha);
   Coluna = 0;
 }
 

@@ -8,9 +8,9 @@
 #pragma once
 
 #include <algorithm>
-
 #include <cstdint>
 #include <istream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -77,7 +77,7 @@ class TAVO_API aCadeiaEntrada : public aSubMaquina {
       if (posicao_ == tamanho_ - 1)
         ProximoBloco();
       else
-        ++Coluna;
+        Coluna = Seguinte(Coluna);
     }
     ++posicao_;
     unsigned char atual = Bloco()[posicao_];
@@ -111,6 +111,8 @@ class TAVO_API aCadeiaEntrada : public aSubMaquina {
   // Copies the first min(Tamanho, block size) bytes of the block.
   int32_t CopiarBufferEntrada(void* Buffer, int32_t Tamanho) const;
 
+  // Both stop at the largest int32_t: a longer line or text keeps reporting
+  // that position, never a negative one.
   int32_t Linha = 0;
   int32_t Coluna = 0;
   bool FimEntrada = false;
@@ -118,6 +120,9 @@ class TAVO_API aCadeiaEntrada : public aSubMaquina {
  private:
   static constexpr unsigned char CR = 13;
   static constexpr unsigned char LF = 10;
+
+  // The counter after one more, saturated.
+  static int32_t Seguinte(int32_t n) { return n + (n != std::numeric_limits<int32_t>::max()); }
 
   void LerBloco();
   // Appends the pending characters before `fim` to Imagem.

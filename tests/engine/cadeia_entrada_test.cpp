@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -89,6 +90,42 @@ TEST_F(Entrada, SegundoBlocoContinuaAsColunas) {
   EXPECT_EQ(std::string(buffer, 2), "yz");
   EXPECT_EQ(entrada.Imagem.size(), static_cast<std::size_t>(aCadeiaEntrada::TamanhoBloco));
 }
+
+// Counters at the top of their range stay there: a line longer than the
+// largest column (or a text of more lines than that) never gives a negative
+// position. The counters start near the top so that no test reads 2^31 bytes.
+struct CasoSaturacao {
+  const char* nome;
+  std::string texto;
+  bool pertoDoFimDaLinha;  // else of the line count
+  int antes;               // reads before the counter is set near the top
+  std::vector<std::pair<int32_t, int32_t>> posicoes;  // after each read
+};
+
+class Saturacao : public Entrada, public ::testing::WithParamInterface<CasoSaturacao> {};
+
+constexpr int32_t Maximo = std::numeric_limits<int32_t>::max();
+
+TEST_P(Saturacao, ContadoresFicamNoMaximo) {
+  Abrir(GetParam().texto);
+  for (int i = 0; i < GetParam().antes; ++i) entrada.AvancarAtomo();
+  (GetParam().pertoDoFimDaLinha ? entrada.Coluna : entrada.Linha) = Maximo - 1;
+  std::vector<std::pair<int32_t, int32_t>> posicoes;
+  for (std::size_t i = 0; i < GetParam().posicoes.size(); ++i) {
+    entrada.AvancarAtomo();
+    posicoes.push_back(Posicao());
+  }
+  EXPECT_EQ(posicoes, GetParam().posicoes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entrada, Saturacao,
+    ::testing::Values(
+        CasoSaturacao{"Coluna", "abcd", true, 0, {{1, Maximo}, {1, Maximo}, {1, Maximo}}},
+        CasoSaturacao{"ColunaNoFimDoBloco", std::string(aCadeiaEntrada::TamanhoBloco + 2, 'x'), true,
+                      aCadeiaEntrada::TamanhoBloco - 2, {{1, Maximo}, {1, Maximo}, {1, Maximo}}},
+        CasoSaturacao{"Linha", "a\nb\nc\nd", false, 0, {{Maximo, 0}, {Maximo, 1}, {Maximo, 0}, {Maximo, 1}}}),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 // A CR that ends one block and the LF that starts the next end one line.
 TEST_F(Entrada, CRLFEntreDoisBlocos) {
