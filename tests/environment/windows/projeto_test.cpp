@@ -23,6 +23,7 @@
 #include "environment/core/maker.h"
 #include "environment/core/opcoes_projeto.h"
 #include "environment/core/tab_compiladores.h"
+#include "environment/windows/debug_status.h"
 #include "environment/windows/dl_sub_proj.h"
 #include "environment/windows/editor.h"
 #include "environment/windows/guarda.h"
@@ -285,6 +286,22 @@ TEST_F(ConstrucaoNaJanela, ProjectRunFromTheWindowOverItsInputFile) {
   janela_->Executar();
   EXPECT_EQ(fim, "Compilação Finalizada com Erros ou Avisos.");
   EXPECT_GT(erros_.Linhas(), 0);
+}
+
+TEST_F(ConstrucaoNaJanela, StepRunFromTheWindowEndsWhenItsWindowIsClosed) {
+  std::ofstream("entrada.txt") << "aa";
+  Modelo().Opcoes().ArquivoEntrada = "entrada.txt";
+  bool fechada = false;
+  std::function<void()> fechar = [&] {
+    auto* janela = qobject_cast<TDebugStatus*>(QApplication::activeModalWidget());
+    if (janela == nullptr) return void(QTimer::singleShot(20, fechar));
+    janela->close();  // during a run: finish it without more stops
+    fechada = true;
+  };
+  QTimer::singleShot(20, fechar);
+  janela_->ExecutarPassoAPasso();
+  EXPECT_TRUE(fechada);
+  EXPECT_EQ(erros_.Linhas(), 0);
 }
 
 TEST_F(ConstrucaoNaJanela, ModuleCommandsNeedASelectedModule) {
