@@ -12,6 +12,7 @@
 #include "descricao_modulo.h"
 #include "engine/acao_adaptativa.h"
 #include "engine/estado.h"
+#include "engine/funcao.h"
 #include "modulo_teste.h"
 #include "support/pasta_temporaria.h"
 
@@ -291,6 +292,34 @@ INSTANTIATE_TEST_SUITE_P(Modulos, ModuloFalha, ::testing::ValuesIn(kFalha),
                          [](const auto& info) { return std::string(info.param.nome); });
 
 struct Modulo : TesteEmPasta {};
+
+// Names are stored as short strings: a machine, state or function name of
+// more than 255 bytes is refused where the module declares it, one of 255 is
+// kept whole.
+TEST_F(Modulo, NomesLongosDemaisSaoRecusados) {
+  const std::string longo(256, 'n');
+  const std::string erro = "E021 - O nome \"" + longo.substr(0, 32) + "...\" tem mais de 255 caracteres e não pode ser gravado.";
+  const struct {
+    const char* nome;
+    std::string texto;
+    ErroReportado erro;
+  } casos[] = {
+      {"Maquina", "submaquina " + longo + " (a)\nproducoes\n(e1, x) -> e1.\n", {1, 268, 268, erro}},
+      {"EstadoDeOrigem", "submaquina M (a)\nproducoes\n(" + longo + ", x) -> e1.\n", {3, 258, 258, erro}},
+      {"EstadoDeDestino", "submaquina M (a)\nproducoes\n(e1, x) -> " + longo + ".\n", {3, 268, 268, erro}},
+      {"Funcao", "submaquina M (a)\nproducoes\n(e1, x) -> e1.\nfuncoes\n" + longo + " = { }\n", {5, 257, 257, erro}},
+  };
+  for (const auto& c : casos) EXPECT_EQ(CompilarModulo(c.texto).Erros, std::vector<ErroReportado>{c.erro}) << c.nome;
+
+  const std::string maquina(255, 'm'), estado(255, 'e'), funcao(255, 'f');
+  Compilacao c = CompilarModulo("submaquina " + maquina + " (a)\nproducoes\n(" + estado + ", x) -> " + estado +
+                                ".\nfuncoes\n" + funcao + " = { }\n");
+  EXPECT_EQ(c.Erros, std::vector<ErroReportado>{});
+  EXPECT_EQ(c.Maquina->Nome(), maquina);
+  EXPECT_NE(c.Maquina->ObterEstadoNome(estado), nullptr);
+  aFuncao* f = nullptr;
+  EXPECT_TRUE(c.Maquina->LocalizarFuncaoString(funcao, f));
+}
 
 // "qualquer -" defines one transition per character but the excluded one,
 // each with actions of its own; a duplicate stops it, keeping those before.
