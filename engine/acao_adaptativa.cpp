@@ -1,5 +1,7 @@
 #include "engine/acao_adaptativa.h"
 
+#include <variant>
+
 #include "engine/aninhamento.h"
 #include "engine/cadeia_entrada.h"
 #include "engine/callback.h"
@@ -155,6 +157,11 @@ aFuncao* FuncaoEnvolvente(const aAcaoAdaptativa& a) {
 
 }  // namespace
 
+// Offset arguments are read as their slots stand, not by the kind the
+// function declares for the slot: a variable still unbound makes the call be
+// skipped, whatever the other slots hold, and a bound value is passed as what
+// it is. Nothing is read as the wrong kind here; the called function's typed
+// reads check the kinds where the values are used.
 bool aAcaoAdaptativa::ResolverParametros() {
   if (!Ref) return true;
   aFuncao* funcao = FuncaoEnvolvente(*this);
@@ -163,22 +170,16 @@ bool aAcaoAdaptativa::ResolverParametros() {
   bool resultado = true;
   for (aAcaoParametro* p : Parametros) {
     if (p->Offset == -1) continue;
-    switch (funcao->TipoVariavel(p->Offset)) {
-      case TipoEstado:
-        p->Estado = pilha.ObterEstado(p->Offset);
-        if (p->Estado == nullptr) resultado = false;
-        break;
-      case TipoSubMaquina:
-        p->SubMaquina = pilha.ObterSubMaquina(p->Offset);
-        if (p->SubMaquina == nullptr) resultado = false;
-        break;
-      case TipoAtomo:
-        p->Atomo = pilha.ObterAtomo(p->Offset);
-        if (p->Atomo == -1) resultado = false;
-        break;
-      default:
-        break;
-    }
+    const int32_t tipo = funcao->TipoVariavel(p->Offset);
+    if (tipo != TipoEstado && tipo != TipoSubMaquina && tipo != TipoAtomo) continue;
+    p->Estado = nullptr;
+    p->SubMaquina = nullptr;
+    p->Atomo = -1;
+    const ValorPilha valor = pilha.Obter(p->Offset);
+    if (auto* estado = std::get_if<aEstado*>(&valor)) p->Estado = *estado;
+    if (auto* maquina = std::get_if<aSubMaquina*>(&valor)) p->SubMaquina = *maquina;
+    if (auto* atomo = std::get_if<int32_t>(&valor)) p->Atomo = *atomo;
+    if (p->Estado == nullptr && p->SubMaquina == nullptr && p->Atomo == -1) resultado = false;
   }
   return resultado;
 }

@@ -137,5 +137,43 @@ TEST_F(ModulosExecutados, GeradorDeclaradoAtomoContemUmEstado) {
                            });
 }
 
+// Offset arguments of an initial action are read as the slots stand: an
+// unbound variable skips the call, whatever the kind of the other slots; a
+// value reaches the called function as what it is, and the called function's
+// typed reads still refuse a value of the wrong kind.
+TEST_F(ModulosExecutados, ArgumentosLidosComoEstaoNaPilha) {
+  const struct {
+    const char* nome;
+    const char* funcoes;
+    std::vector<Caso> casos;
+  } tabela[] = {
+      {"VariavelLivrePulaAChamada",
+       "F (submaquina p) = { estado v : G(v, p) }\n"
+       "G (estado x, submaquina y) = { +[(x, 'b') -> x] }\n",
+       {{"a", {}}, {"ab", {Inesperado(1, 2)}}}},
+      {"EstadoNoParametroSubmaquinaChegaComoEstado",
+       "F (submaquina p) = { G(p) }\n"
+       "G (estado x) = { +[(x, 'b') -> x] }\n",
+       {{"a", {}}, {"ab", {}}, {"abb", {}}}},
+      {"EstadoLidoComoAtomoAindaFalha",
+       "F (atomo p) = { G(p) }\n"
+       "G (atomo c) = { +[(e1, c) -> e1] }\n",
+       {{"a", {{1, 1, 1, "A variavel(0) definida na pilha nao é do tipo \"atomo\""}}}}},
+  };
+  for (const auto& t : tabela) {
+    SCOPED_TRACE(t.nome);
+    std::string texto = std::string("submaquina A (f) entrada CadeiaEntrada\n"
+                                    "producoes\n"
+                                    "(e1, 'a') -> e1 : F(e1).\n"
+                                    "(e1, 255) -> e2.\n"
+                                    "(^*, e2) -> (^,*, emptyTK).\n"
+                                    "funcoes\n") +
+                        t.funcoes;
+    Compilacao c = CompilarModulo(texto, "a.tzo");
+    ASSERT_EQ(c.Erros, std::vector<ErroReportado>{});
+    ExecutarCasos({"a.tzo"}, t.casos);
+  }
+}
+
 }  // namespace
 }  // namespace tavo::teste
