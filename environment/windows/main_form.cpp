@@ -1,0 +1,432 @@
+#include "environment/windows/main_form.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QScreen>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "engine/excecoes.h"
+#include "environment/windows/about_box.h"
+#include "environment/windows/ajuda.h"
+#include "environment/windows/guarda.h"
+#include "environment/windows/icone_programa.h"
+#include "environment/windows/mensagens.h"
+#include "environment/windows/reconhecedores.h"
+
+namespace tavo {
+
+namespace {
+
+QString Texto(const std::string& texto) { return QString::fromUtf8(texto.data(), static_cast<qsizetype>(texto.size())); }
+
+}  // namespace
+
+TMainForm::TMainForm(std::string arquivoTabela) : arquivoTabela_(std::move(arquivoTabela)) {
+  setObjectName(QStringLiteral("MainForm"));
+  setWindowTitle(QString::fromUtf8(kTituloPrincipal));
+  setWindowIcon(IconePrograma());
+  DefinirJanelaPrincipal(this);
+
+  ODAbrir = new QFileDialog(this, QStringLiteral("Abrir Arquivo"));
+  ODAbrir->setObjectName(QStringLiteral("ODAbrir"));
+  ODAbrir->setOption(QFileDialog::DontUseNativeDialog);
+  ODAbrir->setFileMode(QFileDialog::ExistingFile);
+  ODAbrir->setAcceptMode(QFileDialog::AcceptOpen);
+  ODAbrir->setNameFilters({QStringLiteral("Arquivos Tavo (*.tzp *.tzm)"), QStringLiteral("Projeto Tavo (*.tzp)"),
+                           QStringLiteral("Módulo Tavo (*.tzm)"), QStringLiteral("Arquivos Texto (*.txt)"),
+                           QStringLiteral("Todos Arquivos (*)")});
+  ODAbrir->setDirectory(QDir::currentPath());
+
+  CriarMenus();
+  CriarSpeedBar();
+
+  // The services, in their order; a failure of one is reported and the
+  // start-up goes on with the window as far as it was made.
+  ExecutarComando(nullptr, [this] { CarregarTabelaCompiladores(); });
+}
+
+TMainForm::~TMainForm() {
+  if (JanelaPrincipal() == this) DefinirJanelaPrincipal(nullptr);
+}
+
+// ---- menus and tool bar
+
+QAction* TMainForm::Item(QMenu* menu, const char* nome, const QString& texto, const QKeySequence& atalho,
+                         void (TMainForm::*comando)()) {
+  auto* item = menu->addAction(texto);
+  item->setObjectName(QString::fromLatin1(nome));
+  item->setShortcut(atalho);
+  // The program's shortcuts work from every one of its windows.
+  item->setShortcutContext(Qt::ApplicationShortcut);
+  if (comando != nullptr) connect(item, &QAction::triggered, this, [this, comando] { Executar(comando); });
+  return item;
+}
+
+void TMainForm::Executar(void (TMainForm::*comando)()) {
+  ExecutarComando(this, [this, comando] { (this->*comando)(); });
+}
+
+void TMainForm::CriarMenus() {
+  QMenuBar* barra = menuBar();
+  auto menu = [barra](const char* nome, const QString& texto, const QString& dica) {
+    QMenu* m = barra->addMenu(texto);
+    m->setObjectName(QString::fromLatin1(nome));
+    m->menuAction()->setObjectName(QString::fromLatin1(nome));
+    m->menuAction()->setStatusTip(dica);
+    m->setToolTipsVisible(false);
+    return m;
+  };
+  auto sub = [](QMenu* pai, const char* nome, const QString& texto) {
+    QMenu* m = pai->addMenu(texto);
+    m->setObjectName(QString::fromLatin1(nome));
+    m->menuAction()->setObjectName(QString::fromLatin1(nome));
+    return m;
+  };
+  const QKeySequence nenhum;
+
+  QMenu* arquivo = menu("Arquivo1", QStringLiteral("&Arquivo"), QStringLiteral("Menu de operação de manipulação de arquivos."));
+  Item(arquivo, "NovoMod", QStringLiteral("Novo Módulo"), nenhum, &TMainForm::NovoModClick);
+  Item(arquivo, "NovoProj", QStringLiteral("&Novo Projeto"), nenhum, &TMainForm::OnNovoProjeto)
+      ->setStatusTip(QStringLiteral("Cria um novo projeto para edição"));
+  Item(arquivo, "Abrir", QStringLiteral("Abrir..."), nenhum, &TMainForm::AbrirClick);
+  Item(arquivo, "Salvar", QStringLiteral("Salvar"), nenhum, &TMainForm::SalvarClick);
+  Item(arquivo, "SalvarTudo", QStringLiteral("Salvar Tudo"), nenhum, &TMainForm::SalvarTudoClick);
+  Item(arquivo, "SalvarModComo", QStringLiteral("Salvar Módulo Como..."), nenhum, &TMainForm::SalvarModComoClick);
+  Item(arquivo, "SalvarProjComo", QStringLiteral("Salvar Projeto Como..."), nenhum, &TMainForm::SalvarProjComoClick);
+  Item(arquivo, "Fechar", QStringLiteral("Fechar"), nenhum, &TMainForm::FecharClick);
+  arquivo->addSeparator();
+  Item(sub(arquivo, "Registrar", QStringLiteral("Registrar")), "Compilador", QStringLiteral("Compilador..."), nenhum,
+       &TMainForm::CompiladorClick);
+  Item(arquivo, "Imprimir", QStringLiteral("Imprimir..."), nenhum, &TMainForm::ImprimirClick);
+  arquivo->addSeparator();
+  Item(arquivo, "FileExitItem", QStringLiteral("&Sair"), nenhum, &TMainForm::OnSair)
+      ->setStatusTip(QStringLiteral("Abandona o Varnel 1.0"));
+
+  QMenu* editar = menu("Editar1", QStringLiteral("&Editar"), QString());
+  auto edicao = [&](ComandoEdicao c, const char* nome, const QString& texto, const QKeySequence& atalho,
+                    void (TMainForm::*comando)()) {
+    QAction* item = Item(editar, nome, texto, atalho, comando);
+    // The pages of the editor answer these keys themselves.
+    item->setShortcutContext(Qt::WindowShortcut);
+    item->setEnabled(false);
+    itensEdicao_[c] = item;
+  };
+  edicao(ComandoEdicao::Voltar, "MMVoltar", QStringLiteral("&Voltar"), QKeySequence(Qt::CTRL | Qt::Key_Z),
+         &TMainForm::MMVoltarClick);
+  editar->addSeparator();
+  edicao(ComandoEdicao::Recortar, "MMRecortar", QStringLiteral("Rec&ortar"), QKeySequence(Qt::CTRL | Qt::Key_X),
+         &TMainForm::MMRecortarClick);
+  edicao(ComandoEdicao::Copiar, "MMCopiar", QStringLiteral("&Copiar"), QKeySequence(Qt::CTRL | Qt::Key_C),
+         &TMainForm::MMCopiarClick);
+  edicao(ComandoEdicao::Colar, "MMColar", QStringLiteral("Cola&r"), QKeySequence(Qt::CTRL | Qt::Key_V),
+         &TMainForm::MMColarClick);
+  edicao(ComandoEdicao::Limpar, "MMLimpar", QStringLiteral("&Limpar"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+         &TMainForm::MMLimparClick);
+  edicao(ComandoEdicao::SelecionarTudo, "MMSelecionarTudo", QStringLiteral("Selecionar Tudo"), nenhum,
+         &TMainForm::MMSelecionarTudoClick);
+  editar->addSeparator();
+  for (auto [nome, texto, tecla] : {std::tuple{"MIEncontrar", "&Encontrar...", Qt::Key_F},
+                                    std::tuple{"MISubstituir", "&Substituir...", Qt::Key_R}}) {
+    QAction* item = Item(editar, nome, QString::fromUtf8(texto), QKeySequence(Qt::CTRL | tecla), nullptr);
+    item->setShortcutContext(Qt::WindowShortcut);
+    item->setEnabled(false);
+  }
+
+  QMenu* projeto = menu("Projeto1", QStringLiteral("&Projeto"),
+                        QStringLiteral("Opções para manipulação do Projeto de desenvolvimento"));
+  QMenu* adicionar = sub(projeto, "MIAdicionar", QStringLiteral("&Adicionar"));
+  Item(adicionar, "MIAdicModulo", QStringLiteral("&Módulo..."), nenhum, &TMainForm::MIAdicModuloClick);
+  Item(adicionar, "MIAdicSubProjeto", QStringLiteral("&Sub-Projeto..."), nenhum, &TMainForm::MIAdicSubProjetoClick);
+  Item(projeto, "MIRemover", QStringLiteral("&Remover"), nenhum, &TMainForm::MIRemoverClick);
+  projeto->addSeparator();
+  QMenu* compilar = sub(projeto, "MICompilar", QStringLiteral("&Compilar"));
+  Item(compilar, "MICompilarModulo", QStringLiteral("&Módulo"), QKeySequence(Qt::CTRL | Qt::Key_F9),
+       &TMainForm::MICompilarModuloClick);
+  Item(compilar, "MICompilarProjeto", QStringLiteral("&Projeto"), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F9),
+       &TMainForm::MICompilarProjetoClick);
+  QMenu* checar = sub(projeto, "MIChecar", QStringLiteral("Checar &Sintáxe"));
+  Item(checar, "MIChecarModulo", QStringLiteral("&Módulo"), QKeySequence(Qt::CTRL | Qt::Key_F8),
+       &TMainForm::MIChecarModuloClick);
+  Item(checar, "MiChecarProjeto", QStringLiteral("&Projeto"), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F8),
+       &TMainForm::MiChecarProjetoClick);
+  Item(projeto, "MIMontar", QStringLiteral("&Montar Projeto"), QKeySequence(Qt::Key_F9), &TMainForm::MIMontarClick);
+  Item(projeto, "MICodigoFonte", QStringLiteral("Gerar Código Fonte"), QKeySequence(Qt::Key_F8),
+       &TMainForm::MICodigoFonteClick);
+  Item(projeto, "MIInformacao", QStringLiteral("&Informação..."), nenhum, &TMainForm::MIInformacaoClick);
+  projeto->addSeparator();
+  Item(projeto, "MIExpandir", QStringLiteral("&Expandir Sub-Projetos"), nenhum, &TMainForm::MIExpandirClick);
+  Item(projeto, "MIComprimir", QStringLiteral("Com&primir Sub-Projetos"), nenhum, &TMainForm::MIComprimirClick);
+  projeto->addSeparator();
+  Item(projeto, "MIOpcoes", QStringLiteral("&Opções..."), nenhum, &TMainForm::MIOpcoesClick);
+
+  QMenu* execucao = menu("Execucao1", QStringLiteral("E&xecução"), QString());
+  Item(execucao, "MIExecutar", QStringLiteral("&Executar"), QKeySequence(Qt::Key_F10), &TMainForm::MIExecutarClick);
+  execucao->addSeparator();
+  Item(execucao, "MIExecutarPP", QStringLiteral("Executar Passo a Passo"), QKeySequence(Qt::CTRL | Qt::Key_F10),
+       &TMainForm::MIExecutarPPClick);
+
+  QMenu* janelas = menu("Janelas1", QStringLiteral("&Janelas"), QString());
+  Item(janelas, "MIJProjeto", QStringLiteral("Projeto"), nenhum, &TMainForm::MIJProjetoClick);
+  Item(janelas, "MIJEditor", QStringLiteral("Editor"), nenhum, &TMainForm::MIJEditorClick);
+  Item(janelas, "MIJMensagens", QStringLiteral("Mensagens"), nenhum, &TMainForm::MIJMensagensClick);
+  janelas->addSeparator();
+  Item(janelas, "MIJOrganizar", QStringLiteral("Organizar"), nenhum, &TMainForm::MIJOrganizarClick);
+  janelas->addSeparator();
+  Item(janelas, "FecharTodas1", QStringLiteral("Fechar Todas"), nenhum, &TMainForm::FecharTodas1Click);
+
+  QMenu* ajuda = menu("Ajuda1", QStringLiteral("A&juda"), QStringLiteral("Menu de opções para a obtenção de Ajuda OnLine"));
+  Item(ajuda, "HelpContentsItem", QStringLiteral("&Conteúdo"), nenhum, &TMainForm::HelpContents)
+      ->setStatusTip(QStringLiteral("Apresenta o conteúdo da Documentação Online"));
+  Item(ajuda, "HelpSearchItem", QStringLiteral("&Procurar Ajuda em..."), nenhum, &TMainForm::HelpSearch)
+      ->setStatusTip(QStringLiteral("Possibilita a busca de Ajuda Online através de uma chave de pesquisa"));
+  Item(ajuda, "HelpHowToUseItem", QStringLiteral("C&omo Usar a Ajuda"), nenhum, &TMainForm::HelpHowToUse)
+      ->setStatusTip(QStringLiteral("Explicações de como utilizar a Ajuda Online"));
+  ajuda->addSeparator();
+  Item(ajuda, "HelpAboutItem", QStringLiteral("&Sobre..."), nenhum, &TMainForm::HelpAbout)
+      ->setStatusTip(QStringLiteral("Apresenta informações sobre o desenvolvimento e projeto do Varnel 1.0"));
+}
+
+QToolButton* TMainForm::Botao(const char* nome, const QString& dica, QAction* item, void (TMainForm::*comando)(),
+                              int largura) {
+  auto* botao = new QToolButton(SpeedBar);
+  botao->setObjectName(QString::fromLatin1(nome));
+  botao->setToolTip(dica);
+  botao->setProperty("Hint", dica + QLatin1Char('|'));
+  botao->setIcon(item->icon());
+  botao->setAutoRaise(true);
+  botao->setFixedSize(largura, 25);
+  botao->setIconSize(QSize(18, 18));
+  connect(botao, &QToolButton::clicked, this, [this, comando] { Executar(comando); });
+  SpeedBar->addWidget(botao);
+  return botao;
+}
+
+void TMainForm::CriarSpeedBar() {
+  SpeedBar = addToolBar(QStringLiteral("SpeedBar"));
+  SpeedBar->setObjectName(QStringLiteral("SpeedBar"));
+  SpeedBar->setMovable(false);
+  SpeedBar->setFloatable(false);
+  SpeedBar->setContextMenuPolicy(Qt::PreventContextMenu);
+  auto icone = [this](const char* item, QStyle::StandardPixmap imagem) {
+    QAction* acao = findChild<QAction*>(QString::fromLatin1(item));
+    acao->setIcon(style()->standardIcon(imagem));
+    return acao;
+  };
+  auto lacuna = [this](int largura) {
+    auto* espaco = new QWidget(SpeedBar);
+    espaco->setFixedWidth(largura);
+    SpeedBar->addWidget(espaco);
+  };
+  Botao("SBNovoProjeto", QStringLiteral("Novo Projeto"), icone("NovoProj", QStyle::SP_FileDialogNewFolder),
+        &TMainForm::OnNovoProjeto, 25);
+  Botao("SpeedButton3", QStringLiteral("Novo Módulo"), icone("NovoMod", QStyle::SP_FileIcon),
+        &TMainForm::SpeedButton3Click, 25);
+  Botao("SpeedButton2", QStringLiteral("Abrir"), icone("Abrir", QStyle::SP_DialogOpenButton),
+        &TMainForm::SpeedButton2Click, 25);
+  Botao("SBSalvar", QStringLiteral("Salvar"), icone("Salvar", QStyle::SP_DialogSaveButton), &TMainForm::SalvarClick,
+        25);
+  lacuna(8);
+  Botao("SBImprimir", QStringLiteral("Imprimir"), icone("Imprimir", QStyle::SP_FileDialogDetailedView),
+        &TMainForm::SBImprimirClick, 25);
+  lacuna(20);
+  Botao("SBSair", QStringLiteral("Sair"), icone("FileExitItem", QStyle::SP_DialogCloseButton), &TMainForm::OnSair, 29);
+  Botao("SBSobre", QStringLiteral("Sobre"), icone("HelpAboutItem", QStyle::SP_MessageBoxInformation),
+        &TMainForm::HelpAbout, 25);
+}
+
+// ---- arrangement
+
+void TMainForm::Organizar() {
+  QScreen* tela = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+  if (tela == nullptr || organizando_) return;
+  organizando_ = true;
+  const QRect area = tela->geometry();
+  setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+  // The frame, where the window manager draws one, counts in the 80 pixels.
+  const int bordaLargura = frameGeometry().width() - width();
+  const int bordaAltura = frameGeometry().height() - height();
+  move(area.topLeft());
+  resize(area.width() - bordaLargura, 80 - bordaAltura);
+  organizando_ = false;
+}
+
+void TMainForm::showEvent(QShowEvent* evento) {
+  QMainWindow::showEvent(evento);
+  Organizar();
+}
+
+void TMainForm::resizeEvent(QResizeEvent* evento) {
+  QMainWindow::resizeEvent(evento);
+  if (isVisible()) Organizar();
+}
+
+// ---- the registry
+
+void TMainForm::CarregarTabelaCompiladores() {
+  // A first start leaves an empty registry file beside the program.
+  std::error_code ec;
+  if (!std::filesystem::exists(arquivoTabela_, ec)) std::ofstream(arquivoTabela_, std::ios::binary);
+  TabelaCarregada carregada = tavo::CarregarTabelaCompiladores(arquivoTabela_);
+  FTabCompiladores = std::move(carregada.Tabela);
+  if (!carregada.Falha.empty()) throw Exception(carregada.Falha);
+}
+
+void TMainForm::SalvarTabelaCompiladores() {
+  if (FTabCompiladores) tavo::SalvarTabelaCompiladores(*FTabCompiladores, arquivoTabela_);
+}
+
+// ---- shut-down
+
+void TMainForm::closeEvent(QCloseEvent* evento) {
+  if (!ExecutarComando(this, [this] { FormClose(); })) {
+    evento->ignore();
+    return;
+  }
+  evento->accept();
+  QMainWindow::closeEvent(evento);
+  emit Fechada();
+}
+
+void TMainForm::FormClose() {
+  // A registry that cannot be written is reported; the closing goes on.
+  ExecutarComando(this, [this] { SalvarTabelaCompiladores(); });
+  FTabCompiladores.reset();
+}
+
+// ---- the active document window
+
+void TMainForm::DefinirJanelaAtiva(QWidget* janela) { FJanelaAtiva = janela; }
+
+void TMainForm::HabilitarComandoEdicao(ComandoEdicao comando, bool habilitado) {
+  auto it = itensEdicao_.find(comando);
+  if (it != itensEdicao_.end()) it->second->setEnabled(habilitado);
+}
+
+void TMainForm::DevolverFoco() {
+  QWidget* janela = FJanelaAtiva;
+  if (janela != nullptr && janela->isVisible()) {
+    janela->activateWindow();
+    janela->setFocus();
+  }
+}
+
+// ---- Arquivo
+
+void TMainForm::NovoModClick() {}
+void TMainForm::SpeedButton3Click() { NovoModClick(); }
+void TMainForm::OnNovoProjeto() {}
+void TMainForm::AbrirClick() { AbrirArquivo(); }
+void TMainForm::SpeedButton2Click() { AbrirArquivo(); }
+
+void TMainForm::AbrirArquivo() {
+  ODAbrir->selectNameFilter(ODAbrir->nameFilters().front());
+  if (ODAbrir->exec() != QDialog::Accepted || ODAbrir->selectedFiles().isEmpty()) {
+    DevolverFoco();
+    return;
+  }
+  const QString arquivo = ODAbrir->selectedFiles().front();
+  (void)arquivo;
+}
+
+void TMainForm::SalvarClick() {
+  if (FJanelaAtiva.isNull()) return;
+  DevolverFoco();
+}
+
+void TMainForm::SalvarTudoClick() { DevolverFoco(); }
+void TMainForm::SalvarModComoClick() { DevolverFoco(); }
+void TMainForm::SalvarProjComoClick() {}
+void TMainForm::FecharClick() {}
+
+void TMainForm::CompiladorClick() {
+  if (!FTabCompiladores) return;
+  TReconhecedores dialogo(this);
+  FTabCompiladores->Editar(dialogo);
+}
+
+void TMainForm::ImprimirClick() {
+  QWidget* janela = FJanelaAtiva;
+  if (janela == nullptr) return;
+  const QPrinterInfo impressora = QPrinterInfo::defaultPrinter();
+  if (impressora.isNull()) {
+    Mensagens().Avisar(this, QStringLiteral("Não há impressora instalada: a janela não pode ser impressa."),
+                       QMessageBox::Information);
+    return;
+  }
+  QPrinter saida(impressora, QPrinter::HighResolution);
+  const QPixmap imagem = janela->grab();
+  QPainter pintor;
+  if (!pintor.begin(&saida)) {
+    throw Exception("Não foi possível imprimir na impressora " + impressora.printerName().toStdString() + ".");
+  }
+  const QRect pagina = pintor.viewport();
+  QSize tamanho = imagem.size();
+  tamanho.scale(pagina.size(), Qt::KeepAspectRatio);
+  pintor.drawPixmap(QRect(pagina.topLeft(), tamanho), imagem);
+  pintor.end();
+}
+
+void TMainForm::SBImprimirClick() { ImprimirClick(); }
+void TMainForm::OnSair() { close(); }
+
+// ---- Editar
+
+void TMainForm::MMVoltarClick() {}
+void TMainForm::MMRecortarClick() {}
+void TMainForm::MMCopiarClick() {}
+void TMainForm::MMColarClick() {}
+void TMainForm::MMLimparClick() {}
+void TMainForm::MMSelecionarTudoClick() {}
+
+// ---- Projeto and Execução
+
+void TMainForm::MIAdicModuloClick() {}
+void TMainForm::MIAdicSubProjetoClick() {}
+void TMainForm::MIRemoverClick() {}
+void TMainForm::MICompilarModuloClick() {}
+void TMainForm::MICompilarProjetoClick() {}
+void TMainForm::MIChecarModuloClick() {}
+void TMainForm::MiChecarProjetoClick() {}
+void TMainForm::MIMontarClick() {}
+void TMainForm::MICodigoFonteClick() {}
+void TMainForm::MIInformacaoClick() {}
+void TMainForm::MIExpandirClick() {}
+void TMainForm::MIComprimirClick() {}
+void TMainForm::MIOpcoesClick() {}
+void TMainForm::MIExecutarClick() {}
+void TMainForm::MIExecutarPPClick() {}
+
+// ---- Janelas
+
+void TMainForm::MIJProjetoClick() {}
+void TMainForm::MIJEditorClick() {}
+void TMainForm::MIJMensagensClick() {}
+void TMainForm::MIJOrganizarClick() { Organizar(); }
+void TMainForm::FecharTodas1Click() {}
+
+// ---- Ajuda
+
+void TMainForm::HelpContents() { Ajuda().MostrarConteudo(); }
+void TMainForm::HelpSearch() { Ajuda().MostrarPesquisa(); }
+void TMainForm::HelpHowToUse() { Ajuda().MostrarComoUsar(); }
+
+void TMainForm::HelpAbout() {
+  if (FAboutBox.isNull()) return;
+  FAboutBox->show();
+  FAboutBox->raise();
+  FAboutBox->activateWindow();
+}
+
+}  // namespace tavo

@@ -1,0 +1,149 @@
+// The main window: a strip across the top of the screen with the whole menu
+// bar and the tool bar of the environment. It creates and owns the shared
+// services (the editor, the error list, the run controller and the registry
+// of recognisers), remembers which document window the user worked in last
+// (the project window or the editor) so that the file commands act on it,
+// and closes everything in order, asking first, when it is closed.
+//
+// Every command runs inside the command guard. The window never keeps a
+// dangling pointer: the active document window is a guarded pointer, so a
+// window that is gone reads as none.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include "engine/componente.h"
+#include "environment/core/tab_compiladores.h"
+#include "environment/windows/janela_principal.h"
+
+class QAction;
+class QFileDialog;
+class QMenu;
+class QToolBar;
+class QToolButton;
+
+namespace tavo {
+
+class TAboutBox;
+
+inline constexpr const char* kTituloAplicacao = "Ambiente Integrado de Desenvolvimento Tavo 1.0.0";
+inline constexpr const char* kTituloPrincipal = "Ambiente Integrado de Desenvolvimento Tavo 1.2.2";
+
+class TMainForm : public QMainWindow, public IJanelaPrincipal {
+  Q_OBJECT
+
+ public:
+  // Creates the services and reads the registry from `arquivoTabela` (the
+  // program's regcomp.tzr unless a test names another). The window installs
+  // itself as the program's main window while it lives.
+  explicit TMainForm(std::string arquivoTabela = ArquivoTabelaCompiladores());
+  ~TMainForm() override;
+
+  // IJanelaPrincipal
+  void DefinirJanelaAtiva(QWidget* janela) override;
+  void HabilitarComandoEdicao(ComandoEdicao comando, bool habilitado) override;
+
+  // The about window that "Sobre..." shows (the program makes it).
+  void DefinirAboutBox(TAboutBox* sobre) { FAboutBox = sobre; }
+
+  // Puts the window at the top of the screen, full width, 80 pixels high.
+  void Organizar();
+
+  // The services, for the windows that use them and for tests.
+  aTabCompiladores* TabCompiladores() const { return FTabCompiladores.get(); }
+  QWidget* JanelaAtiva() const { return FJanelaAtiva; }
+  const std::string& ArquivoTabela() const { return arquivoTabela_; }
+
+ signals:
+  // The shut-down ran to its end and the window closed.
+  void Fechada();
+
+ protected:
+  void closeEvent(QCloseEvent* evento) override;
+  void showEvent(QShowEvent* evento) override;
+  void resizeEvent(QResizeEvent* evento) override;
+
+ private:
+  void CriarMenus();
+  void CriarSpeedBar();
+  QAction* Item(QMenu* menu, const char* nome, const QString& texto, const QKeySequence& atalho,
+                void (TMainForm::*comando)());
+  QToolButton* Botao(const char* nome, const QString& dica, QAction* item, void (TMainForm::*comando)(), int largura);
+  void Executar(void (TMainForm::*comando)());
+
+  // Start-up and shut-down.
+  void CarregarTabelaCompiladores();
+  void FormClose();
+  void SalvarTabelaCompiladores();
+
+  // Focus back to the active document window when it is visible.
+  void DevolverFoco();
+
+  // Arquivo
+  void NovoModClick();
+  void SpeedButton3Click();
+  void OnNovoProjeto();
+  void AbrirClick();
+  void SpeedButton2Click();
+  void AbrirArquivo();
+  void SalvarClick();
+  void SalvarTudoClick();
+  void SalvarModComoClick();
+  void SalvarProjComoClick();
+  void FecharClick();
+  void CompiladorClick();
+  void ImprimirClick();
+  void SBImprimirClick();
+  void OnSair();
+  // Editar
+  void MMVoltarClick();
+  void MMRecortarClick();
+  void MMCopiarClick();
+  void MMColarClick();
+  void MMLimparClick();
+  void MMSelecionarTudoClick();
+  // Projeto and Execução
+  void MIAdicModuloClick();
+  void MIAdicSubProjetoClick();
+  void MIRemoverClick();
+  void MICompilarModuloClick();
+  void MICompilarProjetoClick();
+  void MIChecarModuloClick();
+  void MiChecarProjetoClick();
+  void MIMontarClick();
+  void MICodigoFonteClick();
+  void MIInformacaoClick();
+  void MIExpandirClick();
+  void MIComprimirClick();
+  void MIOpcoesClick();
+  void MIExecutarClick();
+  void MIExecutarPPClick();
+  // Janelas
+  void MIJProjetoClick();
+  void MIJEditorClick();
+  void MIJMensagensClick();
+  void MIJOrganizarClick();
+  void FecharTodas1Click();
+  // Ajuda
+  void HelpContents();
+  void HelpSearch();
+  void HelpHowToUse();
+  void HelpAbout();
+
+  std::string arquivoTabela_;
+  Possuido<aTabCompiladores> FTabCompiladores;
+  QPointer<QWidget> FJanelaAtiva;
+  QPointer<TAboutBox> FAboutBox;
+
+  QToolBar* SpeedBar = nullptr;
+  QFileDialog* ODAbrir = nullptr;
+  std::map<ComandoEdicao, QAction*> itensEdicao_;
+  bool organizando_ = false;
+};
+
+}  // namespace tavo

@@ -1,0 +1,259 @@
+#include "environment/windows/reconhecedores.h"
+
+#include <algorithm>
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "engine/excecoes.h"
+#include "environment/windows/ajuda.h"
+#include "environment/windows/guarda.h"
+#include "environment/windows/mensagens.h"
+
+namespace tavo {
+
+namespace {
+
+std::string Utf8(const QString& texto) { return texto.toUtf8().toStdString(); }
+QString Texto(const std::string& texto) { return QString::fromUtf8(texto.data(), static_cast<qsizetype>(texto.size())); }
+
+[[noreturn]] void NaoAssociada(const std::string& extensao) {
+  throw Exception("A extensão \"." + extensao +
+                  "\" não foi associada anteriormente. Utilize o botão Adicionar para associar uma nova extensão");
+}
+
+// Leading and trailing blanks and control characters.
+QString SemBrancosNasPontas(const QString& texto) {
+  qsizetype inicio = 0;
+  qsizetype fim = texto.size();
+  while (inicio < fim && texto[inicio].unicode() <= ' ') ++inicio;
+  while (fim > inicio && texto[fim - 1].unicode() <= ' ') --fim;
+  return texto.mid(inicio, fim - inicio);
+}
+
+template <typename T>
+T* Nomeado(T* widget, const char* nome) {
+  widget->setObjectName(QString::fromLatin1(nome));
+  return widget;
+}
+
+}  // namespace
+
+TReconhecedores::TReconhecedores(QWidget* pai) : QDialog(pai) {
+  setObjectName(QStringLiteral("Reconhecedores"));
+  setWindowTitle(QStringLiteral("Registro de Reconhecedores Sintáticos"));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+  Button1 = Nomeado(new QPushButton(QStringLiteral("OK"), this), "Button1");
+  Button1->setDefault(true);
+  Button2 = Nomeado(new QPushButton(QStringLiteral("Cancel"), this), "Button2");
+  Button3 = Nomeado(new QPushButton(QStringLiteral("&Help"), this), "Button3");
+  GroupBox1 = Nomeado(new QGroupBox(QStringLiteral("Associações"), this), "GroupBox1");
+  LBAssociacoes = Nomeado(new QListWidget(GroupBox1), "LBAssociacoes");
+  GroupBox2 = Nomeado(new QGroupBox(this), "GroupBox2");
+  EDExtensao = Nomeado(new QLineEdit(GroupBox2), "EDExtensao");
+  Label1 = Nomeado(new QLabel(QStringLiteral("Extensão do Módulo"), GroupBox2), "Label1");
+  Label2 = Nomeado(new QLabel(QStringLiteral("Reconhecedor Sintático"), GroupBox2), "Label2");
+  EDReconhecedor = Nomeado(new QLineEdit(GroupBox2), "EDReconhecedor");
+  SBReconhecedor = Nomeado(new QToolButton(GroupBox2), "SBReconhecedor");
+  SBReconhecedor->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+  BTAdicionar = Nomeado(new QPushButton(QStringLiteral("Adicionar"), GroupBox2), "BTAdicionar");
+  Button5 = Nomeado(new QPushButton(QStringLiteral("Remover"), GroupBox2), "Button5");
+  BTAtualizar = Nomeado(new QPushButton(QStringLiteral("Atualizar"), GroupBox2), "BTAtualizar");
+  CBPreCarga = Nomeado(new QCheckBox(QStringLiteral("Manter em Memória"), GroupBox2), "CBPreCarga");
+  CBPreCarga->setChecked(true);
+  for (QPushButton* botao : {BTAdicionar, Button5, BTAtualizar, Button3, Button2}) botao->setAutoDefault(false);
+
+  ODReconhecedor = Nomeado(new QFileDialog(this), "ODReconhecedor");
+  ODReconhecedor->setOption(QFileDialog::DontUseNativeDialog);
+  ODReconhecedor->setWindowTitle(QStringLiteral("Selecione o Reconhecedor Síntatico"));
+  ODReconhecedor->setNameFilters({QStringLiteral("Biblioteca Tavo (*.tzl)"),
+                                  QStringLiteral("Biblioteca DLL (*.dll *.so)")});
+  ODReconhecedor->setFileMode(QFileDialog::ExistingFile);
+  ODReconhecedor->setAcceptMode(QFileDialog::AcceptOpen);
+
+  Organizar();
+
+  connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+  connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+  connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+  connect(BTAdicionar, &QPushButton::clicked, this, [this] { ExecutarComando(this, [this] { BTAdicionarClick(); }); });
+  connect(BTAtualizar, &QPushButton::clicked, this, [this] { ExecutarComando(this, [this] { BTAtualizarClick(); }); });
+  connect(Button5, &QPushButton::clicked, this, [this] { ExecutarComando(this, [this] { Button5Click(); }); });
+  connect(SBReconhecedor, &QToolButton::clicked, this,
+          [this] { ExecutarComando(this, [this] { SBReconhecedorClick(); }); });
+  connect(LBAssociacoes, &QListWidget::itemClicked, this, [this] { LBAssociacoesClick(); });
+  connect(EDExtensao, &QLineEdit::textChanged, this, [this] { EDExtensaoChange(); });
+}
+
+void TReconhecedores::Organizar() {
+  auto* linhas = new QVBoxLayout(GroupBox1);
+  linhas->addWidget(LBAssociacoes);
+
+  auto* edicao = new QGridLayout(GroupBox2);
+  edicao->addWidget(Label1, 0, 0);
+  edicao->addWidget(EDExtensao, 1, 0);
+  edicao->addWidget(CBPreCarga, 1, 1, 1, 2);
+  edicao->addWidget(Label2, 2, 0);
+  edicao->addWidget(EDReconhecedor, 3, 0, 1, 2);
+  edicao->addWidget(SBReconhecedor, 3, 2);
+  auto* botoes = new QVBoxLayout;
+  botoes->addWidget(BTAtualizar);
+  botoes->addWidget(BTAdicionar);
+  botoes->addWidget(Button5);
+  botoes->addStretch();
+  edicao->addLayout(botoes, 0, 3, 4, 1);
+  edicao->setColumnStretch(0, 1);
+  EDReconhecedor->setMinimumWidth(260);
+
+  auto* rodape = new QHBoxLayout;
+  rodape->addStretch();
+  rodape->addWidget(Button1);
+  rodape->addWidget(Button2);
+  rodape->addWidget(Button3);
+
+  auto* janela = new QVBoxLayout(this);
+  janela->addWidget(GroupBox1, 1);
+  janela->addWidget(GroupBox2);
+  janela->addLayout(rodape);
+
+  setTabOrder(Button1, Button2);
+  setTabOrder(Button2, Button3);
+  setTabOrder(Button3, LBAssociacoes);
+  setTabOrder(LBAssociacoes, EDExtensao);
+  setTabOrder(EDExtensao, EDReconhecedor);
+  setTabOrder(EDReconhecedor, BTAdicionar);
+  setTabOrder(BTAdicionar, Button5);
+  setTabOrder(Button5, BTAtualizar);
+  setTabOrder(BTAtualizar, CBPreCarga);
+
+  setFixedSize(QSize(480, 360).expandedTo(sizeHint()));
+  if (QScreen* tela = QGuiApplication::primaryScreen()) {
+    move(tela->availableGeometry().center() - rect().center());
+  }
+}
+
+QString TReconhecedores::TextoDaLinha(const std::string& extensao, const TExtensaoItem& item) {
+  QString texto = Texto(extensao) + QStringLiteral(" -> ") + Texto(item.Arquivo);
+  if (item.PreCarga) texto += QStringLiteral(" (Memória)");
+  return texto;
+}
+
+std::size_t TReconhecedores::Posicao(const std::string& extensao, bool& achou) const {
+  auto it = std::lower_bound(FItens.begin(), FItens.end(), extensao, [](const auto& entrada, const std::string& ext) {
+    return CompararExtensoes(entrada.first, ext) < 0;
+  });
+  achou = it != FItens.end() && CompararExtensoes(it->first, extensao) == 0;
+  return static_cast<std::size_t>(it - FItens.begin());
+}
+
+void TReconhecedores::LimparAssociacoes() {
+  FItens.clear();
+  LBAssociacoes->clear();
+}
+
+void TReconhecedores::AdicionarAssociacao(const std::string& extensao, const TExtensaoItem& item) {
+  bool achou = false;
+  std::size_t i = Posicao(extensao, achou);
+  if (achou) {
+    throw Exception("A extensão \"." + extensao +
+                    "\" já foi associada. Utilize o botão Atualizar para alterar o reconhecedor atual");
+  }
+  FItens.insert(FItens.begin() + static_cast<std::ptrdiff_t>(i), {extensao, item});
+  LBAssociacoes->insertItem(static_cast<int>(i), TextoDaLinha(extensao, item));
+}
+
+void TReconhecedores::AtualizarAssociacao(const std::string& extensao, const TExtensaoItem& item) {
+  bool achou = false;
+  std::size_t i = Posicao(extensao, achou);
+  if (!achou) NaoAssociada(extensao);
+  FItens[i].second = item;
+  LBAssociacoes->item(static_cast<int>(i))->setText(TextoDaLinha(FItens[i].first, item));
+}
+
+std::vector<Associacao> TReconhecedores::Associacoes() const {
+  std::vector<Associacao> linhas;
+  linhas.reserve(FItens.size());
+  for (const auto& [extensao, item] : FItens) linhas.push_back({extensao, item});
+  return linhas;
+}
+
+bool TReconhecedores::Executar() { return exec() == QDialog::Accepted; }
+
+void TReconhecedores::MostrarFalha(const std::string& mensagem) {
+  Mensagens().Avisar(this, Texto(mensagem), QMessageBox::Critical);
+}
+
+std::string TReconhecedores::ExtensaoDigitada() const { return Utf8(EDExtensao->text()); }
+
+TExtensaoItem TReconhecedores::ItemDosCampos() const {
+  return TExtensaoItem{Utf8(EDReconhecedor->text()), CBPreCarga->isChecked()};
+}
+
+void TReconhecedores::ValidarExtensao() const {
+  const QString extensao = EDExtensao->text();
+  // No module can be looked up under an empty extension: refused too.
+  if (extensao.isEmpty()) throw Exception("Informe a extensão do módulo");
+  if (extensao.startsWith(QLatin1Char('.'))) throw Exception("A extensão do módulo não pode começar com ponto(.)");
+}
+
+void TReconhecedores::BTAdicionarClick() {
+  ValidarExtensao();
+  AdicionarAssociacao(ExtensaoDigitada(), ItemDosCampos());
+}
+
+void TReconhecedores::BTAtualizarClick() { AtualizarAssociacao(ExtensaoDigitada(), ItemDosCampos()); }
+
+void TReconhecedores::Button5Click() {
+  const std::string extensao = ExtensaoDigitada();
+  bool achou = false;
+  std::size_t i = Posicao(extensao, achou);
+  if (!achou) NaoAssociada(extensao);
+  FItens.erase(FItens.begin() + static_cast<std::ptrdiff_t>(i));
+  delete LBAssociacoes->takeItem(static_cast<int>(i));
+}
+
+void TReconhecedores::LBAssociacoesClick() {
+  int linha = LBAssociacoes->currentRow();
+  if (linha < 0 || static_cast<std::size_t>(linha) >= FItens.size()) return;
+  const auto& [extensao, item] = FItens[static_cast<std::size_t>(linha)];
+  EDExtensao->setText(Texto(extensao));
+  CBPreCarga->setChecked(item.PreCarga);
+  EDReconhecedor->setText(Texto(item.Arquivo));
+}
+
+void TReconhecedores::EDExtensaoChange() {
+  // Extensions are typed in lower case, without blanks around them.
+  const QString texto = EDExtensao->text();
+  const QString limpo = SemBrancosNasPontas(texto.toLower());
+  if (limpo == texto) return;
+  int cursor = std::min(EDExtensao->cursorPosition(), static_cast<int>(limpo.size()));
+  EDExtensao->setText(limpo);
+  EDExtensao->setCursorPosition(cursor);
+}
+
+void TReconhecedores::SBReconhecedorClick() {
+  // The library's path keeps its case: the file system tells names apart.
+  const QString atual = EDReconhecedor->text();
+  if (!atual.isEmpty()) ODReconhecedor->selectFile(atual);
+  ODReconhecedor->selectNameFilter(ODReconhecedor->nameFilters().front());
+  if (ODReconhecedor->exec() != QDialog::Accepted) return;
+  const QStringList escolhidos = ODReconhecedor->selectedFiles();
+  if (!escolhidos.isEmpty()) EDReconhecedor->setText(QFileInfo(escolhidos.front()).absoluteFilePath());
+}
+
+void TReconhecedores::Button3Click() { Ajuda().MostrarTopico(QStringLiteral("registro.html")); }
+
+}  // namespace tavo
