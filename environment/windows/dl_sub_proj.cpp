@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "environment/windows/ajuda.h"
+
 
 namespace tavo {
 
@@ -92,7 +94,8 @@ QString TDLSubProj::Descricao() const { return EDDescricao->text(); }
 
 void TDLSubProj::EDNomeChange() { BTOK->setEnabled(!EDNome->text().isEmpty()); }
 
-void TDLSubProj::HelpBtnClick() {}  // PENDENTE ajuda
+// The dialog has no help topic of its own: the help opens on its contents.
+void TDLSubProj::HelpBtnClick() { Ajuda().MostrarConteudo(); }
 
 void TDLSubProj::showEvent(QShowEvent* evento) {
   QDialog::showEvent(evento);

@@ -23,6 +23,7 @@
 #include "environment/core/maker.h"
 #include "environment/core/opcoes_projeto.h"
 #include "environment/core/tab_compiladores.h"
+#include "environment/windows/ajuda.h"
 #include "environment/windows/debug_status.h"
 #include "environment/windows/dl_sub_proj.h"
 #include "environment/windows/editor.h"
@@ -459,6 +460,10 @@ TEST(NomeProjeto, OkFollowsTheName) {
   QTest::keyClick(d.EDNome, Qt::Key_Backspace);
   EXPECT_FALSE(d.BTOK->isEnabled());
   EXPECT_EQ(d.size(), QSize(313, 245));
+  d.HelpBtn->click();
+  EXPECT_TRUE(Ajuda().isVisible());
+  EXPECT_FALSE(Ajuda().PaginaAtual().isEmpty());
+  Ajuda().hide();
 }
 
 TEST(OpcoesProjeto, ExtensionsGetOneLeadingDot) {
