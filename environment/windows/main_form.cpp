@@ -5,11 +5,12 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScreen>
@@ -18,12 +19,17 @@
 #include <QToolButton>
 
 #include "engine/excecoes.h"
+#include "environment/core/depurador.h"
 #include "environment/windows/about_box.h"
 #include "environment/windows/ajuda.h"
+#include "environment/windows/dialogos_arquivo.h"
+#include "environment/windows/editor.h"
 #include "environment/windows/guarda.h"
 #include "environment/windows/icone_programa.h"
 #include "environment/windows/mensagens.h"
+#include "environment/windows/projeto.h"
 #include "environment/windows/reconhecedores.h"
+#include "environment/windows/tab_erros.h"
 
 namespace tavo {
 
@@ -39,26 +45,38 @@ TMainForm::TMainForm(std::string arquivoTabela) : arquivoTabela_(std::move(arqui
   setWindowIcon(IconePrograma());
   DefinirJanelaPrincipal(this);
 
-  ODAbrir = new QFileDialog(this, QStringLiteral("Abrir Arquivo"));
-  ODAbrir->setObjectName(QStringLiteral("ODAbrir"));
-  ODAbrir->setOption(QFileDialog::DontUseNativeDialog);
-  ODAbrir->setFileMode(QFileDialog::ExistingFile);
-  ODAbrir->setAcceptMode(QFileDialog::AcceptOpen);
-  ODAbrir->setNameFilters({QStringLiteral("Arquivos Tavo (*.tzp *.tzm)"), QStringLiteral("Projeto Tavo (*.tzp)"),
-                           QStringLiteral("Módulo Tavo (*.tzm)"), QStringLiteral("Arquivos Texto (*.txt)"),
-                           QStringLiteral("Todos Arquivos (*)")});
-  ODAbrir->setDirectory(QDir::currentPath());
-
   CriarMenus();
   CriarSpeedBar();
 
-  // The services, in their order; a failure of one is reported and the
-  // start-up goes on with the window as far as it was made.
-  ExecutarComando(nullptr, [this] { CarregarTabelaCompiladores(); });
+  // A failure is reported and the start-up goes on with the window as far
+  // as it was made.
+  ExecutarComando(nullptr, [this] { FormCreate(); });
 }
 
 TMainForm::~TMainForm() {
+  // Without a shut-down (a test's window): the services go, asking nothing.
+  FProjeto.reset();
+  if (FTabErros) FTabErros->DefinirEditor(nullptr);
+  FEditor.reset();
+  FTabErros.reset();
+  FDepurador.reset();
   if (JanelaPrincipal() == this) DefinirJanelaPrincipal(nullptr);
+}
+
+// The services, in their order; the registry last.
+void TMainForm::FormCreate() {
+  FEditor = std::make_unique<TEditor>();
+  FTabErros = std::make_unique<TTabErros>(nullptr, FEditor.get());
+  FDepurador.reset(new aDepurador(nullptr, &FTabErros->Saida()));
+  CarregarTabelaCompiladores();
+}
+
+Servicos TMainForm::ServicosAmbiente() const {
+  return Servicos{FEditor.get(), FTabErros.get(), FTabCompiladores.get(), FDepurador.get()};
+}
+
+void TMainForm::GarantirProjeto() {
+  if (!FProjeto) FProjeto = std::make_unique<aProjeto>(ServicosAmbiente(), nullptr);
 }
 
 // ---- menus and tool bar
@@ -299,7 +317,20 @@ void TMainForm::closeEvent(QCloseEvent* evento) {
   emit Fechada();
 }
 
+// A Cancel at a question stops the closing with the silent abort, leaving
+// what was not freed yet as it was.
 void TMainForm::FormClose() {
+  if (FProjeto) {
+    FProjeto->Liberar();
+    FProjeto.reset();
+  }
+  if (FEditor) {
+    FEditor->FecharTodos();
+    if (FTabErros) FTabErros->DefinirEditor(nullptr);
+    FEditor.reset();
+  }
+  FTabErros.reset();
+  FDepurador.reset();
   // A registry that cannot be written is reported; the closing goes on.
   ExecutarComando(this, [this] { SalvarTabelaCompiladores(); });
   FTabCompiladores.reset();
@@ -324,31 +355,89 @@ void TMainForm::DevolverFoco() {
 
 // ---- Arquivo
 
-void TMainForm::NovoModClick() {}
+TProjeto* TMainForm::JanelaProjeto() const { return FProjeto ? FProjeto->Janela() : nullptr; }
+
+void TMainForm::NoProjeto(void (TProjeto::*comando)()) {
+  if (TProjeto* janela = JanelaProjeto()) (janela->*comando)();
+}
+
+void TMainForm::NoEditor(void (TEditor::*comando)()) {
+  if (!FEditor) return;
+  ((*FEditor).*comando)();
+  if (FEditor->isVisible()) {
+    FEditor->activateWindow();
+    if (QWidget* pagina = FEditor->EditorAtivo()) pagina->setFocus();
+  }
+}
+
+void TMainForm::NovoModClick() {
+  if (FEditor) FEditor->Novo();
+}
 void TMainForm::SpeedButton3Click() { NovoModClick(); }
-void TMainForm::OnNovoProjeto() {}
+void TMainForm::OnNovoProjeto() {
+  GarantirProjeto();
+  FProjeto->Novo();
+}
 void TMainForm::AbrirClick() { AbrirArquivo(); }
 void TMainForm::SpeedButton2Click() { AbrirArquivo(); }
 
 void TMainForm::AbrirArquivo() {
-  ODAbrir->selectNameFilter(ODAbrir->nameFilters().front());
-  if (ODAbrir->exec() != QDialog::Accepted || ODAbrir->selectedFiles().isEmpty()) {
+  PedidoArquivo ODAbrir;
+  ODAbrir.modo = PedidoArquivo::Modo::Abrir;
+  ODAbrir.titulo = QStringLiteral("Abrir Arquivo");
+  ODAbrir.pasta = QDir::currentPath();
+  ODAbrir.filtro = QStringLiteral(
+      "Arquivos Tavo|*.tzp;*.tzm|Projeto Tavo|*.tzp|Módulo Tavo|*.tzm|Arquivos Texto|*.txt|Todos Arquivos|*.*");
+  ODAbrir.filtroInicial = 1;
+  const QStringList escolhidos = DialogosArquivo().Escolher(this, ODAbrir);
+  if (escolhidos.isEmpty()) {
     DevolverFoco();
     return;
   }
-  const QString arquivo = ODAbrir->selectedFiles().front();
-  (void)arquivo;
+  const QString arquivo = escolhidos.front();
+  if (QFileInfo(arquivo).suffix().compare(QStringLiteral("tzp"), Qt::CaseInsensitive) == 0) {
+    GarantirProjeto();
+    FProjeto->Abrir(arquivo.toStdString());
+  } else if (FEditor) {
+    FEditor->Abrir(arquivo);
+  }
 }
 
 void TMainForm::SalvarClick() {
-  if (FJanelaAtiva.isNull()) return;
+  QWidget* ativa = FJanelaAtiva;
+  if (ativa == nullptr) return;
+  if (JanelaProjeto() != nullptr && ativa == JanelaProjeto()) {
+    FProjeto->Salvar();
+  } else if (FEditor && ativa == FEditor.get()) {
+    FEditor->SalvarAtivo();
+  }
   DevolverFoco();
 }
 
-void TMainForm::SalvarTudoClick() { DevolverFoco(); }
-void TMainForm::SalvarModComoClick() { DevolverFoco(); }
-void TMainForm::SalvarProjComoClick() {}
-void TMainForm::FecharClick() {}
+void TMainForm::SalvarTudoClick() {
+  if (FProjeto) FProjeto->Salvar();
+  if (FEditor) FEditor->SalvarTodos();
+  DevolverFoco();
+}
+
+void TMainForm::SalvarModComoClick() {
+  if (FEditor) FEditor->SalvarComo();
+  DevolverFoco();
+}
+
+void TMainForm::SalvarProjComoClick() {
+  if (FProjeto) FProjeto->SalvarComo();
+}
+
+void TMainForm::FecharClick() {
+  QWidget* ativa = FJanelaAtiva;
+  if (ativa == nullptr) return;
+  if (JanelaProjeto() != nullptr && ativa == JanelaProjeto()) {
+    FProjeto->Fechar();
+  } else if (FEditor && ativa == FEditor.get()) {
+    FEditor->Esconder();
+  }
+}
 
 void TMainForm::CompiladorClick() {
   if (!FTabCompiladores) return;
@@ -383,44 +472,66 @@ void TMainForm::OnSair() { close(); }
 
 // ---- Editar
 
-void TMainForm::MMVoltarClick() {}
-void TMainForm::MMRecortarClick() {}
-void TMainForm::MMCopiarClick() {}
-void TMainForm::MMColarClick() {}
-void TMainForm::MMLimparClick() {}
-void TMainForm::MMSelecionarTudoClick() {}
+void TMainForm::MMVoltarClick() { NoEditor(&TEditor::Voltar); }
+void TMainForm::MMRecortarClick() { NoEditor(&TEditor::Recortar); }
+void TMainForm::MMCopiarClick() { NoEditor(&TEditor::Copiar); }
+void TMainForm::MMColarClick() { NoEditor(&TEditor::Colar); }
+void TMainForm::MMLimparClick() { NoEditor(&TEditor::Limpar); }
+void TMainForm::MMSelecionarTudoClick() { NoEditor(&TEditor::SelecionarTudo); }
 
 // ---- Projeto and Execução
 
-void TMainForm::MIAdicModuloClick() {}
-void TMainForm::MIAdicSubProjetoClick() {}
-void TMainForm::MIRemoverClick() {}
-void TMainForm::MICompilarModuloClick() {}
-void TMainForm::MICompilarProjetoClick() {}
-void TMainForm::MIChecarModuloClick() {}
-void TMainForm::MiChecarProjetoClick() {}
-void TMainForm::MIMontarClick() {}
-void TMainForm::MICodigoFonteClick() {}
-void TMainForm::MIInformacaoClick() {}
-void TMainForm::MIExpandirClick() {}
-void TMainForm::MIComprimirClick() {}
-void TMainForm::MIOpcoesClick() {}
-void TMainForm::MIExecutarClick() {}
-void TMainForm::MIExecutarPPClick() {}
+void TMainForm::MIAdicModuloClick() { NoProjeto(&TProjeto::AdicionarModulo); }
+void TMainForm::MIAdicSubProjetoClick() { NoProjeto(&TProjeto::AdicionarSubProjeto); }
+void TMainForm::MIRemoverClick() { NoProjeto(&TProjeto::RemoverItem); }
+void TMainForm::MICompilarModuloClick() { NoProjeto(&TProjeto::CompilarModulo); }
+void TMainForm::MICompilarProjetoClick() { NoProjeto(&TProjeto::CompilarProjeto); }
+void TMainForm::MIChecarModuloClick() { NoProjeto(&TProjeto::ChecarModulo); }
+void TMainForm::MiChecarProjetoClick() { NoProjeto(&TProjeto::ChecarProjeto); }
+void TMainForm::MIMontarClick() { NoProjeto(&TProjeto::Montar); }
+void TMainForm::MICodigoFonteClick() { NoProjeto(&TProjeto::GerarCodigoFonte); }
+void TMainForm::MIInformacaoClick() { NoProjeto(&TProjeto::EditarItem); }
+void TMainForm::MIExpandirClick() { NoProjeto(&TProjeto::Expandir); }
+void TMainForm::MIComprimirClick() { NoProjeto(&TProjeto::Comprimir); }
+void TMainForm::MIOpcoesClick() { NoProjeto(&TProjeto::EditarOpcoes); }
+void TMainForm::MIExecutarClick() { NoProjeto(&TProjeto::Executar); }
+void TMainForm::MIExecutarPPClick() { NoProjeto(&TProjeto::ExecutarPassoAPasso); }
 
 // ---- Janelas
 
-void TMainForm::MIJProjetoClick() {}
-void TMainForm::MIJEditorClick() {}
-void TMainForm::MIJMensagensClick() {}
-void TMainForm::MIJOrganizarClick() { Organizar(); }
-void TMainForm::FecharTodas1Click() {}
+void TMainForm::MIJProjetoClick() {
+  if (FProjeto) FProjeto->Mostrar();
+}
+
+void TMainForm::MIJEditorClick() {
+  if (FEditor) FEditor->Mostrar();
+}
+
+void TMainForm::MIJMensagensClick() {
+  if (!FTabErros) return;
+  FTabErros->show();
+  FTabErros->raise();
+  FTabErros->activateWindow();
+}
+
+void TMainForm::MIJOrganizarClick() {
+  Organizar();
+  if (FProjeto) FProjeto->Organizar();
+  if (FEditor) FEditor->Organizar();
+}
+
+void TMainForm::FecharTodas1Click() {
+  if (FProjeto) FProjeto->Fechar();
+  if (FEditor) FEditor->Esconder();
+}
 
 // ---- Ajuda
 
 void TMainForm::HelpContents() { Ajuda().MostrarConteudo(); }
 void TMainForm::HelpSearch() { Ajuda().MostrarPesquisa(); }
 void TMainForm::HelpHowToUse() { Ajuda().MostrarComoUsar(); }
+
+void TMainForm::DefinirAboutBox(TAboutBox* sobre) { FAboutBox = sobre; }
 
 void TMainForm::HelpAbout() {
   if (FAboutBox.isNull()) return;

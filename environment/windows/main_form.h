@@ -20,9 +20,9 @@
 #include "engine/componente.h"
 #include "environment/core/tab_compiladores.h"
 #include "environment/windows/janela_principal.h"
+#include "environment/windows/servicos.h"
 
 class QAction;
-class QFileDialog;
 class QMenu;
 class QToolBar;
 class QToolButton;
@@ -30,6 +30,11 @@ class QToolButton;
 namespace tavo {
 
 class TAboutBox;
+class TEditor;
+class TProjeto;
+class TTabErros;
+class aDepurador;
+class aProjeto;
 
 inline constexpr const char* kTituloAplicacao = "Ambiente Integrado de Desenvolvimento Tavo 1.0.0";
 inline constexpr const char* kTituloPrincipal = "Ambiente Integrado de Desenvolvimento Tavo 1.2.2";
@@ -49,12 +54,17 @@ class TMainForm : public QMainWindow, public IJanelaPrincipal {
   void HabilitarComandoEdicao(ComandoEdicao comando, bool habilitado) override;
 
   // The about window that "Sobre..." shows (the program makes it).
-  void DefinirAboutBox(TAboutBox* sobre) { FAboutBox = sobre; }
+  void DefinirAboutBox(TAboutBox* sobre);
 
   // Puts the window at the top of the screen, full width, 80 pixels high.
   void Organizar();
 
   // The services, for the windows that use them and for tests.
+  Servicos ServicosAmbiente() const;
+  TEditor* Editor() const { return FEditor.get(); }
+  TTabErros* TabErros() const { return FTabErros.get(); }
+  aDepurador* Depurador() const { return FDepurador.get(); }
+  aProjeto* Projeto() const { return FProjeto.get(); }
   aTabCompiladores* TabCompiladores() const { return FTabCompiladores.get(); }
   QWidget* JanelaAtiva() const { return FJanelaAtiva; }
   const std::string& ArquivoTabela() const { return arquivoTabela_; }
@@ -77,12 +87,20 @@ class TMainForm : public QMainWindow, public IJanelaPrincipal {
   void Executar(void (TMainForm::*comando)());
 
   // Start-up and shut-down.
+  void FormCreate();
+  void GarantirProjeto();
   void CarregarTabelaCompiladores();
   void FormClose();
   void SalvarTabelaCompiladores();
 
   // Focus back to the active document window when it is visible.
   void DevolverFoco();
+  // The project window, when a project holder with a window exists.
+  TProjeto* JanelaProjeto() const;
+  // Runs a command of the project window, when there is one.
+  void NoProjeto(void (TProjeto::*comando)());
+  // Runs an edit command of the editor, then gives it the focus.
+  void NoEditor(void (TEditor::*comando)());
 
   // Arquivo
   void NovoModClick();
@@ -136,12 +154,15 @@ class TMainForm : public QMainWindow, public IJanelaPrincipal {
   void HelpAbout();
 
   std::string arquivoTabela_;
+  std::unique_ptr<aProjeto> FProjeto;
+  std::unique_ptr<TEditor> FEditor;
+  std::unique_ptr<TTabErros> FTabErros;
+  Possuido<aDepurador> FDepurador;
   Possuido<aTabCompiladores> FTabCompiladores;
   QPointer<QWidget> FJanelaAtiva;
   QPointer<TAboutBox> FAboutBox;
 
   QToolBar* SpeedBar = nullptr;
-  QFileDialog* ODAbrir = nullptr;
   std::map<ComandoEdicao, QAction*> itensEdicao_;
   bool organizando_ = false;
 };
