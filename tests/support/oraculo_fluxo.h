@@ -1,6 +1,7 @@
 // The independent encoder and decoder of component streams (two small Free
-// Pascal programs kept outside the repository). Built once per build tree;
-// tests that need it skip when fpc or its sources are absent.
+// Pascal programs kept outside the repository, in the folder that the CMake
+// cache variable TAVO_STREAM_ORACLE_DIR names). Built once per build tree;
+// tests that need it skip, saying why, when fpc or its sources are absent.
 #pragma once
 
 #include <unistd.h>
@@ -16,10 +17,15 @@ namespace tavo::teste {
 
 class OraculoFluxo {
  public:
-  // nullptr when the oracle cannot be had on this machine.
+  // nullptr when the oracle cannot be had on this machine; Ausencia() then
+  // says why.
   static const OraculoFluxo* Obter() {
     static const std::optional<OraculoFluxo> oraculo = Construir();
     return oraculo ? &*oraculo : nullptr;
+  }
+  static const std::string& Ausencia() {
+    Obter();
+    return Motivo();
   }
 
   // Binary streams to their text form (bin2txt -raw); nullopt when the
@@ -35,28 +41,32 @@ class OraculoFluxo {
 
   static std::optional<OraculoFluxo> Construir() {
     namespace fs = std::filesystem;
-    if (std::system("command -v fpc >/dev/null 2>&1") != 0) return std::nullopt;
-    fs::path fontes;
-    for (fs::path p : {fs::path(TAVO_SOURCE_DIR "/../shared/tools/stream-oracle"),
-                       fs::path("/work/shared/tools/stream-oracle")})
-      if (fs::exists(p / "build.sh")) {
-        fontes = p;
-        break;
-      }
-    if (fontes.empty()) return std::nullopt;
+    if (std::system("command -v fpc >/dev/null 2>&1") != 0) return Falta("Free Pascal (fpc) is not installed");
+    const fs::path fontes(TAVO_STREAM_ORACLE_DIR);
+    if (!fs::exists(fontes / "build.sh"))
+      return Falta("no build.sh in " + fontes.string() + " (set the CMake cache variable TAVO_STREAM_ORACLE_DIR)");
     fs::path destino = fs::path(TAVO_BINARY_DIR) / "stream-oracle";
     if (!Pronto(destino)) {
       // Built aside and renamed into place: test processes run in parallel.
       std::string modelo = (fs::path(TAVO_BINARY_DIR) / "stream-oracle.XXXXXX").string();
-      if (::mkdtemp(modelo.data()) == nullptr) return std::nullopt;
+      if (::mkdtemp(modelo.data()) == nullptr) return Falta("no temporary folder in the build tree");
       std::string cmd = "sh '" + (fontes / "build.sh").string() + "' '" + modelo + "' >/dev/null 2>&1";
       bool ok = std::system(cmd.c_str()) == 0 && Pronto(modelo);
       std::error_code ec;
       if (ok) fs::rename(modelo, destino, ec);
       fs::remove_all(modelo, ec);
     }
-    if (!Pronto(destino)) return std::nullopt;
+    if (!Pronto(destino)) return Falta("building it from " + fontes.string() + " failed");
     return OraculoFluxo(destino);
+  }
+
+  static std::string& Motivo() {
+    static std::string motivo;
+    return motivo;
+  }
+  static std::optional<OraculoFluxo> Falta(const std::string& motivo) {
+    Motivo() = "stream oracle unavailable: " + motivo;
+    return std::nullopt;
   }
 
   static bool Pronto(const std::filesystem::path& p) {
@@ -89,4 +99,4 @@ class OraculoFluxo {
 
 #define EXIGIR_ORACULO(o)                                                                     \
   const ::tavo::teste::OraculoFluxo* o = ::tavo::teste::OraculoFluxo::Obter();               \
-  if (o == nullptr) GTEST_SKIP() << "stream oracle unavailable: needs fpc and shared/tools/stream-oracle"
+  if (o == nullptr) GTEST_SKIP() << ::tavo::teste::OraculoFluxo::Ausencia()
