@@ -90,12 +90,9 @@ void aCadeiaEntrada::NovaLinha(ContextoThread& ctx) {
 bool aCadeiaEntrada::Executar() { return Ler(Contexto()); }
 bool aCadeiaEntrada::AvancarAtomo() { return Ler(Contexto()); }
 
-void aCadeiaEntrada::EmpilharAtomo(int32_t Atomo) {
-  ++topo_;
-  if (pilha_.size() < static_cast<std::size_t>(topo_) + 1)
-    pilha_.push_back(Atomo);
-  else
-    pilha_[static_cast<std::size_t>(topo_)] = Atomo;
+void aCadeiaEntrada::EmpilharNovaCelula(int32_t Atomo) {
+  pilha_.push_back(Atomo);
+  topo_ = static_cast<int32_t>(pilha_.size()) - 1;
 }
 
 void aCadeiaEntrada::GuardarImagem(int32_t fim) {

@@ -35,7 +35,16 @@ class TAVO_API aCadeiaEntrada : public aSubMaquina {
 
   // The top pushed atom, else the current character's code.
   int32_t AtomoCorrente() const { return topo_ >= 0 ? pilha_[static_cast<std::size_t>(topo_)] : Bloco()[posicao_]; }
-  void EmpilharAtomo(int32_t Atomo);
+  // Pushes onto the reused cells; a cell is made only when all are in use.
+  void EmpilharAtomo(int32_t Atomo) {
+    auto topo = static_cast<std::size_t>(topo_ + 1);
+    if (topo < pilha_.size()) {
+      pilha_[topo] = Atomo;
+      topo_ = static_cast<int32_t>(topo);
+    } else {
+      EmpilharNovaCelula(Atomo);
+    }
+  }
   // Transitions taken in a row without consuming a character (empty
   // transitions, calls, pushed atoms and the end marker consumed). A run past
   // the limit keeps taking transitions on the end marker, or on empty
@@ -131,6 +140,7 @@ class TAVO_API aCadeiaEntrada : public aSubMaquina {
   void IgnorarConsumido();
   void ProximoBloco();
   void NovaLinha(ContextoThread& ctx);
+  void EmpilharNovaCelula(int32_t Atomo);
 
   std::vector<int32_t> pilha_;  // cells made on demand, reused until reopened
   int32_t topo_ = -1;

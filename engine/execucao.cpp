@@ -17,6 +17,8 @@
 // works on held (aTransicao::Reter): code that deletes it, even its own
 // action, frees nothing that the step still reads. Nothing is allocated per
 // step; the step and the loop live together so that the step is inlined.
+#include <cstring>
+
 #include "engine/acao_adaptativa.h"
 #include "engine/aninhamento.h"
 #include "engine/cadeia_entrada.h"
@@ -163,7 +165,9 @@ void ChamarRotina(const aEstado& estado, Execucao& ex, aRotinaSemantica rotina, 
 
 // Actions or a routine will run: code that may delete the transition.
 bool RodaCodigo(const aTransicao& t) {
-  return t.AcaoPre != nullptr || t.AcaoPos != nullptr || t.EnderecoRotina != nullptr;
+  // One test of the three pointers together: most transitions run nothing.
+  return (reinterpret_cast<uintptr_t>(t.AcaoPre) | reinterpret_cast<uintptr_t>(t.AcaoPos) |
+          reinterpret_cast<uintptr_t>(t.EnderecoRotina)) != 0;
 }
 
 // The post action, then the semantic routine, of the transition being taken.
@@ -263,14 +267,35 @@ TAVO_EM_LINHA aEstado* Passo(aEstado& estado, Execucao& ex) {
   }
 }
 
+[[noreturn]] __attribute__((noinline)) void ReportarSemMaquinaEntrada(const aSubMaquina& maquina) {
+  ReportarErro(RegistroDaMaquina(&maquina), 1, 1, 1, erMaquinaEntradaInexistente(maquina.NomeMaquinaEntrada, maquina.Nome()));
+}
+
+// The name by which a machine reads the input string. Compared by length
+// first and then as two words, so that telling a scanner from a parser at
+// each run costs a few instructions and no call.
+bool NomeDaEntrada(const std::string& nome) {
+  constexpr char Nome[] = "CadeiaEntrada";
+  return nome.size() == sizeof Nome - 1 && std::memcmp(nome.data(), Nome, sizeof Nome - 1) == 0;
+}
+
 // The machine that produces `maquina`'s atoms: the thread's input string for
 // a character-level machine (whatever input string it was bound to before),
 // else the machine bound by name.
 aSubMaquina* MaquinaEntradaDe(const aSubMaquina& maquina, aCadeiaEntrada& entrada) {
-  if (maquina.NomeMaquinaEntrada == "CadeiaEntrada") return &entrada;
+  if (NomeDaEntrada(maquina.NomeMaquinaEntrada)) return &entrada;
   aSubMaquina* m = maquina.FMaquinaEntrada;
-  if (m != nullptr && m->Nome() == "CadeiaEntrada") return &entrada;
+  if (m != nullptr && NomeDaEntrada(m->Nome())) return &entrada;
   return m;
+}
+
+// The machine that produces `maquina`'s atoms in the calling thread.
+// Without an input string nothing can run: the abort erEntradaInexistente.
+aSubMaquina& ResolverEntrada(const aSubMaquina& maquina, aCadeiaEntrada* entrada) {
+  if (entrada == nullptr) throw EAbort(std::string(erEntradaInexistente));
+  aSubMaquina* maquinaEntrada = MaquinaEntradaDe(maquina, *entrada);
+  if (maquinaEntrada == nullptr) ReportarSemMaquinaEntrada(maquina);
+  return *maquinaEntrada;
 }
 
 // The reports of a run, kept out of the loop and the step: each level of
@@ -279,9 +304,6 @@ aSubMaquina* MaquinaEntradaDe(const aSubMaquina& maquina, aCadeiaEntrada& entrad
   ReportarErro(RegistroDaMaquina(&maquina), 1, 1, 1, "O Estado Inicial Não Foi Definido na Sub Máquina " + maquina.Nome());
 }
 
-[[noreturn]] __attribute__((noinline)) void ReportarSemMaquinaEntrada(const aSubMaquina& maquina) {
-  ReportarErro(RegistroDaMaquina(&maquina), 1, 1, 1, erMaquinaEntradaInexistente(maquina.NomeMaquinaEntrada, maquina.Nome()));
-}
 
 // Control of the thread while a machine runs: given back, with the machine
 // charged, when it accepts; handed back uncharged when an abort passes.
@@ -329,11 +351,9 @@ void PrimeiraLeitura(Execucao& ex) {
 Execucao PrepararExecucao(aSubMaquina& maquina) {
   ContextoThread& ctx = Contexto();
   aCadeiaEntrada* entrada = ctx.CadeiaEntradaAtual;
-  if (entrada == nullptr) throw EAbort(std::string(erEntradaInexistente));
-  aSubMaquina* maquinaEntrada = MaquinaEntradaDe(maquina, *entrada);
-  if (maquinaEntrada == nullptr) ReportarSemMaquinaEntrada(maquina);
+  aSubMaquina& maquinaEntrada = ResolverEntrada(maquina, entrada);
   aCallBackProcs* cb = ctx.CallBackProcsAtual;
-  return Execucao{ctx, maquina, *entrada, *maquinaEntrada, cb != nullptr && cb->PassoDepuracao};
+  return Execucao{ctx, maquina, *entrada, maquinaEntrada, cb != nullptr && cb->PassoDepuracao};
 }
 
 }  // namespace
@@ -369,8 +389,7 @@ bool aSubMaquina::Executar() {
 }
 
 bool aSubMaquina::AvancarAtomo() {
-  Execucao ex = PrepararExecucao(*this);
-  ex.maquinaEntrada.AvancarAtomo();
+  ResolverEntrada(*this, Contexto().CadeiaEntradaAtual).AvancarAtomo();
   return Executar();
 }
 
