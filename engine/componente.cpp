@@ -29,15 +29,20 @@ void TComponent::SetName(const std::string& nome) {
     if (outro != nullptr && outro != this)
       throw EComponentError("A component named " + nome + " already exists");
   }
-  if (owner_ != nullptr && !name_.empty()) owner_->porNome_.erase(name_);
+  if (owner_ != nullptr && !name_.empty()) owner_->porNome_->erase(name_);
   name_ = nome;
-  if (owner_ != nullptr && !name_.empty()) owner_->porNome_[name_] = this;
+  if (owner_ != nullptr && !name_.empty()) owner_->Indexar(this);
+}
+
+void TComponent::Indexar(TComponent* c) {
+  if (!porNome_) porNome_ = std::make_unique<IndiceNomes>();
+  (*porNome_)[c->name_] = c;
 }
 
 TComponent* TComponent::FindComponent(std::string_view nome) const {
-  if (nome.empty()) return nullptr;
-  auto it = porNome_.find(nome);
-  return it == porNome_.end() ? nullptr : it->second;
+  if (nome.empty() || !porNome_) return nullptr;
+  auto it = porNome_->find(nome);
+  return it == porNome_->end() ? nullptr : it->second;
 }
 
 std::string TComponent::ClassName() const { return "TComponent"; }
@@ -60,15 +65,15 @@ void TComponent::InsertComponent(TComponent* c) {
   if (c->owner_ != nullptr) c->owner_->RemoveComponent(c);
   c->owner_ = this;
   components_.push_back(c);
-  if (!c->name_.empty()) porNome_[c->name_] = c;
+  if (!c->name_.empty()) Indexar(c);
 }
 
 void TComponent::RemoveComponent(TComponent* c) {
   auto it = std::find(components_.rbegin(), components_.rend(), c);
   if (it != components_.rend()) components_.erase(std::next(it).base());
-  if (!c->name_.empty()) {
-    auto p = porNome_.find(c->name_);
-    if (p != porNome_.end() && p->second == c) porNome_.erase(p);
+  if (!c->name_.empty() && porNome_) {
+    auto p = porNome_->find(c->name_);
+    if (p != porNome_->end() && p->second == c) porNome_->erase(p);
   }
   c->owner_ = nullptr;
 }

@@ -66,12 +66,18 @@ class TAVO_API TComponent {
   void DestroyComponents();
 
  private:
+  using IndiceNomes = std::unordered_map<std::string, TComponent*, HashNome, IgualNome>;
+
   void RemoveComponent(TComponent* c);
+  void Indexar(TComponent* c);
 
   TComponent* owner_;
   std::string name_;
   std::vector<TComponent*> components_;
-  std::unordered_map<std::string, TComponent*, HashNome, IgualNome> porNome_;
+  // The named components by name; made when the first one arrives, so that
+  // a component without named children (a transition, most states) carries
+  // one pointer instead of an empty table.
+  std::unique_ptr<IndiceNomes> porNome_;
 };
 
 // Deletes a component and everything it owns.
