@@ -44,9 +44,8 @@ struct Execucao {
   // The thread's record had a step handler when the run started (hosts
   // install handlers between runs); without one the step asks nothing.
   bool depurando;
-
   // The machine's atoms are the characters of the input.
-  bool LeCaracteres() const { return &maquinaEntrada == &entrada; }
+  bool leCaracteres;
 };
 
 constexpr int32_t AtomoVazio = 0;
@@ -183,8 +182,8 @@ void Terminar(const aEstado& estado, Execucao& ex, const aTransicao& t) {
 // scanner scans the next token). Reading a character runs nothing that reads
 // the mark (at most the new-line handler), so there the mark goes first: the
 // inlined loop then keeps fewer values across the read.
-TAVO_EM_LINHA void Consumir(aEstado& estado, Execucao& ex, bool retornou, bool final) {
-  if (retornou || ex.LeCaracteres()) {
+TAVO_EM_LINHA void Consumir(aEstado& estado, Execucao& ex, bool leCaracteres, bool retornou, bool final) {
+  if (retornou || leCaracteres) {
     estado.EstadoFinal = final;
     ex.entrada.Ler(ex.ctx);
   } else {
@@ -221,7 +220,9 @@ aTransicao* EscolherTransicao(aEstado& estado, Execucao& ex, TransicaoRetida& re
 // One step from `estado`, a state of ex.maquina: the next state, or nullptr
 // when the machine's run ends here. A transition that runs no code takes the
 // short way.
-TAVO_EM_LINHA aEstado* Passo(aEstado& estado, Execucao& ex) {
+// `depurando` and `leCaracteres` are those of `ex`, handed in by value so
+// that the inlined loop keeps them in registers across its steps.
+TAVO_EM_LINHA aEstado* Passo(aEstado& estado, Execucao& ex, bool depurando, bool leCaracteres) {
   ContextoThread& ctx = ex.ctx;
   aCadeiaEntrada& entrada = ex.entrada;
   TransicaoRetida retida;
@@ -229,7 +230,7 @@ TAVO_EM_LINHA aEstado* Passo(aEstado& estado, Execucao& ex) {
   for (;;) {
     int32_t atomo = entrada.AtomoCorrente();
     aTransicao* t = estado.ObterTransicaoAtomo(atomo);
-    if (ex.depurando) ChamarDepurador(ctx);
+    if (depurando) ChamarDepurador(ctx);
     if (t == nullptr || RodaCodigo(*t)) {
       t = EscolherTransicao(estado, ex, retida, t, atomo);
       if (t == nullptr) return nullptr;
@@ -257,7 +258,7 @@ TAVO_EM_LINHA aEstado* Passo(aEstado& estado, Execucao& ex) {
     ctx.EstadoEmpilhado = proximo;
     if (atomo != AtomoVazio) {
       bool final = proximo == nullptr;
-      Consumir(estado, ex, retornou, final);
+      Consumir(estado, ex, leCaracteres, retornou, final);
     } else {
       entrada.ContarPassoSemAvanco();
       estado.EstadoFinal = proximo == nullptr;
@@ -329,8 +330,8 @@ class Controle {
 // Empties the image of the entry machine when `limpar` holds. The input
 // string takes no branch on it: in a lexer it follows the text, and a
 // mispredicted branch costs more than the rest of the step.
-TAVO_EM_LINHA void LimparImagemDaEntrada(Execucao& ex, bool limpar) {
-  if (ex.LeCaracteres())
+TAVO_EM_LINHA void LimparImagemDaEntrada(Execucao& ex, bool leCaracteres, bool limpar) {
+  if (leCaracteres)
     ex.entrada.EsvaziarImagemSe(limpar);
   else if (limpar)
     ex.maquinaEntrada.LimparImagem();
@@ -353,7 +354,7 @@ Execucao PrepararExecucao(aSubMaquina& maquina) {
   aCadeiaEntrada* entrada = ctx.CadeiaEntradaAtual;
   aSubMaquina& maquinaEntrada = ResolverEntrada(maquina, entrada);
   aCallBackProcs* cb = ctx.CallBackProcsAtual;
-  return Execucao{ctx, maquina, *entrada, maquinaEntrada, cb != nullptr && cb->PassoDepuracao};
+  return Execucao{ctx, maquina, *entrada, maquinaEntrada, cb != nullptr && cb->PassoDepuracao, &maquinaEntrada == entrada};
 }
 
 }  // namespace
@@ -365,19 +366,21 @@ bool aSubMaquina::Executar() {
   ContextoThread& ctx = ex.ctx;
   GuardaAninhamento nivel(ctx, this);
   Controle controle(ctx, *this);
-  LimparImagemDaEntrada(ex, true);
+  const bool depurando = ex.depurando;
+  const bool leCaracteres = ex.leCaracteres;
+  LimparImagemDaEntrada(ex, leCaracteres, true);
   EstadoCorrente = EstadoInicial;
   ctx.MaquinaAtual = this;
   ctx.DirecaoPilha = DirecaoInicio;
-  if (ctx.PrimeiraLeitura && !ex.LeCaracteres()) PrimeiraLeitura(ex);
+  if (ctx.PrimeiraLeitura && !leCaracteres) PrimeiraLeitura(ex);
 
-  aEstado* proximo = Passo(*EstadoCorrente, ex);
+  aEstado* proximo = Passo(*EstadoCorrente, ex, depurando, leCaracteres);
   while (proximo != nullptr) {
-    LimparImagemDaEntrada(ex, GerarImagemAtomo && proximo == EstadoInicial);
+    LimparImagemDaEntrada(ex, leCaracteres, GerarImagemAtomo && proximo == EstadoInicial);
     EstadoCorrente = proximo;
     ctx.DirecaoPilha = ctx.MaquinaAtual == this ? DirecaoContinua : DirecaoRetorno;
     ctx.MaquinaAtual = this;
-    proximo = Passo(*EstadoCorrente, ex);
+    proximo = Passo(*EstadoCorrente, ex, depurando, leCaracteres);
   }
 
   if (EstadoCorrente->EstadoFinal) {
@@ -398,7 +401,7 @@ aEstado* aEstado::ExecutarPasso() {
   if (maquina == nullptr) throw Exception("O estado " + Nome() + " não pertence a uma sub máquina");
   Execucao ex = PrepararExecucao(*maquina);
   Controle controle(ex.ctx, *maquina);
-  aEstado* proximo = Passo(*this, ex);
+  aEstado* proximo = Passo(*this, ex, ex.depurando, ex.leCaracteres);
   controle.Devolver();
   return proximo;
 }
