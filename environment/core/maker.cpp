@@ -60,6 +60,12 @@ aMaker::aMaker(IStatus* status, ITabErros* tabErros, std::vector<std::string> mo
       tabCompiladores_(tabCompiladores),
       editor_(editor),
       opcoes_(new aOpcoesProjeto(nullptr)) {
+  // Without a registry the environment's own extension is still compiled in
+  // process, as an empty registry does.
+  if (tabCompiladores_ == nullptr) {
+    tabelaVazia_.reset(new aTabCompiladores(nullptr));
+    tabCompiladores_ = tabelaVazia_.get();
+  }
   for (const std::string& modulo : modulos) modulos_.push_back(Absoluto(modulo));
   if (opcoes != nullptr) {
     opcoes_->MaquinaInicial = opcoes->MaquinaInicial;
@@ -222,7 +228,7 @@ void aMaker::CompilarArquivo(const std::string& arquivo) {
   }
   compilador_.reset();
   std::string extensao = fs::path(arquivo).extension().string();
-  loader_ = tabCompiladores_ != nullptr ? tabCompiladores_->ObterReconhecedor(extensao) : ReconhecedorObtido{};
+  loader_ = tabCompiladores_->ObterReconhecedor(extensao);
   if (!loader_) {
     MostrarMensagem("A extensão \"" + extensao + "\" não possui um compilador para seu reconhecimento.");
     return;

@@ -8,10 +8,10 @@
 // goes to the error list and the progress window through ITabErros and
 // IStatus, whose adapters run each call on the main thread.
 //
-// How a requester uses it (main thread), with the windows' adapters of
-// TStatus, TTabErros and the editor (windows/saida_janelas.h):
-//   aMaker maker(&status, &tabErros, modulos, nome, arquivo, mostrar, acao,
-//                tabCompiladores, &editor, &opcoes);
+// How a requester uses it (main thread), with the main-thread faces of the
+// windows and of the editor (windows/saida_janelas.h):
+//   aMaker maker(&tstatus.Saida(), &ttabErros.Saida(), modulos, nome,
+//                arquivo, mostrar, acao, tabCompiladores, &editor, &opcoes);
 //   ExibirConstrucao(tstatus, maker);   // windows/status.h: starts the
 //       // thread, shows the window modally (Cancel asks the build to stop
 //       // and shows it again), then waits for the thread's end
@@ -58,10 +58,11 @@ class aMaker {
   // compile order; they and the output directory of `opcoes` are made
   // absolute here, against the current directory (the project's folder).
   // `opcoes` is copied. `mostrar` is false only for acPrepararExecucao.
-  // `tabErros`, `status` and `editor` may be null (no error list, no
-  // progress window, no editor); all three are called from worker threads,
-  // so they must make their calls on the main thread (the windows' adapters
-  // do). The pointers passed must outlive the build thread.
+  // `tabErros`, `status`, `editor` and `tabCompiladores` may be null (no
+  // error list, no progress window, no editor, an empty registry). The
+  // first three are called from worker threads, so they must make their
+  // calls on the main thread (the windows' adapters do). The pointers
+  // passed must outlive the build thread.
   aMaker(IStatus* status, ITabErros* tabErros, std::vector<std::string> modulos, std::string nomeProjeto,
          std::string arquivoProjeto, bool mostrar, std::uint8_t acao, aTabCompiladores* tabCompiladores,
          IEditorModulos* editor, const aOpcoesProjeto* opcoes);
@@ -123,6 +124,7 @@ class aMaker {
   bool mostrar_;
   std::uint8_t acao_;
   aTabCompiladores* tabCompiladores_;
+  Possuido<aTabCompiladores> tabelaVazia_;  // stands in for a registry not given
   IEditorModulos* editor_;
   // The project's options with the output directory made absolute: compile,
   // link and source generation write where the build started, whatever the

@@ -103,7 +103,7 @@ class TStatus : public QDialog {
   QString acao_;
   QString nomeProjeto_;
   QString compilador_;
-  std::chrono::steady_clock::time_point inicio_;
+  std::chrono::steady_clock::time_point inicio_ = std::chrono::steady_clock::now();
   int resultadoBotao_ = kCancelar;
   bool fimRecebido_ = false;  // the end message came before the window was shown
   std::unique_ptr<IStatus> saida_;

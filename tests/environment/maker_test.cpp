@@ -313,10 +313,11 @@ TEST_F(Construcao, SourceGenerationPutsTheCurrentDirectoryBack) {
 }
 
 // A stop request does not shorten the build: every module is compiled.
+// (No registry given: the environment's own modules compile in process.)
 TEST_F(Construcao, AStopRequestDoesNotShortenTheBuild) {
   for (const auto& [arquivo, texto] : Projetos.at("tres")) Escrever(arquivo, texto);
-  aMaker maker(&status, &tabErros, Ordem.at("tres"), "Projeto", "projeto.tzp", true, acMontar, tabela.get(),
-               nullptr, opcoes.get());
+  aMaker maker(&status, &tabErros, Ordem.at("tres"), "Projeto", "projeto.tzp", true, acMontar, nullptr, nullptr,
+               opcoes.get());
   maker.Parar();
   maker.Iniciar();
   maker.Parar();
