@@ -54,10 +54,10 @@ void ArquivoTemporario::Falhar(int erro) {
   Falha(destino_, erro);
 }
 
-void ArquivoTemporario::Confirmar(const std::string& copia) {
+void ArquivoTemporario::Confirmar(Sincronizar sincronizar, const std::string& copia) {
   std::FILE* f = std::exchange(arquivo_, nullptr);
   bool gravou = std::fflush(f) == 0 && std::ferror(f) == 0 && ::fchmod(::fileno(f), 0644) == 0 &&
-                ::fsync(::fileno(f)) == 0;
+                (sincronizar == Sincronizar::Nao || ::fsync(::fileno(f)) == 0);
   int erro = errno;
   if (std::fclose(f) != 0 && gravou) {
     gravou = false;
@@ -93,7 +93,7 @@ void GravarArquivoAtomico(const std::string& nome, std::string_view bytes) {
     arquivo.Descartar();
     Falha(nome, erro);
   }
-  arquivo.Confirmar();
+  arquivo.Confirmar(ArquivoTemporario::Sincronizar::Sim);
 }
 
 }  // namespace tavo

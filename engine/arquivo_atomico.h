@@ -23,11 +23,13 @@ class TAVO_API ArquivoTemporario {
   ArquivoTemporario& operator=(const ArquivoTemporario&) = delete;
 
   std::FILE* Arquivo() const { return arquivo_; }
-  // Flushes the bytes to the disk and renames the file over the target.
-  // With a `copia` name, the previous target is first renamed to it (an old
-  // copy goes when there is no previous target). Raises EInOutError when a
-  // step fails; the temporary file is removed then.
-  void Confirmar(const std::string& copia = "");
+  // Flushes the bytes (to the disk itself when `Sincronizar::Sim`) and
+  // renames the file over the target. With a `copia` name, the previous
+  // target is first renamed to it (an old copy goes when there is no previous
+  // target). Raises EInOutError when a step fails; the temporary file is
+  // removed then.
+  enum class Sincronizar { Sim, Nao };
+  void Confirmar(Sincronizar sincronizar, const std::string& copia = "");
   // Removes the temporary file; nothing when already confirmed.
   void Descartar();
 

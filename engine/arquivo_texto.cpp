@@ -53,7 +53,7 @@ void aArquivoTexto::Fechar() {
   if (!Aberto) return;
   Aberto = false;
   std::unique_ptr<ArquivoTemporario> arquivo = std::move(arquivo_);
-  arquivo->Confirmar(fs::path(NomeArquivo).replace_extension(".BAK").string());
+  arquivo->Confirmar(ArquivoTemporario::Sincronizar::Nao, fs::path(NomeArquivo).replace_extension(".BAK").string());
 }
 
 void aArquivoTexto::ErroES(const char* operacao) const {
