@@ -30,7 +30,8 @@ double MonotonicoEmDias() {
 // is synchronised between processors and not disturbed by a hypervisor).
 bool ContadorInvariante() {
   unsigned a = 0, b = 0, c = 0, d = 0;
-  if (__get_cpuid_max(0x80000000, nullptr) < 0x80000007) return false;
+  // One header declares the highest leaf unsigned, the other int.
+  if (static_cast<unsigned>(__get_cpuid_max(0x80000000, nullptr)) < 0x80000007u) return false;
   __get_cpuid(0x80000007, &a, &b, &c, &d);
   if ((d & (1u << 8)) == 0) return false;
   std::ifstream fonte("/sys/devices/system/clocksource/clocksource0/current_clocksource");

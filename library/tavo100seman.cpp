@@ -86,8 +86,12 @@ extern "C" TAVO_API void SalvarMaquinaGerada(const std::string& NomeArquivo, tav
 }
 
 // Both sides of this boundary are C++: the descriptions cross as strings.
+#ifdef __clang__
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Wreturn-type-c-linkage"
+#endif
 extern "C" TAVO_API std::string ObterDescricaoAtomo(int32_t N) { return tavo::ObterDescricaoAtomo(N); }
 extern "C" TAVO_API std::string ObterDescricaoRotina(int32_t N) { return tavo::ObterDescricaoRotina(N); }
+#ifdef __clang__
 #pragma clang diagnostic pop
+#endif

@@ -141,7 +141,9 @@ TEST_F(FrontEnd, EstadosETransicoesDeCadaMaquina) {
         EXPECT_EQ(t->AcaoPre, nullptr);
         EXPECT_EQ(t->AcaoPos, nullptr);
         EXPECT_EQ(t->EnderecoRotina, ObterRotinaSemantica(t->RotinaSemantica)) << nome << " " << atomo;
-        if (t->SubMaquina != nullptr) EXPECT_EQ(t->ProximoEstado, estado) << nome << " calls";
+        if (t->SubMaquina != nullptr) {
+          EXPECT_EQ(t->ProximoEstado, estado) << nome << " calls";
+        }
       }
     }
     EXPECT_EQ(static_cast<int>(nomes.size()), static_cast<int>(esperada.estados.size()));

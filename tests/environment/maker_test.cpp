@@ -158,7 +158,9 @@ TEST_P(AcoesSobreProjetos, WritesLinksEndsAndListsAsTheActionSays) {
   EXPECT_EQ(Arquivos(".tzo"), caso.objetos);
   EXPECT_EQ(!Arquivos(".tzl").empty(), caso.ligou);
   EXPECT_EQ(executavel.empty(), !caso.ligou);
-  if (caso.ligou) EXPECT_EQ(executavel, Absoluto("obj/Projeto.tzl"));
+  if (caso.ligou) {
+    EXPECT_EQ(executavel, Absoluto("obj/Projeto.tzl"));
+  }
   EXPECT_EQ(!Arquivos(".pas").empty(), caso.fonte);
   EXPECT_EQ(status.Fins(), caso.fins);
   std::vector<std::string> linhas;
