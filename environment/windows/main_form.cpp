@@ -33,12 +33,6 @@
 
 namespace tavo {
 
-namespace {
-
-QString Texto(const std::string& texto) { return QString::fromUtf8(texto.data(), static_cast<qsizetype>(texto.size())); }
-
-}  // namespace
-
 TMainForm::TMainForm(std::string arquivoTabela) : arquivoTabela_(std::move(arquivoTabela)) {
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(QString::fromUtf8(kTituloPrincipal));
