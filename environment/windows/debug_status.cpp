@@ -1,7 +1,6 @@
 #include "environment/windows/debug_status.h"
 
 #include <algorithm>
-#include <utility>
 
 #include <QCloseEvent>
 #include <QFontDatabase>
@@ -13,12 +12,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPalette>
-#include <QMetaObject>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QThread>
 #include <QVBoxLayout>
+
+#include "environment/windows/saida_janelas.h"
 
 namespace tavo {
 
@@ -184,41 +183,30 @@ void TDebugStatus::MontarJanela() {
   janela->addLayout(botoes);
 }
 
-template <class F>
-void TDebugStatus::NaThreadDaJanela(F&& acao) {
-  if (QThread::currentThread() == thread()) {
-    acao();
-  } else {
-    QMetaObject::invokeMethod(this, std::forward<F>(acao), Qt::BlockingQueuedConnection);
-  }
-}
-
 void TDebugStatus::DefinirArquivoEntrada(const std::string& arquivo) {
-  NaThreadDaJanela([&] {
+  NaThreadDe(this, [&] {
     arquivoEntrada_ = arquivo;
     lbArquivoEntrada_->setText(Q(arquivo));
   });
 }
 
 std::string TDebugStatus::ArquivoEntrada() {
-  std::string arquivo;
-  NaThreadDaJanela([&] { arquivo = arquivoEntrada_; });
-  return arquivo;
+  return NaThreadDe(this, [&] { return arquivoEntrada_; });
 }
 
 void TDebugStatus::DefinirThread(IThreadPassoAPasso* thread) {
-  NaThreadDaJanela([&] { thread_ = thread; });
+  NaThreadDe(this, [&] { thread_ = thread; });
 }
 
 void TDebugStatus::DefinirCompilador(const std::string& nome) {
-  NaThreadDaJanela([&] {
+  NaThreadDe(this, [&] {
     compilador_ = nome;
     setWindowTitle(QStringLiteral("Ger. de Execução - Compilador ") + Q(nome));
   });
 }
 
 void TDebugStatus::Aguardar(const SituacaoPasso& situacao) {
-  NaThreadDaJanela([&] {
+  NaThreadDe(this, [&] {
     DefinirLinha(situacao.Linha);
     DefinirColuna(situacao.Coluna);
     DefinirPosicao(situacao.Posicao);
@@ -239,11 +227,11 @@ void TDebugStatus::Aguardar() {
 }
 
 void TDebugStatus::Prosseguir() {
-  NaThreadDaJanela([&] { DefinirModo(0); });
+  NaThreadDe(this, [&] { DefinirModo(0); });
 }
 
 void TDebugStatus::Finalizado() {
-  NaThreadDaJanela([&] {
+  NaThreadDe(this, [&] {
     thread_ = nullptr;
     finalizado_ = true;
     setWindowTitle(QStringLiteral("Compilacao Finalizada"));

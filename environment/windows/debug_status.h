@@ -13,9 +13,9 @@
 // Execução" and closes it at the run's end, so the window always outlives
 // the thread's use of it.
 //
-// The Part operations run on the main thread; the IJanelaExecucao calls may
-// come from the run thread and are made on the main thread, the caller
-// waiting for them.
+// The window's own operations run on the main thread; the IJanelaExecucao
+// calls may come from the run thread and are made on the main thread, the
+// caller waiting for them.
 #pragma once
 
 #include <cstdint>
@@ -85,9 +85,6 @@ class TDebugStatus : public QDialog, public IJanelaExecucao {
   void MostrarBuffer();
   // Stores the command and resumes the thread when it waits.
   void Comandar(uint8_t comando);
-  // Runs `acao` on the window's thread and waits for it.
-  template <class F>
-  void NaThreadDaJanela(F&& acao);
 
   aVisaoDepuracao visao_;
   std::string compilador_;
