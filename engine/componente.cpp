@@ -29,20 +29,27 @@ void TComponent::SetName(const std::string& nome) {
     if (outro != nullptr && outro != this)
       throw EComponentError("A component named " + nome + " already exists");
   }
-  if (owner_ != nullptr && !name_.empty()) owner_->porNome_->erase(name_);
+  if (owner_ != nullptr && !name_.empty()) owner_->Desindexar(this);
   name_ = nome;
   if (owner_ != nullptr && !name_.empty()) owner_->Indexar(this);
 }
 
+namespace {
+std::string_view NomeDe(const TComponent* c) { return c->Name(); }
+}  // namespace
+
 void TComponent::Indexar(TComponent* c) {
-  if (!porNome_) porNome_ = std::make_unique<IndiceNomes>();
-  (*porNome_)[c->name_] = c;
+  if (!porNome_) porNome_ = std::make_unique<IndiceNomes<TComponent*>>();
+  porNome_->Inserir(c, HashDoNome(c->name_));
+}
+
+void TComponent::Desindexar(TComponent* c) {
+  if (porNome_) porNome_->Remover(c, HashDoNome(c->name_));
 }
 
 TComponent* TComponent::FindComponent(std::string_view nome) const {
   if (nome.empty() || !porNome_) return nullptr;
-  auto it = porNome_->find(nome);
-  return it == porNome_->end() ? nullptr : it->second;
+  return porNome_->Procurar(nome, HashDoNome(nome), NomeDe);
 }
 
 std::string TComponent::ClassName() const { return "TComponent"; }
@@ -71,10 +78,7 @@ void TComponent::InsertComponent(TComponent* c) {
 void TComponent::RemoveComponent(TComponent* c) {
   auto it = std::find(components_.rbegin(), components_.rend(), c);
   if (it != components_.rend()) components_.erase(std::next(it).base());
-  if (!c->name_.empty() && porNome_) {
-    auto p = porNome_->find(c->name_);
-    if (p != porNome_->end() && p->second == c) porNome_->erase(p);
-  }
+  if (!c->name_.empty()) Desindexar(c);
   c->owner_ = nullptr;
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/excecoes.h"
+#include "engine/indice_nomes.h"
 #include "engine/nomes.h"
 
 namespace tavo {
@@ -66,10 +67,9 @@ class TAVO_API TComponent {
   void DestroyComponents();
 
  private:
-  using IndiceNomes = std::unordered_map<std::string, TComponent*, HashNome, IgualNome>;
-
   void RemoveComponent(TComponent* c);
   void Indexar(TComponent* c);
+  void Desindexar(TComponent* c);
 
   TComponent* owner_;
   std::string name_;
@@ -77,7 +77,7 @@ class TAVO_API TComponent {
   // The named components by name; made when the first one arrives, so that
   // a component without named children (a transition, most states) carries
   // one pointer instead of an empty table.
-  std::unique_ptr<IndiceNomes> porNome_;
+  std::unique_ptr<IndiceNomes<TComponent*>> porNome_;
 };
 
 // Deletes a component and everything it owns.

@@ -1,17 +1,18 @@
 // A table of named objects: one entry per name (compared without regard to
 // case), looked up by hash, and read by 1-based position in sorted name
 // order. Sorting happens lazily, the first time an order is asked for after
-// an insertion, so building a large table costs O(n log n) in all. The table
-// does not own its objects.
+// an insertion, so building a large table costs O(n log n) in all. Each name
+// is kept once, in its entry; the index by name holds entry positions and is
+// rebuilt after a sort. The table does not own its objects.
 #pragma once
 
 #include <algorithm>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "engine/excecoes.h"
+#include "engine/indice_nomes.h"
 #include "engine/nomes.h"
 
 namespace tavo {
@@ -23,22 +24,24 @@ class TabelaNomes {
 
   // Adds the pair unless the name is present; false when it was present.
   bool Adicionar(const std::string& nome, T* objeto) {
-    if (!porNome_.emplace(nome, objeto).second) return false;
+    uint32_t hash = HashDoNome(nome);
+    if (Procurar(nome, hash) != 0) return false;
     entradas_.emplace_back(nome, objeto);
+    indice_.Inserir(static_cast<uint32_t>(entradas_.size()), hash);
     ordenada_ = false;
     return true;
   }
   bool Localizar(std::string_view nome, T*& objeto) const {
-    auto it = porNome_.find(nome);
-    if (it == porNome_.end()) return false;
-    objeto = it->second;
+    uint32_t posicao = Procurar(nome, HashDoNome(nome));
+    if (posicao == 0) return false;
+    objeto = entradas_[posicao - 1].second;
     return true;
   }
   T* Obter(std::string_view nome) const {
     T* o = nullptr;
     return Localizar(nome, o) ? o : nullptr;
   }
-  bool Contem(std::string_view nome) const { return porNome_.find(nome) != porNome_.end(); }
+  bool Contem(std::string_view nome) const { return Procurar(nome, HashDoNome(nome)) != 0; }
   int Count() const { return static_cast<int>(entradas_.size()); }
   // The object at 1-based position `posicao` in name order; raises the list
   // index error outside 1..Count.
@@ -56,19 +59,27 @@ class TabelaNomes {
       std::stable_sort(entradas_.begin(), entradas_.end(),
                        [](const Entrada& a, const Entrada& b) { return CompararNomes(a.first, b.first) < 0; });
       ordenada_ = true;
+      indice_.Limpar();
+      for (std::size_t i = 0; i < entradas_.size(); ++i)
+        indice_.Inserir(static_cast<uint32_t>(i + 1), HashDoNome(entradas_[i].first));
     }
     return entradas_;
   }
   void Limpar() {
     entradas_.clear();
-    porNome_.clear();
+    indice_.Limpar();
     ordenada_ = true;
   }
 
  private:
+  // The 1-based position of the entry named `nome` in entradas_, or 0.
+  uint32_t Procurar(std::string_view nome, uint32_t hash) const {
+    return indice_.Procurar(nome, hash, [this](uint32_t p) -> std::string_view { return entradas_[p - 1].first; });
+  }
+
   mutable std::vector<Entrada> entradas_;
   mutable bool ordenada_ = true;
-  std::unordered_map<std::string, T*, HashNome, IgualNome> porNome_;
+  mutable IndiceNomes<uint32_t> indice_;  // positions in entradas_, plus 1
 };
 
 }  // namespace tavo

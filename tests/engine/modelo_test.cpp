@@ -2,6 +2,7 @@
 // sub-machines, the compiler object and its atom names.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <future>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/compilador.h"
 #include "engine/contexto.h"
 #include "engine/estado.h"
+#include "engine/indice_nomes.h"
 #include "engine/submaquina.h"
 #include "engine/tabela_atomos.h"
 
@@ -110,6 +112,28 @@ TEST_F(Maquina, AtomosForaDosLimitesSaoRecusados) {
   e1->DefinirTransicao(300, e1, 0, nullptr, nullptr, nullptr, nullptr);
   EXPECT_EQ(e1->Transicoes().Count(), 301);
   EXPECT_TRUE(e1->Definido);
+}
+
+// The index by name: many names sharing few home slots, removals from the
+// middle of a run of slots, lookups without regard to case, before and after
+// growing.
+TEST(IndiceNomes, RemocoesNoMeioDeUmaSequenciaNaoEscondemOsSeguintes) {
+  std::vector<std::string> nomes;
+  for (int i = 0; i < 200; ++i) nomes.push_back("Nome_" + std::to_string(i));
+  auto nomeDe = [&](uint32_t p) -> std::string_view { return nomes[p - 1]; };
+  // Hashes folded onto four homes: long runs of neighbouring slots.
+  auto hash = [&](uint32_t p) { return HashDoNome(nomes[p - 1]) & 3u; };
+  IndiceNomes<uint32_t> indice;
+  for (uint32_t p = 1; p <= nomes.size(); ++p) indice.Inserir(p, hash(p));
+  for (uint32_t p = 1; p <= nomes.size(); p += 3) indice.Remover(p, hash(p));
+  for (uint32_t p = 1; p <= nomes.size(); ++p) {
+    std::string maiusculas = Minusculas(nomes[p - 1]);
+    for (char& c : maiusculas) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(indice.Procurar(maiusculas, hash(p), nomeDe), p % 3 == 1 ? 0u : p) << nomes[p - 1];
+  }
+  EXPECT_EQ(indice.Procurar("Outro", 1, nomeDe), 0u);
+  indice.Limpar();
+  EXPECT_EQ(indice.Procurar(nomes[1], hash(2), nomeDe), 0u);
 }
 
 // A table holds its first transitions as pairs and turns dense past a few;
