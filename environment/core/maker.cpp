@@ -193,7 +193,13 @@ void aMaker::Montar() {
   } catch (...) {
     MostrarMensagem(kErroInterno);
   }
-  FinalizarMontagem();
+  // A preparation without errors ends by the end message, which shows the
+  // build's end and closes the window in one step on the main thread: the
+  // window never offers an "OK" while that message is on its way.
+  if (mostrar_ || ErrosContados() != 0)
+    FinalizarMontagem();
+  else
+    fimMontagem_ = true;
 }
 
 // No link after any error.
@@ -207,15 +213,16 @@ void aMaker::MontarExecutavel() {
   executavel_ = linker_->SalvarExecutavel();
 }
 
-// The source of what the linker holds, written into the output directory,
-// which is the current directory only for that call.
+// The source of what the linker holds (when the link was started), written
+// into the output directory, which is the current directory only for that
+// call.
 void aMaker::GerarCodigoFonte() {
   Montar();
   if (status_ != nullptr) status_->AcaoGerando();
-  {
+  if (linker_ != nullptr) {
     DiretorioGuardado guardado;
     fs::current_path(opcoes_->DiretorioSaida);
-    if (linker_ != nullptr) linker_->GerarCodigoFonte();
+    linker_->GerarCodigoFonte();
   }
   FinalizarGeracao();
 }

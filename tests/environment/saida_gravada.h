@@ -77,7 +77,11 @@ class StatusGravado : public IStatus {
     std::lock_guard<std::mutex> t(m_);
     return modulo_;
   }
-  void FecharStatus() override { Anotar("FecharStatus"); }
+  // The end message: the build's end, then the window closes.
+  void FecharStatus() override {
+    FinalizarMontagem();
+    Anotar("FecharStatus");
+  }
   int ExibirModal() override { return 1; }
 
   // Forgets what was logged, for a next build.

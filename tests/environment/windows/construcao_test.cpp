@@ -59,12 +59,20 @@ struct ConstrucaoComJanelas : teste::TesteEmPasta {
   }
 };
 
-// Without errors the window closes itself; the executable code is named.
+// Without errors the window closes itself, never offering an "OK" first;
+// the executable code is named.
 TEST_F(ConstrucaoComJanelas, PreparingARunClosesTheWindowByItself) {
   std::ofstream("Lex.tzm") << "texto velho com erro (";
   paginas.paginas[(fs::current_path() / "Lex.tzm").string()] = Lex;
+  bool ofereceuOK = false;
+  QTimer usuario;
+  QObject::connect(&usuario, &QTimer::timeout, [&] {
+    if (status.isVisible() && status.findChild<QPushButton*>("BTOK")->text() == "OK") ofereceuOK = true;
+  });
+  usuario.start(1);
   std::string executavel;
   EXPECT_EQ(Construir(acPrepararExecucao, {"Lex.tzm"}, &executavel), TStatus::kOK);
+  EXPECT_FALSE(ofereceuOK);
   EXPECT_EQ(executavel, (fs::current_path() / "Exemplo.tzl").string());
   EXPECT_EQ(tabErros.Linhas(), 0);
   EXPECT_EQ(status.windowTitle(), "Compilador Duror200 compilando Projeto Exemplo");
