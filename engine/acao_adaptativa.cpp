@@ -1,3 +1,24 @@
+// How an adaptive action runs.
+//
+// An action is a call of one function with a list of arguments, each a
+// constant (state, sub-machine or atom) or a slot offset. Actions hang in
+// three places: before and after a transition (its pre action runs before the
+// step takes it, its post action after, execucao.cpp), at the start and end
+// of a function (funcao.cpp), and in the pattern of an elementary action,
+// whose insertions copy it into the new transition.
+//
+// Offset arguments name slots of the enclosing function's stack: the
+// function that owns the action, or, for an action in a pattern, the
+// function that holds the elementary action. ResolverParametros copies the
+// slots' current values into the arguments just before the call; an unbound
+// slot skips the call. ExecutarAcaoAdaptativa then holds one nesting level,
+// counts the work against the bound on steps that consume nothing, empties
+// the called function's stack, pushes the arguments and runs the function.
+//
+// A composite action names a function of another sub-machine by name; read
+// from an object code, it registers with the compiler object (Loaded), and
+// the link step binds its Funcao (ligacao.cpp). An action is owned by exactly one component:
+// AdotarAcao copies one that another component owns already.
 #include "engine/acao_adaptativa.h"
 
 #include <variant>

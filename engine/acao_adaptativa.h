@@ -3,6 +3,7 @@
 // slot of the enclosing function's stack, resolved into a value before the
 // call. A composite action names a function of another sub-machine and is
 // bound by the link step.
+// The stream forms of these classes are in fluxo_adaptativo.cpp.
 #pragma once
 
 #include <cstdint>

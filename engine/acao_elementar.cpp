@@ -1,3 +1,24 @@
+// How an elementary action runs (ExecutarAcaoElementar).
+//
+// The pattern is a transition the action owns: a deletion matches its
+// destination, atom to push (when not 0) and called sub-machine; an insertion
+// copies those with its routine and pre and post actions. The origin state
+// and origin atom are fields of the action. An action built with any slot offset (or
+// whose pattern's actions have offset arguments) is marked Ref, and each run
+// first copies the current slot values into those positions
+// (ResolverReferencias); an unbound slot leaves the action unbound.
+//   - A deletion or an insertion runs only when bound: it asks the origin
+//     state to delete the transition of the origin atom that matches the
+//     pattern, or to insert a copy of the pattern there when the atom has
+//     none (estado.cpp).
+//   - A query runs only when something is unbound, and needs its origin
+//     state bound. An unbound origin atom is found as the first atom whose
+//     transition matches the destination and atom to push; an unbound
+//     destination or atom to push is read from the transition of the origin
+//     atom. What is found goes into the slot that position names; finding
+//     nothing binds nothing.
+// A query with no slot at all is refused when it is built: it could never
+// bind anything.
 #include "engine/acao_elementar.h"
 
 #include <algorithm>

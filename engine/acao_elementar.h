@@ -9,6 +9,7 @@
 // The table of a function's actions keeps them sorted by kind (queries,
 // deletions, insertions) and, within a kind, in the reverse of the order of
 // addition; that is the order in which they run.
+// aAcaoElementar's stream form is in fluxo_adaptativo.cpp.
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,20 @@
 // record, holds the machine under construction, and numbers atoms through its
 // atom-name list (the 60 built-in names first, then the names that loaded
 // modules export).
+//
+// aCompilador's members live in seven files, one per concern:
+//   compilador.cpp           construction, destruction, atom names
+//   fluxo_modelo.cpp         the stream form (WriteProperties, ReadProperty,
+//                            DefineProperties)
+//   executar_compilador.cpp  the run driver (ExecutarCompilador)
+//   estatisticas.cpp         the run statistics file (GravarEstatisticas)
+//   emissao_compilador.cpp   source emission (GerarPrograma)
+//   codigo_objeto.cpp        object and executable code (SalvarCodigoObjeto,
+//                            CarregarCodigoObjeto, CarregarMaquinasPendentes,
+//                            DescartarMaquina)
+//   ligacao.cpp              the link (RegistrarTransicao,
+//                            RegistrarAcaoComposta, LigarMaquinasEntrada,
+//                            Ligar and its private steps)
 #pragma once
 
 #include <cstdint>

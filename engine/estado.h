@@ -2,6 +2,10 @@
 // keeps them in a dense table by atom. The construction operations are those
 // that generated code and the semantic routines call; the pattern operations
 // are those that elementary actions use while the automaton runs.
+//
+// aEstado's members live in three files: estado.cpp (construction and the
+// pattern operations), execucao.cpp (ExecutarPasso, the recognition step)
+// and fluxo_modelo.cpp (the stream form, with the transition table's).
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,51 @@
+// How a component stream is laid out and read.
+//
+// The layout, byte by byte. A stream opens with "TPF0". A component record is
+// an optional prefix byte (0xF0..0xFF: flags in the low four bits; flag 0x02
+// is followed by an integer value, the child's position), the class name and
+// the component name as short strings (a length byte, then at most 255
+// bytes), the property entries, a 0 byte, the child records, a 0 byte. A
+// property entry is its name as a short string and one tagged value: a tag
+// byte (TValueType) and what the tag says follows:
+//   vaInt8, vaInt16, vaInt32   1, 2 or 4 bytes, little-endian, signed
+//   vaExtended                 10 bytes: 80-bit extended precision
+//   vaString, vaIdent          a short string
+//   vaLString, vaBinary        a 4-byte length, then that many bytes
+//   vaFalse, vaTrue, vaNil     nothing
+//   vaSet                      short strings up to an empty one
+//   vaList                     values up to a 0 byte (vaNull)
+//   vaCollection               items up to a 0 byte, each an optional integer
+//                              then a list of property entries
+// A reference is an identifier: "Owner" for the root, a bare name for a
+// child of the root, "A.B" for B owned by A (A found through the thread's
+// global lookup), "A.Owner" for A itself.
+//
+// The writer writes a record as the class's published properties
+// (WriteProperties), then its defined properties (DefineProperties, each
+// written only when it says it has data), then its children (GetChildren).
+// It writes what it is given; only a reference to an unnamed component fails.
+//
+// The reader trusts nothing in the bytes:
+//   - every length is checked against the bytes left before anything is
+//     taken ("Stream read error");
+//   - records and lists nest at most ProfundidadeMaxima deep, and tables
+//     grown from counts in the stream draw on an allowance proportional to
+//     the stream's size (ReservarItens);
+//   - a tag past vaCollection, a value of a kind the property does not take,
+//     a property named twice in one record, a property the class neither
+//     publishes nor defines, or a class missing from the registry fails the
+//     read;
+//   - a property is offered first to the class's ReadProperty, then to its
+//     defined properties by name;
+//   - a child is created by its class's factory, owned by the root, named by
+//     the component rules (a refused name fails the read);
+//   - references are only collected while reading, and resolved once the
+//     whole root is read, each checked against the class the field expects;
+//   - Loaded runs on every record read, in the order the records ended,
+//     the root last, and only after every reference is resolved.
+// A failure raises EReadError with the offset where reading stopped; what
+// was created so far belongs to the root (or to the object the caller gave)
+// and is freed with it.
 #include "engine/fluxo_componentes.h"
 
 #include <bit>

@@ -1,3 +1,25 @@
+// One adaptive call, end to end.
+//
+// An adaptive action (acao_adaptativa.cpp) calls its function: IniciarChamada
+// empties the function's stack and sizes it for the parameters, variables and
+// generators; the action then pushes each of its arguments (a state or an
+// atom, its offset arguments read beforehand by ResolverParametros from the
+// stack of the function that holds the action), and ExecutarFuncao runs:
+//   1. VincularArgumentos: the pushed arguments must be exactly as many as
+//      the parameters; each variable gets the undefined value of its
+//      declared slot type (nil state, nil sub-machine, atom -1), and each
+//      generator a new state of the owning sub-machine (GerarEstado).
+//   2. The initial action, unless one of its offset arguments is unbound.
+//   3. The elementary actions in the order their table keeps (queries, then
+//      deletions, then insertions; acao_elementar.cpp): queries bind slots
+//      from the transitions they find, deletions and insertions change the
+//      automaton through the slots' values.
+//   4. The final action, under the same rule as the initial one.
+//   5. The call's time is added to Tempo.
+// The slots are typed (pilha.h): a read of the wrong kind fails with a
+// message naming the slot. The stack keeps its values after the call; the
+// next call empties it again. A call nested inside another call of the same
+// function (through its own actions) starts the stack anew.
 #include "engine/funcao.h"
 
 #include "engine/estado.h"

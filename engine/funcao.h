@@ -5,6 +5,7 @@
 // elementary actions (queries, then deletions, then insertions) and the
 // final action. A function has one stack, which every call empties and
 // fills anew; the values stay after the call.
+// aFuncao's stream form is in fluxo_adaptativo.cpp.
 #pragma once
 
 #include <cstdint>

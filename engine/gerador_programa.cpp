@@ -1,3 +1,30 @@
+// How the source writer keeps track of open constructs: the context stack.
+//
+// Each operation writes its fixed texts and the caller's names as separate
+// pieces through the indented text writer (arquivo_texto.cpp), which breaks
+// lines between pieces. What an operation writes may depend on what is open,
+// so the constructs push a context code when they open and pop it when they
+// close:
+//   IniciarUnit            ContextoUnit (cleared by Interface,
+//                          Implementation and the unit's end)
+//   IniciarUses            ContextoUses, popped by TerminarUses
+//   TYPE / VAR / CONST     ContextoDeclaracoes, pushed by the first section
+//                          only: a further section just starts a new title,
+//                          and IniciarBloco pops it to close the sections
+//                          before "begin"
+//   IniciarClasse          ContextoClasse, popped by TerminarClasse
+//   DeclararParametro      ContextoParametros, pushed by the first
+//                          parameter (later ones write "; " first), popped
+//                          by TerminarParametros
+//   a call with arguments  ContextoArgumentos, replaced by
+//                          ContextoArgumentosSeguintes at the first
+//                          argument (later ones write ", " first), popped
+//                          by TerminarChamada
+//   IniciarConjunto        ContextoConjunto, popped by TerminarConjunto
+// The stack holds at most CapacidadeContexto codes. A push onto a full stack
+// or a pop from an empty one is reported through the callback record's error
+// handler and ignored, so a faulty caller gets a report and a file, not a
+// crash.
 #include "engine/gerador_programa.h"
 
 #include "engine/callback.h"

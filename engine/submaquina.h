@@ -2,6 +2,10 @@
 // entry machine that produces the machine's atoms, the images of the atoms a
 // module imports and exports, and the run timers. The run operations
 // (AvancarAtomo, Executar) belong to the recognition engine.
+//
+// aSubMaquina's members live in four files: submaquina.cpp (construction,
+// tables, images), execucao.cpp (AvancarAtomo, Executar), fluxo_modelo.cpp
+// (the stream form) and emissao_submaquina.cpp (GerarUnidade).
 #pragma once
 
 #include <cstdint>

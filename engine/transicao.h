@@ -1,5 +1,6 @@
 // Transitions and the atom-indexed transition table of a state. The table is
 // a dense array: finding the transition of an atom is one index.
+// aTransicao's stream form is in fluxo_modelo.cpp, Reter in execucao.cpp.
 #pragma once
 
 #include <cstdint>
