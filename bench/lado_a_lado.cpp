@@ -155,8 +155,19 @@ Adaptativo MedirAdaptativo(Hospede& h, const std::string& exe, int n) {
   pid_t filho = fork();
   if (filho == 0) {
     close(canal[0]);
-    double s = 0;
-    bool ok = h.Executar(exe, arquivo, &s);
+    // A first run over a short word: the process's one-time costs (the
+    // clock's calibration, the first touch of the code) stay out of the
+    // time, as in a program that runs more than once.
+    GerarPalavraUnica("aquecimento.txt", 2);
+    h.Executar(exe, "aquecimento.txt");
+    // The best of three runs, each on a freshly loaded code.
+    double s = 1e300;
+    bool ok = true;
+    for (int vez = 0; vez < 3; ++vez) {
+      double t = 0;
+      ok = h.Executar(exe, arquivo, &t) && ok;
+      s = std::min(s, t);
+    }
     double resposta[2] = {s, ok ? 1.0 : 0.0};
     ssize_t escrito = write(canal[1], resposta, sizeof resposta);
     _exit(escrito == sizeof resposta ? 0 : 1);
