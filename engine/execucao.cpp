@@ -46,6 +46,19 @@ struct Execucao {
   bool depurando;
   // The machine's atoms are the characters of the input.
   bool leCaracteres;
+  // The compiler that owns the machine, found at the first routine a run
+  // calls (and again only if the machine changes owner meanwhile).
+  TComponent* donoVisto = nullptr;
+  aCompilador* compilador = nullptr;
+
+  aCompilador* Compilador() {
+    TComponent* dono = maquina.Owner();
+    if (dono != donoVisto) {
+      donoVisto = dono;
+      compilador = dynamic_cast<aCompilador*>(dono);
+    }
+    return compilador;
+  }
 };
 
 constexpr int32_t AtomoVazio = 0;
@@ -151,7 +164,7 @@ void ExecutarAcao(const aEstado& estado, Execucao& ex, aAcaoAdaptativa& acao, co
 // reference; what it leaves there goes back into the compiler.
 void ChamarRotina(const aEstado& estado, Execucao& ex, aRotinaSemantica rotina, const aTransicao& t) {
   double inicio = AgoraEmDias(ex.ctx);
-  auto* compilador = dynamic_cast<aCompilador*>(ex.maquina.Owner());
+  aCompilador* compilador = ex.Compilador();
   aSubMaquina* gerada = compilador != nullptr ? compilador->MaquinaGerada : nullptr;
   try {
     rotina(gerada, &ex.entrada, ex.entrada.CopiaImagem());
