@@ -53,8 +53,6 @@ class TAVO_API aEstado : public TComponent {
   virtual void DefinirConfiguracaoInicial();
 
   const aTabelaTransicao& Transicoes() const { return tabela_; }
-  // Stores `t` (owned by this state) at `atomo`: used by the stream reader.
-  void ColocarTransicao(int32_t atomo, aTransicao* t) { tabela_.Colocar(atomo, t); }
 
   bool Definido = false;
   bool EstadoFinal = false;

@@ -222,7 +222,6 @@ void TWriter::WriteBinary(std::string_view bytes) {
 
 void TWriter::WriteListBegin() { WriteValue(TValueType::vaList); }
 void TWriter::WriteListEnd() { WriteValue(TValueType::vaNull); }
-void TWriter::WriteNil() { WriteValue(TValueType::vaNil); }
 
 void TWriter::WriteCollection(int itens, const std::function<void(int)>& escreverItem) {
   WriteValue(TValueType::vaCollection);

@@ -65,8 +65,6 @@ class TAVO_API TWriter : public TFiler {
   // A nested record (inside a defined property), without any tag before it.
   void WriteComponent(TComponent& c);
   const std::string& Bytes() const { return bytes_; }
-  // The root of the stream being written (reference names are relative to it).
-  TComponent* Root() const { return root_; }
 
   void DefineProperty(std::string_view nome, const Leitor& ler, const Escritor& escrever, bool temDados) override;
 
@@ -82,7 +80,6 @@ class TAVO_API TWriter : public TFiler {
   void WriteBinary(std::string_view bytes);
   void WriteListBegin();
   void WriteListEnd();
-  void WriteNil();
   // A collection: for each item, `escreverItem(i)` writes the item's
   // property entries (WritePropName and a value each).
   void WriteCollection(int itens, const std::function<void(int)>& escreverItem);
@@ -126,7 +123,6 @@ class TAVO_API TReader : public TFiler {
   void ReadComponent(TComponent& c);
   // Bytes consumed so far (a new stream may follow).
   std::size_t Position() const { return pos_; }
-  TComponent* Root() const { return root_; }
 
   void DefineProperty(std::string_view nome, const Leitor& ler, const Escritor& escrever, bool temDados) override;
 

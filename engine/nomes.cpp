@@ -16,12 +16,6 @@ int Peso(unsigned char c) {
 
 }  // namespace
 
-std::string Minusculas(std::string_view s) {
-  std::string r(s);
-  for (auto& c : r) c = static_cast<char>(Dobrar(static_cast<unsigned char>(c)));
-  return r;
-}
-
 bool MesmoNome(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)

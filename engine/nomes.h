@@ -11,7 +11,6 @@
 
 namespace tavo {
 
-TAVO_API std::string Minusculas(std::string_view s);
 TAVO_API bool MesmoNome(std::string_view a, std::string_view b);
 // <0, 0 or >0, like strcmp, in the order described above.
 TAVO_API int CompararNomes(std::string_view a, std::string_view b);

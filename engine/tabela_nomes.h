@@ -41,7 +41,6 @@ class TabelaNomes {
     T* o = nullptr;
     return Localizar(nome, o) ? o : nullptr;
   }
-  bool Contem(std::string_view nome) const { return Procurar(nome, HashDoNome(nome)) != 0; }
   int Count() const { return static_cast<int>(entradas_.size()); }
   // The object at 1-based position `posicao` in name order; raises the list
   // index error outside 1..Count.

@@ -127,7 +127,7 @@ TEST(IndiceNomes, RemocoesNoMeioDeUmaSequenciaNaoEscondemOsSeguintes) {
   for (uint32_t p = 1; p <= nomes.size(); ++p) indice.Inserir(p, hash(p));
   for (uint32_t p = 1; p <= nomes.size(); p += 3) indice.Remover(p, hash(p));
   for (uint32_t p = 1; p <= nomes.size(); ++p) {
-    std::string maiusculas = Minusculas(nomes[p - 1]);
+    std::string maiusculas = nomes[p - 1];
     for (char& c : maiusculas) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     EXPECT_EQ(indice.Procurar(maiusculas, hash(p), nomeDe), p % 3 == 1 ? 0u : p) << nomes[p - 1];
   }
