@@ -1,0 +1,226 @@
+#!/usr/bin/env bash
+# The program `tavo` driven end to end as a user would, with synthetic keys
+# and clicks (xdotool) inside a virtual X server (xvfb-run): a new project,
+# two modules written in the editor, a build with F9 that reports an error,
+# the error fixed from the error list, the build again, a run with F10 and a
+# step run with Ctrl+F10 through its steps to its end; then the files the
+# run leaves are checked. A screenshot of each stage is kept in the folder
+# given and checked not blank.
+#
+# Usage: ponta_a_ponta.sh TAVO CAPTURA_TELA PASTA_DAS_CAPTURAS
+# Exits 77 (skipped) where xvfb-run or xdotool is missing.
+set -euo pipefail
+
+if ! command -v xvfb-run >/dev/null 2>&1 || ! command -v xdotool >/dev/null 2>&1; then
+  echo "skipped: xvfb-run or xdotool is not installed (Debian packages xvfb, xdotool)"
+  exit 77
+fi
+tavo="$(realpath "$1")"
+captura="$(realpath "$2")"
+mkdir -p "$3"
+capturas="$(realpath "$3")"
+
+if [ -z "${DISPLAY:-}" ] || [ "${TAVO_E2E_DENTRO:-}" != 1 ]; then
+  export TAVO_E2E_DENTRO=1
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+
+export QT_QPA_PLATFORM=xcb
+export LANG=pt_BR.UTF-8
+mkdir -p "$capturas"
+rm -f "$capturas"/*.png
+projeto="$(mktemp -d)"
+programa="$(mktemp -d)"
+cp "$tavo" "$programa/tavo"  # its registry file is written beside it
+trap 'kill "$pid" 2>/dev/null || true; rm -rf "$projeto" "$programa"' EXIT
+
+falha() {
+  echo "FALHA: $*" >&2
+  echo "janelas visíveis:" >&2
+  xdotool search --onlyvisible --name "." getwindowname %@ >&2 2>/dev/null || true
+  "$captura" "$capturas/falha.png" || true
+  exit 1
+}
+
+n=0
+etapa() {
+  n=$((n + 1))
+  sleep 0.7
+  local arquivo
+  arquivo="$capturas/$(printf '%02d' "$n")_$1.png"
+  "$captura" "$arquivo" || falha "captura em branco: $arquivo"
+  echo "etapa $n: $1"
+}
+
+# Waits for a visible window whose name matches and gives it the focus.
+janela() {
+  local id
+  id="$(timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -1)" || falha "janela \"$1\" não apareceu"
+  xdotool windowfocus --sync "$id" 2>/dev/null || true
+  sleep 0.3
+  echo "$id"
+}
+
+teclas() { xdotool key --delay 80 "$@"; sleep 0.4; }
+digitar() { xdotool type --delay 15 "$1"; sleep 0.3; }
+
+# Writes `texto` in place of the text of the editor's active page.
+escrever_pagina() {
+  janela "Gerenciador de Edi" >/dev/null
+  teclas ctrl+a
+  local linha
+  while IFS= read -r linha; do
+    xdotool type --delay 15 "$linha"
+    xdotool key Return
+  done <<<"$1"
+  sleep 0.3
+}
+
+# The main window's menu: Alt+letter, then the keys given (Down, Return...).
+menu() {
+  janela "Ambiente Integrado de Desenvolvimento Tavo 1.2.2" >/dev/null
+  xdotool key "alt+$1"
+  sleep 0.4
+  teclas "${@:2}"
+}
+
+# Adds a new module to the project (Projeto > Adicionar > Módulo...), made
+# on request, then opens it in the editor (Arquivo > Abrir...).
+adicionar_modulo() {
+  menu p Return Return
+  janela "Adicionar Modulo ao Projeto" >/dev/null
+  digitar "$projeto/$1"
+  teclas Return
+  janela "Mensagem do Sistema" >/dev/null   # "... não existe.  Deseja criá-lo?"
+  teclas Return
+  menu a Down Down Return
+  janela "Abrir Arquivo" >/dev/null
+  digitar "$projeto/$1"
+  teclas Return
+}
+
+cd "$projeto"
+printf 'abba.' >entrada.txt
+"$programa/tavo" &
+pid=$!
+janela "Ambiente Integrado de Desenvolvimento Tavo 1.2.2" >/dev/null
+etapa inicio
+
+# A new project named Exemplo, in the current folder.
+menu a Down Return
+janela "Novo Projeto" >/dev/null
+digitar "Exemplo"
+teclas Return
+janela "Projeto" >/dev/null
+etapa novo_projeto
+
+# Two modules written in the editor: a scanner of letters and a full stop,
+# and the sentence over it, which holds the initial machine. The scanner's
+# text has a character the language refuses.
+adicionar_modulo Frase.tzm
+escrever_pagina "submaquina Frase (frase) entrada Lex
+producoes
+(e1, letra) -> e1.
+(e1, ponto) -> e2.
+(e2, fim) -> e3.
+(^*, e3) -> (^, *, frase).
+"
+etapa modulo_frase
+adicionar_modulo Lex.tzm
+escrever_pagina "submaquina Lex (letra, ponto, fim) entrada CadeiaEntrada
+producoes
+(e1, 'a') -> e2.
+(e1, 'b') -> e2;
+(e1, '.') -> e3.
+(e1, 255) -> e4.
+(^*, e2) -> (^, *, letra).
+(^*, e3) -> (^, *, ponto).
+(^*, e4) -> (^, *, fim).
+"
+etapa modulo_lex
+
+# The input file of a run (Projeto > Opções..., page "Execução").
+menu p Up Return
+janela "es de Projeto" >/dev/null
+teclas ctrl+Tab Tab
+digitar "$projeto/entrada.txt"
+etapa opcoes
+teclas Return
+
+# Build with F9, pressed in the editor: the error is listed.
+janela "Gerenciador de Edi" >/dev/null
+teclas F9
+janela "ompilando Projeto" >/dev/null
+etapa montar_com_erro
+teclas Return
+
+# The error fixed from the error list: a double click on its row takes the
+# editor to the refused character, which is replaced by a full stop.
+erros="$(janela "Gerenciador de Erros")"
+etapa lista_de_erros
+eval "$(xdotool getwindowgeometry --shell "$erros")"
+xdotool mousemove --sync $((X + 40)) $((Y + 25)) click --repeat 2 --delay 120 1
+sleep 0.5
+etapa erro_no_editor
+janela "Gerenciador de Edi" >/dev/null
+teclas Delete
+digitar "."
+etapa erro_corrigido
+
+# Build again with F9: no errors.
+teclas F9
+janela "ompilando Projeto" >/dev/null
+etapa montar_sem_erros
+teclas Return
+
+# Run with F10.
+janela "Gerenciador de Edi" >/dev/null
+teclas F10
+janela "ompilando|Executando|Projeto Exemplo" >/dev/null
+etapa executar
+teclas Return
+etapa executar_fim
+
+# Step run with Ctrl+F10: "Próximo Estado" until the run has ended.
+janela "Gerenciador de Edi" >/dev/null
+rm -f Estatisticas.txt
+teclas ctrl+F10
+passos="$(janela "Ger. de Execu")"
+etapa passo_a_passo_inicio
+for ((i = 1; i <= 80; i++)); do
+  [ "$(xdotool getwindowname "$passos")" = "Compilacao Finalizada" ] && break
+  xdotool windowfocus --sync "$passos" 2>/dev/null || true
+  teclas Return
+  [ "$i" = 4 ] && etapa passo_a_passo_passos
+done
+[ "$(xdotool getwindowname "$passos")" = "Compilacao Finalizada" ] || falha "a execução passo a passo não terminou"
+[ "$i" -gt 4 ] || falha "a execução passo a passo terminou em $i passos"
+etapa passo_a_passo_fim
+xdotool windowfocus --sync "$passos" 2>/dev/null || true
+teclas Escape
+
+# Exit, saving the project (under the name the save dialog proposes) and
+# the pages when asked.
+menu a Up Return
+for ((i = 0; i < 12; i++)); do
+  sleep 0.5
+  kill -0 "$pid" 2>/dev/null || break
+  id="$(xdotool search --onlyvisible --name "Mensagem do Sistema" | head -1)" ||
+    id="$(xdotool search --onlyvisible --name "Salvar" | head -1)" || true
+  [ -n "$id" ] || continue
+  [ -f "$capturas"/*_sair.png ] 2>/dev/null || etapa sair
+  xdotool windowfocus --sync "$id" 2>/dev/null || true
+  teclas Return
+done
+for ((i = 0; i < 50; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
+kill -0 "$pid" 2>/dev/null && falha "o programa não terminou"
+wait "$pid" || falha "o programa terminou com erro"
+
+# The files the run leaves.
+for arquivo in Exemplo.tzp Frase.tzo Lex.tzo Exemplo.tzl Estatisticas.txt; do
+  [ -s "$arquivo" ] || falha "falta $arquivo"
+done
+grep -q "entrada Lex" Frase.tzm || falha "Frase.tzm não foi salvo"
+grep -q "(e1, 'b') -> e2\." Lex.tzm && ! grep -q ";" Lex.tzm || falha "Lex.tzm não foi corrigido"
+grep -q "Frase.tzm" Exemplo.tzp || falha "Exemplo.tzp sem o módulo Frase.tzm"
+echo "ok: $(ls "$capturas" | wc -l) capturas em $capturas"
