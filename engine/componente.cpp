@@ -76,8 +76,7 @@ void TComponent::InsertComponent(TComponent* c) {
 }
 
 void TComponent::RemoveComponent(TComponent* c) {
-  auto it = std::find(components_.rbegin(), components_.rend(), c);
-  if (it != components_.rend()) components_.erase(std::next(it).base());
+  components_.Remover(c);
   if (!c->name_.empty()) Desindexar(c);
   c->owner_ = nullptr;
 }

@@ -16,6 +16,7 @@
 
 #include "engine/excecoes.h"
 #include "engine/indice_nomes.h"
+#include "engine/lista_componentes.h"
 #include "engine/nomes.h"
 
 namespace tavo {
@@ -73,7 +74,7 @@ class TAVO_API TComponent {
 
   TComponent* owner_;
   std::string name_;
-  std::vector<TComponent*> components_;
+  ListaComponentes components_;
   // The named components by name; made when the first one arrives, so that
   // a component without named children (a transition, most states) carries
   // one pointer instead of an empty table.
