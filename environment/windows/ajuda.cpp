@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -232,7 +233,12 @@ QStringList TAjuda::TitulosDoConteudo() const {
 }
 
 TAjuda& Ajuda() {
-  if (janelaDoPrograma.isNull()) janelaDoPrograma = new TAjuda;
+  if (janelaDoPrograma.isNull()) {
+    janelaDoPrograma = new TAjuda;
+    // A window without parent: it goes when the program's event loop ends.
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, janelaDoPrograma,
+                     [] { delete janelaDoPrograma.data(); });
+  }
   return *janelaDoPrograma;
 }
 
