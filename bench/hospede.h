@@ -8,7 +8,7 @@
 #include <string>
 
 #include "linguagens.h"
-#include "library/operacoes.h"
+#include "support/operacoes.h"
 
 namespace tavo::bench {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "modulo_teste.h"
+#include "support/modulo_teste.h"
 #include "support/pasta_temporaria.h"
 
 namespace tavo::teste {

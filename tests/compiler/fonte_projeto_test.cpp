@@ -12,7 +12,7 @@
 #include "engine/compilador.h"
 #include "engine/contexto.h"
 #include "engine/gerador_programa.h"
-#include "modulo_teste.h"
+#include "support/modulo_teste.h"
 #include "support/pascal.h"
 #include "support/pasta_temporaria.h"
 

@@ -9,11 +9,11 @@
 #include <set>
 #include <string>
 
-#include "descricao_modulo.h"
 #include "engine/acao_adaptativa.h"
 #include "engine/estado.h"
 #include "engine/funcao.h"
-#include "modulo_teste.h"
+#include "support/descricao_modulo.h"
+#include "support/modulo_teste.h"
 #include "support/pasta_temporaria.h"
 
 namespace tavo::teste {

@@ -14,12 +14,12 @@
 
 #include "compiler/semantics/erros.h"
 #include "compiler/semantics/rotinas_semanticas.h"
-#include "descricao_modulo.h"
 #include "engine/cadeia_entrada.h"
 #include "engine/compilador.h"
 #include "engine/fluxo_componentes.h"
 #include "engine/funcao.h"
-#include "modulo_teste.h"
+#include "support/descricao_modulo.h"
+#include "support/modulo_teste.h"
 #include "support/pasta_temporaria.h"
 
 namespace tavo {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "modulo_teste.h"
+#include "support/modulo_teste.h"
 #include "support/pasta_temporaria.h"
 
 namespace tavo {

@@ -2,7 +2,7 @@
 // deletions and insertions do when a function runs them.
 #include <gtest/gtest.h>
 
-#include "automato_teste.h"
+#include "support/automato_teste.h"
 
 namespace tavo {
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/cadeia_entrada.h"
 #include "engine/codigo_objeto.h"
 #include "engine/funcao.h"
-#include "reconhecedor_teste.h"
+#include "support/reconhecedor_teste.h"
 
 namespace tavo::teste {
 namespace {

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "reconhecedor_teste.h"
+#include "support/reconhecedor_teste.h"
 
 namespace tavo::teste {
 namespace {

@@ -10,8 +10,8 @@
 #include "engine/erros.h"
 #include "engine/funcao.h"
 #include "engine/relogio.h"
-#include "reconhecedor_teste.h"
 #include "support/limite_arquivo.h"
+#include "support/reconhecedor_teste.h"
 
 namespace tavo::teste {
 namespace {

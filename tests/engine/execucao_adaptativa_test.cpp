@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "engine/aninhamento.h"
-#include "reconhecedor_teste.h"
 #include "support/reconhecedor_anbncn.h"
+#include "support/reconhecedor_teste.h"
 
 namespace tavo {
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/fluxo_componentes.h"
 #include "engine/funcao.h"
 #include "engine/transicao.h"
-#include "fluxo_teste.h"
+#include "support/fluxo_teste.h"
 
 namespace tavo {
 namespace {

@@ -14,7 +14,7 @@
 #include "engine/contexto.h"
 #include "engine/fluxo_componentes.h"
 #include "engine/funcao.h"
-#include "fluxo_teste.h"
+#include "support/fluxo_teste.h"
 #include "support/oraculo_fluxo.h"
 #include "support/pasta_temporaria.h"
 

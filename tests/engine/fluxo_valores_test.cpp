@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "engine/fluxo_componentes.h"
-#include "fluxo_teste.h"
+#include "support/fluxo_teste.h"
 #include "support/oraculo_fluxo.h"
 
 namespace tavo {

@@ -4,9 +4,9 @@
 
 #include <functional>
 
-#include "automato_teste.h"
 #include "engine/aninhamento.h"
 #include "engine/relogio.h"
+#include "support/automato_teste.h"
 
 namespace tavo {
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/acao_elementar.h"
 #include "engine/debug_info.h"
 #include "engine/funcao.h"
-#include "reconhecedor_teste.h"
+#include "support/reconhecedor_teste.h"
 
 namespace tavo::teste {
 namespace {

@@ -14,7 +14,7 @@
 #include "engine/biblioteca_dinamica.h"
 #include "engine/fluxo_componentes.h"
 #include "environment/core/classes_ambiente.h"
-#include "environment/modulos_teste.h"
+#include "support/modulos_teste.h"
 #include "support/pasta_temporaria.h"
 
 namespace tavo::teste {

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "environment/modulos_teste.h"
+#include "support/modulos_teste.h"
 #include "support/pasta_temporaria.h"
 
 namespace tavo::teste {

@@ -11,9 +11,9 @@
 
 #include "environment/core/maker.h"
 #include "environment/core/tab_compiladores.h"
-#include "environment/modulos_teste.h"
-#include "environment/saida_gravada.h"
+#include "support/modulos_teste.h"
 #include "support/pasta_temporaria.h"
+#include "support/saida_gravada.h"
 
 namespace tavo::teste {
 namespace {

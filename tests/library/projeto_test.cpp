@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "library/operacoes.h"
 #include "support/fonte_texto.h"
+#include "support/operacoes.h"
 #include "support/pasta_temporaria.h"
 
 namespace tavo::teste {

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "library/operacoes.h"
+#include "support/operacoes.h"
 #include "support/pasta_temporaria.h"
 
 namespace tavo::teste {

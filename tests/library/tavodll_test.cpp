@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "library/operacoes.h"
+#include "support/operacoes.h"
 
 namespace tavo::teste {
 namespace {

@@ -19,7 +19,7 @@
 #include "environment/windows/tab_erros.h"
 #include "support/mensagens_roteiro.h"
 #include "support/pasta_temporaria.h"
-#include "roteiro_projeto.h"
+#include "support/roteiro_projeto.h"
 
 namespace tavo {
 namespace {

@@ -28,13 +28,13 @@
 #include "environment/windows/dl_sub_proj.h"
 #include "environment/windows/editor.h"
 #include "environment/windows/guarda.h"
+#include "environment/windows/opcoes.h"
 #include "environment/windows/status.h"
 #include "environment/windows/tab_erros.h"
-#include "environment/windows/opcoes.h"
 #include "support/captura.h"
 #include "support/mensagens_roteiro.h"
 #include "support/pasta_temporaria.h"
-#include "tests/environment/windows/roteiro_projeto.h"
+#include "support/roteiro_projeto.h"
 
 namespace tavo {
 namespace {

@@ -1,4 +1,4 @@
-#include "descricao_modulo.h"
+#include "support/descricao_modulo.h"
 
 #include <sstream>
 

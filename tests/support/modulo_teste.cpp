@@ -1,4 +1,4 @@
-#include "modulo_teste.h"
+#include "support/modulo_teste.h"
 
 #include <memory>
 #include <sstream>
