@@ -160,10 +160,13 @@ Adaptativo MedirAdaptativo(Hospede& h, const std::string& exe, int n) {
     // time, as in a program that runs more than once.
     GerarPalavraUnica("aquecimento.txt", 2);
     h.Executar(exe, "aquecimento.txt");
-    // The best of three runs, each on a freshly loaded code.
+    // The best of several runs, each on a freshly loaded code: three for
+    // the large words, more for the short ones, whose runs last a few
+    // milliseconds.
+    const int vezes = std::clamp(100'000 / n, 3, 50);
     double s = 1e300;
     bool ok = true;
-    for (int vez = 0; vez < 3; ++vez) {
+    for (int vez = 0; vez < vezes; ++vez) {
       double t = 0;
       ok = h.Executar(exe, arquivo, &t) && ok;
       s = std::min(s, t);
