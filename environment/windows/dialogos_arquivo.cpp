@@ -12,16 +12,18 @@ IDialogosArquivo::~IDialogosArquivo() = default;
 
 namespace {
 
-// Several existing files, or a single name of a file that does not exist yet
-// when the user agrees to create it.
+// Qt's own file dialog. When it offers several existing files, a single
+// name of a file that does not exist yet is taken too, once the user agrees
+// to create it; the other modes keep Qt's own rules (a save asks before
+// replacing a file).
 class DialogoAbrirOuCriar : public QFileDialog {
  public:
   using QFileDialog::QFileDialog;
 
   void accept() override {
     QStringList escolhidos = selectedFiles();
-    if (escolhidos.size() == 1 && !QFileInfo::exists(escolhidos.front()) &&
-        QFileInfo(escolhidos.front()).absoluteDir().exists()) {
+    if (fileMode() == QFileDialog::ExistingFiles && escolhidos.size() == 1 &&
+        !QFileInfo::exists(escolhidos.front()) && QFileInfo(escolhidos.front()).absoluteDir().exists()) {
       auto resposta = Mensagens().Perguntar(
           this, QStringLiteral("O arquivo %1 não existe.  Deseja criá-lo?").arg(escolhidos.front()),
           QMessageBox::Yes | QMessageBox::No, QMessageBox::Question);

@@ -1,5 +1,6 @@
 #include "environment/windows/main_form.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -61,8 +62,20 @@ TMainForm::~TMainForm() {
 void TMainForm::FormCreate() {
   FEditor = std::make_unique<TEditor>();
   FTabErros = std::make_unique<TTabErros>(nullptr, FEditor.get());
+  PosicionarTabErros();
   FDepurador.reset(new aDepurador(nullptr, &FTabErros->Saida()));
   CarregarTabelaCompiladores();
+}
+
+// The error list opens along the bottom of the screen, clear of this
+// window's strip and of the tops of the document windows below it (its
+// frame, not yet drawn, is allowed for).
+void TMainForm::PosicionarTabErros() {
+  QScreen* tela = QGuiApplication::primaryScreen();
+  if (tela == nullptr) return;
+  constexpr int kMolduraEstimada = 40;
+  const QRect area = tela->availableGeometry();
+  FTabErros->move(area.left(), std::max(area.top() + 81, area.bottom() + 1 - FTabErros->height() - kMolduraEstimada));
 }
 
 Servicos TMainForm::ServicosAmbiente() const {

@@ -88,6 +88,7 @@ class TMainForm : public QMainWindow, public IJanelaPrincipal {
 
   // Start-up and shut-down.
   void FormCreate();
+  void PosicionarTabErros();
   void GarantirProjeto();
   void CarregarTabelaCompiladores();
   void FormClose();

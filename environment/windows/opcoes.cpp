@@ -17,8 +17,10 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QWhatsThis>
 
 #include "environment/core/opcoes_projeto.h"
+#include "environment/windows/ajuda.h"
 #include "environment/windows/dialogos_arquivo.h"
 
 namespace tavo {
@@ -165,6 +167,15 @@ TOpcoes::TOpcoes(QWidget* pai) : QDialog(pai) {
   connect(DriveComboBox1, &QPushButton::clicked, this, [this] { DriveComboBox1Change(); });
   connect(BTOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(BTCancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool TOpcoes::event(QEvent* evento) {
+  if (evento->type() == QEvent::EnterWhatsThisMode) {
+    QWhatsThis::leaveWhatsThisMode();
+    Ajuda().MostrarTopico(QStringLiteral("opcoes.html"));
+    return true;
+  }
+  return QDialog::event(evento);
 }
 
 bool TOpcoes::eventFilter(QObject* objeto, QEvent* evento) {

@@ -74,6 +74,8 @@ class TOpcoes : public QDialog {
 
  protected:
   bool eventFilter(QObject* objeto, QEvent* evento) override;
+  // The help icon of the title bar opens the help on the options.
+  bool event(QEvent* evento) override;
 
  private:
   void Escolher(QLineEdit* edicao, const QString& titulo, const QString& filtro);

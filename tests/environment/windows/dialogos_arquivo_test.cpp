@@ -1,5 +1,5 @@
-// Qt's own file dialog in the add-module mode: several existing files, or one
-// new name that the user agrees to create.
+// Qt's own file dialog: in the add-module mode several existing files, or one
+// new name that the user agrees to create; a save takes a new name as it is.
 #include "environment/windows/dialogos_arquivo.h"
 
 #include <filesystem>
@@ -34,9 +34,9 @@ void Digitar(const QString& nomes) {
 
 class DialogoModulos : public teste::TesteEmPasta {
  protected:
-  QStringList Escolher() {
+  QStringList Escolher(PedidoArquivo::Modo modo = PedidoArquivo::Modo::AbrirVarios) {
     PedidoArquivo pedido;
-    pedido.modo = PedidoArquivo::Modo::AbrirVarios;
+    pedido.modo = modo;
     pedido.titulo = "Adicionar Modulo ao Projeto";
     pedido.pasta = QString::fromStdString(pasta_.Caminho().string());
     pedido.filtro = "Projeto Tavo|*.tzp|Módulo Tavo|*.tzm|Arquivos Texto|*.txt|Todos Arquivos|*.*";
@@ -67,6 +67,12 @@ TEST_F(DialogoModulos, OneNewNameWhenTheUserAgreesToCreateIt) {
   mensagens_.Responder(QMessageBox::No);
   Digitar("outro.tzm");
   EXPECT_EQ(Escolher(), QStringList{});
+}
+
+TEST_F(DialogoModulos, ASaveTakesANewNameWithoutAskingToCreateIt) {
+  Digitar("projeto");
+  EXPECT_EQ(Escolher(PedidoArquivo::Modo::Salvar), QStringList{Arquivo("projeto.tzm")});
+  EXPECT_TRUE(mensagens_.perguntas.empty());
 }
 
 }  // namespace
