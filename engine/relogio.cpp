@@ -39,36 +39,35 @@ bool ContadorInvariante() {
   return static_cast<bool>(fonte >> nome) && nome == "tsc";
 }
 
-struct Calibracao {
-  bool valida = false;
-  uint64_t tick0 = 0;
-  double dias0 = 0;
-  double diasPorTick = 0;
+CalibracaoContador CalibrarContador() {
+  if (!ContadorInvariante()) return {};
+  double inicio = MonotonicoEmDias();
+  uint64_t tickInicio = __rdtsc();
+  constexpr double UmMilissegundo = 1e-3 / 86400;
+  double fim = inicio;
+  while (fim - inicio < UmMilissegundo) fim = MonotonicoEmDias();
+  return CalibracaoContador::Medir(inicio, tickInicio, fim, __rdtsc());
+}
 
-  Calibracao() {
-    if (!ContadorInvariante()) return;
-    double inicio = MonotonicoEmDias();
-    uint64_t tickInicio = __rdtsc();
-    constexpr double UmMilissegundo = 1e-3 / 86400;
-    double fim = inicio;
-    while (fim - inicio < UmMilissegundo) fim = MonotonicoEmDias();
-    uint64_t tickFim = __rdtsc();
-    if (tickFim <= tickInicio) return;
-    tick0 = tickFim;
-    dias0 = fim;
-    diasPorTick = (fim - inicio) / static_cast<double>(tickFim - tickInicio);
-    valida = true;
-  }
-};
-
-const Calibracao& Contador() {
-  static const Calibracao calibracao;
+const CalibracaoContador& Contador() {
+  static const CalibracaoContador calibracao = CalibrarContador();
   return calibracao;
 }
 
 #endif
 
 }  // namespace
+
+CalibracaoContador CalibracaoContador::Medir(double diasInicio, uint64_t tickInicio, double diasFim,
+                                             uint64_t tickFim) {
+  CalibracaoContador c;
+  if (tickFim <= tickInicio) return c;
+  c.tick0 = tickFim;
+  c.dias0 = diasFim;
+  c.diasPorTick = (diasFim - diasInicio) / static_cast<double>(tickFim - tickInicio);
+  c.valida = true;
+  return c;
+}
 
 aRelogio::~aRelogio() { EsquecerObjeto(this); }
 
@@ -79,13 +78,8 @@ double AgoraEmDias() {
 
 double LeituraRapidaEmDias() {
 #ifdef TAVO_TSC
-  const Calibracao& c = Contador();
-  if (c.valida) {
-    // A counter a little behind the reference (another processor) reads as
-    // the reference itself: a duration is never negative.
-    uint64_t tick = __rdtsc();
-    return c.dias0 + (tick > c.tick0 ? static_cast<double>(tick - c.tick0) * c.diasPorTick : 0.0);
-  }
+  const CalibracaoContador& c = Contador();
+  if (c.valida) return c.Ler(__rdtsc());
 #endif
   return MonotonicoEmDias();
 }

@@ -12,6 +12,8 @@
 // readings of the two kinds can be subtracted.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/contexto.h"
 #include "engine/excecoes.h"
 
@@ -34,6 +36,23 @@ TAVO_API double LeituraRapidaEmDias();
 inline double AgoraEmDias(const ContextoThread& ctx) {
   return ctx.Relogio != nullptr ? ctx.Relogio->Agora() : LeituraRapidaEmDias();
 }
+
+// The factor from time-stamp ticks to days, from one span read on both the
+// counter and the monotonic clock; readings count from the span's end.
+struct TAVO_API CalibracaoContador {
+  bool valida = false;
+  uint64_t tick0 = 0;
+  double dias0 = 0;
+  double diasPorTick = 0;
+
+  // Invalid when the counter did not advance over the span.
+  static CalibracaoContador Medir(double diasInicio, uint64_t tickInicio, double diasFim, uint64_t tickFim);
+  // The reading at `tick`; a counter a little behind the span's end (another
+  // processor) reads as the end itself, so a duration is never negative.
+  double Ler(uint64_t tick) const {
+    return dias0 + (tick > tick0 ? static_cast<double>(tick - tick0) * diasPorTick : 0.0);
+  }
+};
 
 // Installs `relogio` (not owned; nullptr for the system's clock) in the
 // calling thread and returns the one it replaces.

@@ -1,11 +1,8 @@
 // The thread's clock: an installed clock replaces the monotonic one and is
-// forgotten when it is freed.
+// forgotten when it is freed; the cheap reading's calibration arithmetic.
 #include "engine/relogio.h"
 
 #include <gtest/gtest.h>
-
-#include <chrono>
-#include <thread>
 
 #include "engine/contexto.h"
 
@@ -28,21 +25,32 @@ TEST(Relogio, InstaladoSubstituiOMonotonicoAteSerLiberado) {
   EXPECT_GE(AgoraEmDias(), antes);
 }
 
-// The run timers' cheap reading keeps to the monotonic clock: the same
-// origin, the same rate (a span of 20 ms reads the same on both within a
-// tenth), and the installed clock replaces it too.
-TEST(Relogio, LeituraRapidaSegueOMonotonico) {
+// The counter's calibration: readings start at the span's end and advance at
+// the span's rate; a tick behind the end reads as the end; a counter that did
+// not advance gives no calibration.
+TEST(Relogio, CalibracaoDoContadorSegueOSpanMedido) {
+  CalibracaoContador c = CalibracaoContador::Medir(10.0, 1000, 10.5, 3000);
+  ASSERT_TRUE(c.valida);
+  EXPECT_DOUBLE_EQ(c.Ler(3000), 10.5);
+  EXPECT_DOUBLE_EQ(c.Ler(5000), 11.0);
+  EXPECT_DOUBLE_EQ(c.diasPorTick, 0.5 / 2000);
+  EXPECT_DOUBLE_EQ(c.Ler(2999), 10.5);
+  EXPECT_DOUBLE_EQ(c.Ler(0), 10.5);
+
+  EXPECT_FALSE(CalibracaoContador::Medir(10.0, 1000, 10.5, 1000).valida);
+  EXPECT_FALSE(CalibracaoContador::Medir(10.0, 1000, 10.5, 999).valida);
+}
+
+// The run timers' cheap reading never goes back, and the installed clock
+// replaces it too.
+TEST(Relogio, LeituraRapidaNaoRecuaEObedeceAoInstalado) {
   ContextoThread& ctx = Contexto();
-  constexpr double Milissegundo = 1e-3 / 86400;
-  AgoraEmDias(ctx);  // the first reading calibrates
-  double antes = AgoraEmDias();
-  double rapidaAntes = AgoraEmDias(ctx);
-  EXPECT_NEAR(rapidaAntes, antes, Milissegundo);
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  double rapidaDepois = AgoraEmDias(ctx);
-  double depois = AgoraEmDias();
-  EXPECT_NEAR(rapidaDepois - rapidaAntes, depois - antes, 2 * Milissegundo);
-  EXPECT_GE(rapidaDepois, rapidaAntes);
+  double anterior = AgoraEmDias(ctx);
+  for (int i = 0; i < 1000; ++i) {
+    double agora = AgoraEmDias(ctx);
+    EXPECT_GE(agora, anterior);
+    anterior = agora;
+  }
 
   RelogioFixo fixo;
   InstalarRelogio(&fixo);
