@@ -43,7 +43,7 @@ class TAVO_API aTabelaMaquinas : public TabelaNomes<aSubMaquina> {
  public:
   aSubMaquina* Item(int posicao) const { return posicao <= 0 ? nullptr : TabelaNomes<aSubMaquina>::Item(posicao); }
   void AdicionarMaquina(aSubMaquina* M) {
-    Adicionar(M->Nome(), M);
+    Adicionar(M);
     Usada = true;
   }
   bool Usada = false;

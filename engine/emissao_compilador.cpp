@@ -38,7 +38,7 @@ void ChamarComArgumento(aGeradorPrograma& G, const std::string& procedimento, co
 
 // Runs `operacao` of every machine, or reports the one not found.
 void GerarConfiguracaoMaquinas(aGeradorPrograma& G, const aTabelaMaquinas& maquinas, const std::string& operacao) {
-  for (const auto& [nome, maquina] : maquinas.Ordenadas()) {
+  for (auto* maquina : maquinas.Ordenadas()) {
     G.IniciarIf();
     G.ChamarProcedimento("LocalizarMaquinaString", true);
     G.AdicionarArgumento(G_::LiteralString(maquina->Nome()));
@@ -73,7 +73,7 @@ void GerarConstrutor(aGeradorPrograma& G, const aCompilador& C, const std::strin
     ChamarComArgumento(G, "AdicionarMaquina", "MaquinaInicial");
     ChamarComArgumento(G, "DefinirMaquinaInicial", "MaquinaInicial");
   }
-  for (const auto& [nome, maquina] : C.Maquinas().Ordenadas()) {
+  for (auto* maquina : C.Maquinas().Ordenadas()) {
     if (inicial != nullptr && maquina->Nome() == inicial->Nome()) continue;
     G.ChamarProcedimento("AdicionarMaquina", true);
     GerarCriacaoSubMaquina(G, *maquina);
@@ -88,7 +88,7 @@ void GerarConstrutor(aGeradorPrograma& G, const aCompilador& C, const std::strin
 void GerarImplementacaoCompilador(aGeradorPrograma& G, const aCompilador& C, const std::string& classe) {
   G.IniciarUses("TavoObjects");
   G.AdicionarUses("TavoErros");
-  for (const auto& [nome, maquina] : C.Maquinas().Ordenadas()) {
+  for (auto* maquina : C.Maquinas().Ordenadas()) {
     std::unique_ptr<aGeradorPrograma> unidade = G.NovoGerador(maquina->Nome());
     maquina->GerarUnidade(*unidade);
     unidade->Fechar();
@@ -101,7 +101,7 @@ void GerarImplementacaoCompilador(aGeradorPrograma& G, const aCompilador& C, con
 // A machine named like its compiler (names of units ignore case) would write
 // its unit over the compiler's, which is still open.
 void VerificarNomesUnidades(const aGeradorPrograma& G, const aCompilador& C) {
-  for (const auto& [nome, maquina] : C.Maquinas().Ordenadas())
+  for (auto* maquina : C.Maquinas().Ordenadas())
     if (MesmoNome(maquina->Nome(), C.Nome()))
       ReportarErro(G.CallBackProcs(), 1, 1, 1,
                    "A sub maquina \"" + maquina->Nome() +

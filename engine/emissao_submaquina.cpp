@@ -102,8 +102,8 @@ void GerarCriarConfiguracaoInicial(aGeradorPrograma& G, const aSubMaquina& M) {
   G.Atribuir("GerarImagemAtomo", M.GerarImagemAtomo ? "TRUE" : "FALSE");
   G.TerminarComando();
   GerarMaquinaEntrada(G, M);
-  for (const auto& [nome, estado] : M.Estados().Ordenadas()) GerarCriacaoDoEstado(G, M, *estado);
-  for (const auto& [nome, funcao] : M.Funcoes().Ordenadas()) {
+  for (auto* estado : M.Estados().Ordenadas()) GerarCriacaoDoEstado(G, M, *estado);
+  for (auto* funcao : M.Funcoes().Ordenadas()) {
     IniciarSeLocalizado(G, true, "LocalizarFuncaoString", funcao->Name(), "FuncaoAdaptativa");
     G.ChamarProcedimento("AdicionarFuncao", true);
     GerarCriacaoFuncao(G, *funcao);
@@ -130,19 +130,19 @@ void GerarConfiguracaoDe(aGeradorPrograma& G, const std::string& localizar, cons
 
 void GerarDefinirConfiguracaoInicial(aGeradorPrograma& G, const aSubMaquina& M) {
   IniciarProcedimento(G, M, "DefinirConfiguracaoInicial");
-  for (const auto& [nome, estado] : M.Estados().Ordenadas())
+  for (auto* estado : M.Estados().Ordenadas())
     GerarConfiguracaoDe(G, "LocalizarEstadoString", estado->Nome(), "EstadoInicial");
-  for (const auto& [nome, funcao] : M.Funcoes().Ordenadas())
+  for (auto* funcao : M.Funcoes().Ordenadas())
     GerarConfiguracaoDe(G, "LocalizarFuncaoString", funcao->Name(), "FuncaoAdaptativa");
   G.TerminarBloco();
 }
 
 void GerarImplementacaoSubMaquina(aGeradorPrograma& G, const aSubMaquina& M) {
   G.IniciarTipos();
-  for (const auto& [nome, estado] : M.Estados().Ordenadas()) GerarDeclaracaoEstado(G, *estado);
-  for (const auto& [nome, funcao] : M.Funcoes().Ordenadas()) GerarDeclaracaoFuncao(G, *funcao);
-  for (const auto& [nome, estado] : M.Estados().Ordenadas()) GerarImplementacaoEstado(G, M, *estado);
-  for (const auto& [nome, funcao] : M.Funcoes().Ordenadas()) GerarImplementacaoFuncao(G, M, *funcao);
+  for (auto* estado : M.Estados().Ordenadas()) GerarDeclaracaoEstado(G, *estado);
+  for (auto* funcao : M.Funcoes().Ordenadas()) GerarDeclaracaoFuncao(G, *funcao);
+  for (auto* estado : M.Estados().Ordenadas()) GerarImplementacaoEstado(G, M, *estado);
+  for (auto* funcao : M.Funcoes().Ordenadas()) GerarImplementacaoFuncao(G, M, *funcao);
   GerarCriarConfiguracaoInicial(G, M);
   GerarDefinirConfiguracaoInicial(G, M);
 }

@@ -50,7 +50,7 @@ void EscreverMaquina(aArquivoTexto& arquivo, const aSubMaquina& m) {
   arquivo.EscreverLinha("  Tempo Total nas Rotinas Semanticas =" + Duracao(m.TempoRotinasSemanticas));
   arquivo.PularLinhas(1);
   arquivo.EscreverLinha("  Funcoes Adaptativas:");
-  for (const auto& [nome, funcao] : m.Funcoes().Ordenadas()) arquivo.EscreverLinha("    " + nome + " =" + Duracao(funcao->Tempo));
+  for (auto* funcao : m.Funcoes().Ordenadas()) arquivo.EscreverLinha("    " + funcao->Name() + " =" + Duracao(funcao->Tempo));
   arquivo.PularLinhas(1);
 }
 
@@ -73,7 +73,7 @@ void aCompilador::GravarEstatisticas() {
     arquivo.PularLinhas(1);
     arquivo.EscreverLinha("  Tempo Total de Execucao =" + Hora(AgoraEmDias() - InicioExecucao));
     arquivo.PularLinhas(1);
-    for (const auto& [nome, maquina] : Maquinas().Ordenadas()) EscreverMaquina(arquivo, *maquina);
+    for (auto* maquina : Maquinas().Ordenadas()) EscreverMaquina(arquivo, *maquina);
     arquivo.Fechar();
   } catch (const EInOutError& e) {
     AvisarFalha(CallBackProcs.get(), e.Message());

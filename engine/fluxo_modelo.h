@@ -71,7 +71,7 @@ void DefinirTabela(TFiler& f, std::string_view nome, const Tabela& tabela, Criar
       },
       [&](TWriter& w) {
         w.WriteListBegin();
-        for (const auto& entrada : tabela.Ordenadas()) w.WriteComponent(*entrada.second);
+        for (const auto& entrada : tabela.Ordenadas()) w.WriteComponent(*entrada);
         w.WriteListEnd();
       },
       true);

@@ -58,7 +58,7 @@ void aSubMaquina::DefinirNome(const std::string& nm) {
   exports_->MaquinaOwner = nm;
 }
 
-void aSubMaquina::AdicionarFuncao(aFuncao* F) { funcoes_.Adicionar(F->Name(), F); }
+void aSubMaquina::AdicionarFuncao(aFuncao* F) { funcoes_.Adicionar(F); }
 
 aCallBackProcs* RegistroDaMaquina(const aSubMaquina* maquina) {
   if (maquina != nullptr) {

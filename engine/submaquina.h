@@ -14,12 +14,12 @@
 
 #include "engine/componente.h"
 #include "engine/estado.h"
+#include "engine/funcao.h"
 #include "engine/tabela_nomes.h"
 
 namespace tavo {
 
 class aCallBackProcs;
-class aFuncao;
 class aGeradorPrograma;
 
 // Names of the atoms a module's origin atoms stand for; entry 0 is "emptyTK".
@@ -68,7 +68,7 @@ class TAVO_API aSubMaquina : public TComponent {
 
   bool LocalizarEstadoString(std::string_view nm, aEstado*& E) const { return estados_.Localizar(nm, E); }
   aEstado* ObterEstadoNome(std::string_view nm) const { return estados_.Obter(nm); }
-  void AdicionarEstado(aEstado* E) { estados_.Adicionar(E->Nome(), E); }
+  void AdicionarEstado(aEstado* E) { estados_.Adicionar(E); }
   void DefinirEstadoInicial(aEstado* E) { EstadoInicial = E; }
   aEstado* ObterEstadoInicial() const { return EstadoInicial; }
   bool LocalizarFuncaoString(std::string_view nm, aFuncao*& F) const { return funcoes_.Localizar(nm, F); }

@@ -1,14 +1,14 @@
-// A table of named objects: one entry per name (compared without regard to
-// case), looked up by hash, and read by 1-based position in sorted name
+// A table of named components: one entry per name (compared without regard
+// to case), looked up by hash, and read by 1-based position in sorted name
 // order. Sorting happens lazily, the first time an order is asked for after
-// an insertion, so building a large table costs O(n log n) in all. Each name
-// is kept once, in its entry; the index by name holds entry positions and is
-// rebuilt after a sort. The table does not own its objects.
+// an insertion, so building a large table costs O(n log n) in all. An entry
+// is the object alone: its name is the object's own, which therefore must
+// not change while the object is in the table. The index by name holds entry
+// positions and is rebuilt after a sort. The table does not own its objects.
 #pragma once
 
 #include <algorithm>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/excecoes.h"
@@ -20,13 +20,13 @@ namespace tavo {
 template <class T>
 class TabelaNomes {
  public:
-  using Entrada = std::pair<std::string, T*>;
-
-  // Adds the pair unless the name is present; false when it was present.
-  bool Adicionar(const std::string& nome, T* objeto) {
+  // Adds the object under its name unless the name is present; false when
+  // it was present.
+  bool Adicionar(T* objeto) {
+    const std::string& nome = objeto->Name();
     uint32_t hash = HashDoNome(nome);
     if (Procurar(nome, hash) != 0) return false;
-    entradas_.emplace_back(nome, objeto);
+    entradas_.push_back(objeto);
     indice_.Inserir(static_cast<uint32_t>(entradas_.size()), hash);
     ordenada_ = false;
     return true;
@@ -34,7 +34,7 @@ class TabelaNomes {
   bool Localizar(std::string_view nome, T*& objeto) const {
     uint32_t posicao = Procurar(nome, HashDoNome(nome));
     if (posicao == 0) return false;
-    objeto = entradas_[posicao - 1].second;
+    objeto = entradas_[posicao - 1];
     return true;
   }
   T* Obter(std::string_view nome) const {
@@ -46,21 +46,21 @@ class TabelaNomes {
   // index error outside 1..Count.
   T* Item(int posicao) const {
     if (posicao < 1 || posicao > Count()) ErroIndiceLista(posicao);
-    return Ordenadas()[static_cast<std::size_t>(posicao - 1)].second;
+    return Ordenadas()[static_cast<std::size_t>(posicao - 1)];
   }
   const std::string& NomeItem(int posicao) const {
     if (posicao < 1 || posicao > Count()) ErroIndiceLista(posicao);
-    return Ordenadas()[static_cast<std::size_t>(posicao - 1)].first;
+    return Ordenadas()[static_cast<std::size_t>(posicao - 1)]->Name();
   }
   // Every entry in name order.
-  const std::vector<Entrada>& Ordenadas() const {
+  const std::vector<T*>& Ordenadas() const {
     if (!ordenada_) {
       std::stable_sort(entradas_.begin(), entradas_.end(),
-                       [](const Entrada& a, const Entrada& b) { return CompararNomes(a.first, b.first) < 0; });
+                       [](const T* a, const T* b) { return CompararNomes(a->Name(), b->Name()) < 0; });
       ordenada_ = true;
       indice_.Limpar();
       for (std::size_t i = 0; i < entradas_.size(); ++i)
-        indice_.Inserir(static_cast<uint32_t>(i + 1), HashDoNome(entradas_[i].first));
+        indice_.Inserir(static_cast<uint32_t>(i + 1), HashDoNome(entradas_[i]->Name()));
     }
     return entradas_;
   }
@@ -73,10 +73,10 @@ class TabelaNomes {
  private:
   // The 1-based position of the entry named `nome` in entradas_, or 0.
   uint32_t Procurar(std::string_view nome, uint32_t hash) const {
-    return indice_.Procurar(nome, hash, [this](uint32_t p) -> std::string_view { return entradas_[p - 1].first; });
+    return indice_.Procurar(nome, hash, [this](uint32_t p) -> std::string_view { return entradas_[p - 1]->Name(); });
   }
 
-  mutable std::vector<Entrada> entradas_;
+  mutable std::vector<T*> entradas_;
   mutable bool ordenada_ = true;
   mutable IndiceNomes<uint32_t> indice_;  // positions in entradas_, plus 1
 };

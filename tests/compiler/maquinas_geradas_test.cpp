@@ -128,7 +128,8 @@ TEST_F(FrontEnd, EstadosETransicoesDeCadaMaquina) {
     std::vector<std::string> nomes;
     std::vector<std::string> comVazia;
     int transicoes = 0;
-    for (const auto& [nome, estado] : m->Estados().Ordenadas()) {
+    for (const aEstado* estado : m->Estados().Ordenadas()) {
+      const std::string& nome = estado->Nome();
       nomes.push_back(nome);
       EXPECT_EQ(estado->ClassName(), "a" + nome);
       EXPECT_EQ(estado->CallBackProcs, m->CallBackProcs);

@@ -80,9 +80,9 @@ struct Reconhecedor : TesteEmPasta {
   // Takes the record away from every machine and state of the compiler and
   // from the thread: only the compiler's own is left to report through.
   void SoORegistroDoCompilador() {
-    for (const auto& [nome, m] : compilador->Maquinas().Ordenadas()) {
+    for (auto* m : compilador->Maquinas().Ordenadas()) {
       m->CallBackProcs = nullptr;
-      for (const auto& [n, e] : m->Estados().Ordenadas()) e->CallBackProcs = nullptr;
+      for (auto* e : m->Estados().Ordenadas()) e->CallBackProcs = nullptr;
     }
     Contexto().CallBackProcsAtual = nullptr;
   }
