@@ -60,8 +60,6 @@ class TAVO_API TComponent {
   virtual void DefineProperties(TFiler& filer);
   virtual void GetChildren(const std::function<void(TComponent&)>& proc) const;
 
-  int32_t Tag = 0;
-
  protected:
   // Frees every owned component, last first. Derived destructors call it
   // before they free what their components may still refer to.
@@ -79,6 +77,10 @@ class TAVO_API TComponent {
   // a component without named children (a transition, most states) carries
   // one pointer instead of an empty table.
   std::unique_ptr<IndiceNomes<TComponent*>> porNome_;
+
+ public:
+  // Last, so that a derived class's first four-byte field shares its word.
+  int32_t Tag = 0;
 };
 
 // Deletes a component and everything it owns.

@@ -54,9 +54,9 @@ class TAVO_API aEstado : public TComponent {
 
   const aTabelaTransicao& Transicoes() const { return tabela_; }
 
+  int32_t AtomoFinal = 0;  // first, in the word the component base leaves free
   bool Definido = false;
   bool EstadoFinal = false;
-  int32_t AtomoFinal = 0;
   aCallBackProcs* CallBackProcs = nullptr;
   Possuido<aDebugInfo> DebugInfo;
 

@@ -43,9 +43,10 @@ class TAVO_API aTransicao : public TComponent {
   // up to a compiler exists.
   void RegistrarPendente();
 
-  // What the recognition step reads, together in one cache line.
-  aEstado* ProximoEstado = nullptr;
+  // What the recognition step reads, together in one cache line; the atom
+  // first, in the word the component base leaves free.
   int32_t AtomoAEmpilhar = 0;
+  aEstado* ProximoEstado = nullptr;
   aSubMaquina* SubMaquina = nullptr;
   aAcaoAdaptativa* AcaoPre = nullptr;
   aAcaoAdaptativa* AcaoPos = nullptr;
