@@ -47,6 +47,37 @@ TEST(Componente, NomesUnicosSemDistinguirCaixaELiberadosComODono) {
   b->SetName("Alfa");  // the name is free again
 }
 
+// The owned list passes from empty to one component to a growing block and
+// back, keeping the order of insertion through removals in the middle.
+TEST(Componente, ListaDeFilhosMantemAOrdemAoCrescerEEncolher) {
+  Possuido<TComponent> dono(new TComponent(nullptr));
+  Possuido<TComponent> outro(new TComponent(nullptr));
+  auto filhos = [&] {
+    std::vector<int32_t> tags;
+    for (int i = 0; i < dono->ComponentCount(); ++i) tags.push_back(dono->Component(i)->Tag);
+    return tags;
+  };
+  std::vector<TComponent*> c;
+  for (int i = 0; i < 5; ++i) {
+    c.push_back(new TComponent(dono.get()));
+    c.back()->Tag = i;
+  }
+  EXPECT_EQ(filhos(), (std::vector<int32_t>{0, 1, 2, 3, 4}));
+  delete c[2];
+  outro->InsertComponent(c[0]);
+  EXPECT_EQ(filhos(), (std::vector<int32_t>{1, 3, 4}));
+  EXPECT_EQ(outro->ComponentCount(), 1);
+  EXPECT_EQ(outro->Component(0), c[0]);
+  delete c[4];
+  delete c[1];
+  EXPECT_EQ(filhos(), (std::vector<int32_t>{3}));
+  delete c[3];
+  EXPECT_EQ(dono->ComponentCount(), 0);
+  dono->InsertComponent(c[0]);
+  EXPECT_EQ(outro->ComponentCount(), 0);
+  EXPECT_EQ(filhos(), (std::vector<int32_t>{0}));
+}
+
 TEST(Componente, RegistroDeClassesPorNome) {
   ASSERT_NE(ObterClasse("aEstado"), nullptr);
   ASSERT_NE(ObterClasse("AESTADO"), nullptr);
