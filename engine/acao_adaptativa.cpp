@@ -27,6 +27,7 @@
 #include "engine/cadeia_entrada.h"
 #include "engine/callback.h"
 #include "engine/compilador.h"
+#include "engine/erros.h"
 #include "engine/funcao.h"
 #include "engine/relogio.h"
 
@@ -129,7 +130,7 @@ void CopiarAcaoAdaptativa(const aAcaoAdaptativa& Origem, aAcaoAdaptativa* Destin
     else if (p->SubMaquina != nullptr)
       Destino->AdicionarParametroSubMaquina(p->SubMaquina);
     else
-      throw EAbort("Tipo indefinido do parametro passado para a funcao " + NomeDoDonoDoDonoDoDono(Origem) + ".");
+      throw EAbort(erTipoParametroIndefinido(NomeDoDonoDoDonoDoDono(Origem)));
   }
 }
 
@@ -141,8 +142,7 @@ namespace {
 void ContarTrabalho(ContextoThread& ctx, const aSubMaquina* maquina, int32_t acoes) {
   aCadeiaEntrada* entrada = ctx.CadeiaEntradaAtual;
   if (entrada == nullptr || !entrada->ContarAcoesSemAvanco(acoes)) return;
-  ReportarErro(RegistroDaMaquina(maquina), entrada->Linha, entrada->Coluna, entrada->Coluna,
-               "Encontrado Atomo Não Esperado - ");
+  ReportarErro(RegistroDaMaquina(maquina), entrada->Linha, entrada->Coluna, entrada->Coluna, erAtomoNaoEsperado);
 }
 
 }  // namespace

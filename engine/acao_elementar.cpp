@@ -25,6 +25,7 @@
 #include <cctype>
 
 #include "engine/acao_adaptativa.h"
+#include "engine/erros.h"
 #include "engine/estado.h"
 #include "engine/funcao.h"
 #include "engine/pilha.h"
@@ -94,7 +95,7 @@ void aAcaoElementar::DefinirPadrao(aEstado* Origem, int32_t Atomo, aEstado* Prox
   t->RotinaSemantica = RotinaSemantica;
   if (Tipo == 'c' && OrigemOffset == Indefinido && DestinoOffset == Indefinido && AtomoOrigemOffset == Indefinido &&
       AtomoDestinoOffset == Indefinido)
-    throw EAbort("Acao elementar de consulta sem variavel indefinida.");
+    throw EAbort(erConsultaSemVariavel);
 }
 
 void aAcaoElementar::DefinirPadraoDireto(aEstado* Origem, int32_t Atomo, aEstado* ProximoEstado, int32_t AtomoAEmpilhar,
@@ -109,7 +110,7 @@ void aAcaoElementar::DefinirPadraoDireto(aEstado* Origem, int32_t Atomo, aEstado
 
 aPilha& aAcaoElementar::Pilha() const {
   auto* funcao = dynamic_cast<aFuncao*>(Owner());
-  if (funcao == nullptr) throw EAbort("Acao elementar " + Name() + " sem funcao adaptativa.");
+  if (funcao == nullptr) throw EAbort(erAcaoSemFuncao(Name()));
   return funcao->Pilha();
 }
 
@@ -147,7 +148,7 @@ bool aAcaoElementar::ResolverReferencias() {
 }
 
 void aAcaoElementar::Consultar() {
-  if (EstadoOrigem == nullptr) throw EAbort("Funcionalidade de consulta a estados origem nao implementada.");
+  if (EstadoOrigem == nullptr) throw EAbort(erConsultaEstadoOrigem);
   if (AtomoOrigem == Indefinido) ConsultarAtomoOrigem();
   if (padrao_->ProximoEstado == nullptr) ConsultarDestino();
   if (padrao_->AtomoAEmpilhar == Indefinido) ConsultarAtomoDestino();

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <utility>
 
+#include "engine/erros.h"
+
 namespace tavo {
 
 namespace fs = std::filesystem;
@@ -16,7 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 [[noreturn]] void Falha(const std::string& nome, int erro) {
-  throw EInOutError("I/O error: não foi possível gravar " + nome + ": " + std::strerror(erro));
+  throw EInOutError(erGravarArquivo(nome, std::strerror(erro)));
 }
 
 std::string ModeloTemporario(const std::string& nome) {
@@ -83,7 +85,7 @@ void GuardarCopiaArquivo(const std::string& nome, const std::string& copia) {
     ::unlink(copia.c_str());  // no file to keep: an old copy simply goes
     return;
   }
-  throw EInOutError("I/O error: não foi possível guardar a cópia " + copia + ": " + std::strerror(erro));
+  throw EInOutError(erGuardarCopia(copia, std::strerror(erro)));
 }
 
 void GravarArquivoAtomico(const std::string& nome, std::string_view bytes) {

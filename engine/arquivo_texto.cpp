@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/erros.h"
+
 namespace tavo {
 
 namespace fs = std::filesystem;
@@ -57,12 +59,11 @@ void aArquivoTexto::Fechar() {
 }
 
 void aArquivoTexto::ErroES(const char* operacao) const {
-  throw EInOutError("I/O error: não foi possível " + std::string(operacao) + " o arquivo " + NomeArquivo + ": " +
-                    std::strerror(errno));
+  throw EInOutError(erOperacaoArquivo(operacao, NomeArquivo, std::strerror(errno)));
 }
 
 void aArquivoTexto::EscreverBytes(std::string_view s) {
-  if (!Aberto) throw EInOutError("I/O error: o arquivo " + NomeArquivo + " não está aberto");
+  if (!Aberto) throw EInOutError(erArquivoFechado(NomeArquivo));
   if (s.empty() || std::fwrite(s.data(), 1, s.size(), arquivo_->Arquivo()) == s.size()) return;
   int erro = errno;
   Aberto = false;

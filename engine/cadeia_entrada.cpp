@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/callback.h"
+#include "engine/erros.h"
 
 namespace tavo {
 
@@ -56,7 +57,7 @@ void aCadeiaEntrada::LerBloco() {
   tamanho_ = 0;
   if (fonte_ == nullptr) return;
   fonte_->read(reinterpret_cast<char*>(Bloco()), TamanhoBloco);
-  if (fonte_->bad()) throw EInOutError("I/O error: falha na leitura de " + ArquivoFonte);
+  if (fonte_->bad()) throw EInOutError(erLeituraEntrada(ArquivoFonte));
   tamanho_ = static_cast<int32_t>(fonte_->gcount());
   total_ += tamanho_;
 }

@@ -19,6 +19,7 @@
 
 #include "engine/acao_adaptativa.h"
 #include "engine/arquivo_atomico.h"
+#include "engine/erros.h"
 #include "engine/fluxo_componentes.h"
 #include "engine/transicao.h"
 
@@ -39,16 +40,16 @@ struct Descritor {
 // does not wait for a FIFO's writer).
 std::string LerArquivoRegular(const std::string& nome) {
   Descritor arquivo{::open(nome.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
-  if (arquivo.fd < 0) throw EInOutError("Cannot open file \"" + nome + "\"");
+  if (arquivo.fd < 0) throw EInOutError(erAbrirArquivo(nome));
   struct stat estado;
   if (::fstat(arquivo.fd, &estado) != 0 || !S_ISREG(estado.st_mode))
-    throw EInOutError("Cannot open file \"" + nome + "\": não é um arquivo comum");
+    throw EInOutError(erArquivoNaoComum(nome));
   std::string bytes(static_cast<std::size_t>(estado.st_size), '\0');
   std::size_t lidos = 0;
   while (lidos < bytes.size()) {
     ssize_t n = ::read(arquivo.fd, bytes.data() + lidos, bytes.size() - lidos);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw EInOutError("I/O error: falha na leitura de um arquivo de código");
+    if (n < 0) throw EInOutError(erLeituraCodigo);
     if (n == 0) break;  // the file shrank meanwhile
     lidos += static_cast<std::size_t>(n);
   }
@@ -59,7 +60,7 @@ std::string LerArquivoRegular(const std::string& nome) {
 // The bytes from the current position to the end.
 std::string LerResto(std::istream& arquivo) {
   std::string bytes((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
-  if (arquivo.bad()) throw EInOutError("I/O error: falha na leitura de um arquivo de código");
+  if (arquivo.bad()) throw EInOutError(erLeituraCodigo);
   return bytes;
 }
 
@@ -72,7 +73,7 @@ bool Dentro(const TComponent* c, const TComponent* ancestral) {
 }  // namespace
 
 void aCompilador::SalvarCodigoObjeto(const std::string& NomeArquivo) {
-  if (MaquinaGerada == nullptr) throw Exception("Não há sub máquina gerada para gravar em " + NomeArquivo);
+  if (MaquinaGerada == nullptr) throw Exception(erSemMaquinaGerada(NomeArquivo));
   TWriter w;
   w.WriteRootComponent(MaquinaGerada->Exports());
   w.WriteRootComponent(MaquinaGerada->Imports());
@@ -83,7 +84,7 @@ void aCompilador::SalvarCodigoObjeto(const std::string& NomeArquivo) {
 void aCompilador::CarregarCodigoObjeto(const std::string& NomeArquivo, bool Inicial) {
   std::error_code ec;
   if (!fs::is_regular_file(NomeArquivo, ec))
-    ReportarErro(CallBackProcs.get(), 1, 1, 1, "Não encontrado arquivo objeto - " + NomeArquivo);
+    ReportarErro(CallBackProcs.get(), 1, 1, 1, erArquivoObjetoAusente(NomeArquivo));
   std::string bytes = LerArquivoRegular(NomeArquivo);
   Possuido<aSubMaquina> maquina(new aSubMaquina(this));
   maquina->MarcarModulo();

@@ -1,5 +1,6 @@
 #include "engine/componente.h"
 
+#include "engine/erros.h"
 #include "engine/fluxo_componentes.h"
 
 #include <algorithm>
@@ -23,11 +24,11 @@ void TComponent::DestroyComponents() {
 void TComponent::SetName(const std::string& nome) {
   if (nome == name_) return;
   if (!nome.empty() && !IdentificadorValido(nome))
-    throw EComponentError("''" + nome + "'' is not a valid component name");
+    throw EComponentError(erNomeComponenteInvalido(nome));
   if (owner_ != nullptr && !nome.empty()) {
     TComponent* outro = owner_->FindComponent(nome);
     if (outro != nullptr && outro != this)
-      throw EComponentError("A component named " + nome + " already exists");
+      throw EComponentError(erComponenteRepetido(nome));
   }
   if (owner_ != nullptr && !name_.empty()) owner_->Desindexar(this);
   name_ = nome;
@@ -68,7 +69,7 @@ void TComponent::GetChildren(const std::function<void(TComponent&)>&) const {}
 void TComponent::InsertComponent(TComponent* c) {
   if (c->owner_ == this) return;
   if (!c->name_.empty() && FindComponent(c->name_) != nullptr)
-    throw EComponentError("A component named " + c->name_ + " already exists");
+    throw EComponentError(erComponenteRepetido(c->name_));
   if (c->owner_ != nullptr) c->owner_->RemoveComponent(c);
   c->owner_ = this;
   components_.push_back(c);

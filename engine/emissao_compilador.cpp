@@ -7,6 +7,7 @@
 #include "engine/callback.h"
 #include "engine/compilador.h"
 #include "engine/emissao.h"
+#include "engine/erros.h"
 #include "engine/nomes.h"
 
 namespace tavo {
@@ -103,9 +104,7 @@ void GerarImplementacaoCompilador(aGeradorPrograma& G, const aCompilador& C, con
 void VerificarNomesUnidades(const aGeradorPrograma& G, const aCompilador& C) {
   for (auto* maquina : C.Maquinas().Ordenadas())
     if (MesmoNome(maquina->Nome(), C.Nome()))
-      ReportarErro(G.CallBackProcs(), 1, 1, 1,
-                   "A sub maquina \"" + maquina->Nome() +
-                       "\" tem o nome do compilador; sua unidade sobrescreveria a unidade do compilador.");
+      ReportarErro(G.CallBackProcs(), 1, 1, 1, erUnidadeDoCompilador(maquina->Nome()));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/compilador.h"
 #include "engine/contexto.h"
 #include "engine/emissao.h"
+#include "engine/erros.h"
 #include "engine/estado.h"
 #include "engine/funcao.h"
 #include "engine/nomes.h"
@@ -116,8 +117,7 @@ void ArgumentoRotina(aGeradorPrograma& G, const std::string& nome) {
     return;
   }
   if (!IdentificadorValido(nome))
-    ReportarErro(G.CallBackProcs(), 1, 1, 1,
-                 "O nome da rotina semântica \"" + nome + "\" não é um identificador válido.");
+    ReportarErro(G.CallBackProcs(), 1, 1, 1, erNomeRotina(nome));
   G.AdicionarArgumento(nome);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/cadeia_entrada.h"
 #include "engine/callback.h"
 #include "engine/contexto.h"
+#include "engine/erros.h"
 #include "engine/submaquina.h"
 
 namespace tavo {
@@ -100,8 +101,7 @@ aCallBackProcs* RegistroDoEstado(const aEstado& estado) {
 }
 
 void aEstado::ErroTransicaoDuplicada(int32_t Atomo) {
-  std::string msg = "O estado de origem " + Nome() + " já possui uma transição definida para o átomo \"" +
-                    TextoAtomo(dynamic_cast<aSubMaquina*>(Owner()), Atomo) + "\"";
+  std::string msg = erTransicaoDuplicada(Nome(), TextoAtomo(dynamic_cast<aSubMaquina*>(Owner()), Atomo));
   aCadeiaEntrada* entrada = Contexto().CadeiaEntradaAtual;
   int32_t linha = entrada != nullptr ? entrada->Linha : 0;
   int32_t coluna = entrada != nullptr ? entrada->Coluna : 0;

@@ -16,6 +16,7 @@
 #include "engine/arquivo_texto.h"
 #include "engine/callback.h"
 #include "engine/compilador.h"
+#include "engine/erros.h"
 #include "engine/funcao.h"
 #include "engine/relogio.h"
 
@@ -56,7 +57,7 @@ void EscreverMaquina(aArquivoTexto& arquivo, const aSubMaquina& m) {
 
 void AvisarFalha(aCallBackProcs* cb, const std::string& motivo) {
   if (cb != nullptr && cb->AdicionarAviso)
-    cb->AdicionarAviso(0, 0, 0, "As estatísticas da execução não foram gravadas. " + motivo);
+    cb->AdicionarAviso(0, 0, 0, erEstatisticas(motivo));
 }
 
 }  // namespace
@@ -78,7 +79,7 @@ void aCompilador::GravarEstatisticas() {
   } catch (const EInOutError& e) {
     AvisarFalha(CallBackProcs.get(), e.Message());
   } catch (const std::system_error& e) {  // the current folder is gone
-    AvisarFalha(CallBackProcs.get(), std::string("I/O error: ") + e.what());
+    AvisarFalha(CallBackProcs.get(), erES(e.what()));
   }
 }
 

@@ -1,5 +1,7 @@
 #include "engine/excecoes.h"
 
+#include "engine/erros.h"
+
 namespace tavo {
 
 Exception::Exception(std::string message) : message_(std::move(message)) {}
@@ -15,7 +17,7 @@ EInOutError::~EInOutError() = default;
 void Abortar() { throw EAbort(); }
 
 void ErroIndiceLista(int index) {
-  throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+  throw EListError(erIndiceLista(index));
 }
 
 }  // namespace tavo

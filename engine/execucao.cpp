@@ -82,7 +82,7 @@ void ChamarDepurador(ContextoThread& ctx) {
   const aCadeiaEntrada* entrada = Contexto().CadeiaEntradaAtual;
   int32_t linha = entrada != nullptr ? entrada->Linha : 1;
   int32_t coluna = entrada != nullptr ? entrada->Coluna : 1;
-  ReportarErro(RegistroDaMaquina(&maquina), linha, coluna, coluna, "Encontrado Atomo Não Esperado - ");
+  ReportarErro(RegistroDaMaquina(&maquina), linha, coluna, coluna, erAtomoNaoEsperado);
 }
 
 // Run timers: the thread's context names the machine in control and since
@@ -145,7 +145,7 @@ void Informar(aCallBackProcs* cb, int32_t linha, int32_t colunaInicio, int32_t c
     if (!e.Message().empty()) Informar(cb, entrada.Linha, entrada.Coluna, entrada.Coluna, e.Message());
     throw;
   } catch (...) {
-    Informar(cb, 1, 1, 1, "Ocorreu um Erro na Execução de uma Ação Semântica." + t.RotinaSemantica);
+    Informar(cb, 1, 1, 1, erRotinaSemantica(t.RotinaSemantica));
     throw;
   }
 }
@@ -306,7 +306,7 @@ aSubMaquina* MaquinaEntradaDe(const aSubMaquina& maquina, aCadeiaEntrada& entrad
 // The machine that produces `maquina`'s atoms in the calling thread.
 // Without an input string nothing can run: the abort erEntradaInexistente.
 aSubMaquina& ResolverEntrada(const aSubMaquina& maquina, aCadeiaEntrada* entrada) {
-  if (entrada == nullptr) throw EAbort(std::string(erEntradaInexistente));
+  if (entrada == nullptr) throw EAbort(erEntradaInexistente);
   aSubMaquina* maquinaEntrada = MaquinaEntradaDe(maquina, *entrada);
   if (maquinaEntrada == nullptr) ReportarSemMaquinaEntrada(maquina);
   return *maquinaEntrada;
@@ -315,7 +315,7 @@ aSubMaquina& ResolverEntrada(const aSubMaquina& maquina, aCadeiaEntrada* entrada
 // The reports of a run, kept out of the loop and the step: each level of
 // nesting costs only the stack they need themselves.
 [[noreturn]] __attribute__((noinline)) void ReportarSemEstadoInicial(const aSubMaquina& maquina) {
-  ReportarErro(RegistroDaMaquina(&maquina), 1, 1, 1, "O Estado Inicial Não Foi Definido na Sub Máquina " + maquina.Nome());
+  ReportarErro(RegistroDaMaquina(&maquina), 1, 1, 1, erEstadoInicialIndefinido(maquina.Nome()));
 }
 
 
@@ -411,7 +411,7 @@ bool aSubMaquina::AvancarAtomo() {
 
 aEstado* aEstado::ExecutarPasso() {
   auto* maquina = dynamic_cast<aSubMaquina*>(Owner());
-  if (maquina == nullptr) throw Exception("O estado " + Nome() + " não pertence a uma sub máquina");
+  if (maquina == nullptr) throw Exception(erEstadoSemSubMaquina(Nome()));
   Execucao ex = PrepararExecucao(*maquina);
   Controle controle(ex.ctx, *maquina);
   aEstado* proximo = Passo(*this, ex, ex.depurando, ex.leCaracteres);

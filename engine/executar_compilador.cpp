@@ -32,11 +32,11 @@ void aCompilador::ExecutarCompilador(const std::string& NomeArquivo, std::istrea
   MaquinaGerada = new aSubMaquina(nullptr);
   MaquinaGerada->MarcarModulo();
   aCadeiaEntrada* entrada = ctx.CadeiaEntradaAtual;
-  if (entrada == nullptr) throw EAbort(std::string(erEntradaInexistente));
+  if (entrada == nullptr) throw EAbort(erEntradaInexistente);
   entrada->AbrirEntrada(NomeArquivo, Fonte);
   InicioExecucao = AgoraEmDias();
   if (MaquinaInicial == nullptr)
-    ReportarErro(CallBackProcs.get(), 1, 1, 1, "A Máquina Inicial Não Foi Definida no Compilador " + Nome());
+    ReportarErro(CallBackProcs.get(), 1, 1, 1, erMaquinaInicialIndefinida(Nome()));
 
   ctx.PrimeiraLeitura = true;
   MaquinaInicial->Executar();
@@ -44,7 +44,7 @@ void aCompilador::ExecutarCompilador(const std::string& NomeArquivo, std::istrea
   if (entrada != nullptr) {
     entrada->Executar();
     if (!entrada->FimEntrada && CallBackProcs->AdicionarErro)
-      CallBackProcs->AdicionarErro(entrada->Linha, 1, 1, "Erro na finalizacao do texto fonte.");
+      CallBackProcs->AdicionarErro(entrada->Linha, 1, 1, erFinalizacaoTexto);
   }
   GravarEstatisticas();
 }

@@ -7,6 +7,7 @@
 // pattern has been read.
 #include "engine/acao_adaptativa.h"
 #include "engine/acao_elementar.h"
+#include "engine/erros.h"
 #include "engine/fluxo_modelo.h"
 #include "engine/funcao.h"
 #include "engine/submaquina.h"
@@ -197,7 +198,7 @@ void aFuncao::DefineProperties(TFiler& f) {
         LerLista(
             r, [this] { return new aAcaoElementar(this); },
             [&](aAcaoElementar* a) {
-              if (a->Tipo != 'c' && a->Tipo != 'e' && a->Tipo != 'i') r.Erro("aAcaoElementar sem Tipo");
+              if (a->Tipo != 'c' && a->Tipo != 'e' && a->Tipo != 'i') r.Erro(erAcaoSemTipo);
               AcoesElementares.Adicionar(a);
             });
       },

@@ -53,6 +53,8 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/erros.h"
+
 namespace tavo {
 
 namespace {
@@ -245,7 +247,7 @@ void TWriter::WriteReference(const TComponent& c) {
   else
     nome = c.Name().empty() ? std::string() : c.Name() + ".Owner";
   if (nome.empty())
-    throw EWriteError("Cannot write a reference to an unnamed " + c.ClassName() + " component");
+    throw EWriteError(erReferenciaSemNome(c.ClassName()));
   WriteIdent(nome);
 }
 
@@ -302,12 +304,12 @@ TReader::TReader(std::string_view dados) : dados_(dados), orcamento_(ItensBase +
 TReader::~TReader() = default;
 
 void TReader::Erro(const std::string& mensagem) const { throw EReadError(mensagem, pos_); }
-void TReader::ErroValor() const { Erro("Invalid property value"); }
+void TReader::ErroValor() const { Erro(erValorInvalido); }
 
 uint8_t TReader::ReadByte() { return static_cast<uint8_t>(*ReadRaw(1)); }
 
 const char* TReader::ReadRaw(std::size_t n) {
-  if (n > dados_.size() - pos_) Erro("Stream read error");
+  if (n > dados_.size() - pos_) Erro(erLeituraFluxo);
   const char* p = dados_.data() + pos_;
   pos_ += n;
   return p;
@@ -321,9 +323,9 @@ int32_t TReader::ReadInt32Raw() {
 }
 
 TValueType TReader::NextValue() {
-  if (pos_ >= dados_.size()) Erro("Stream read error");
+  if (pos_ >= dados_.size()) Erro(erLeituraFluxo);
   auto t = static_cast<uint8_t>(dados_[pos_]);
-  if (t > static_cast<uint8_t>(TValueType::vaCollection)) Erro("Unknown value tag " + std::to_string(t));
+  if (t > static_cast<uint8_t>(TValueType::vaCollection)) Erro(erTagDesconhecida(t));
   return static_cast<TValueType>(t);
 }
 
@@ -334,11 +336,11 @@ TValueType TReader::ReadValue() {
 }
 
 void TReader::Entrar() {
-  if (++profundidade_ > ProfundidadeMaxima) Erro("Stream nested too deep");
+  if (++profundidade_ > ProfundidadeMaxima) Erro(erAninhamentoFluxo);
 }
 
 void TReader::ReservarItens(std::size_t itens) {
-  if (itens > orcamento_) Erro("Stream asks for more memory than its size allows");
+  if (itens > orcamento_) Erro(erMemoriaFluxo);
   orcamento_ -= itens;
 }
 
@@ -447,7 +449,7 @@ void TReader::ReadListBegin() {
 }
 
 bool TReader::EndOfList() {
-  if (pos_ >= dados_.size()) Erro("Stream read error");
+  if (pos_ >= dados_.size()) Erro(erLeituraFluxo);
   return dados_[pos_] == 0;
 }
 
@@ -495,7 +497,7 @@ void TReader::DefineProperty(std::string_view nome, const Leitor& ler, const Esc
 void TReader::ReadSignature() {
   if (std::memcmp(ReadRaw(sizeof Assinatura), Assinatura, sizeof Assinatura) != 0) {
     pos_ -= sizeof Assinatura;
-    Erro("Invalid stream format");
+    Erro(erFormatoFluxo);
   }
 }
 
@@ -525,7 +527,7 @@ void TReader::ReadData(TComponent& c) {
   while (!EndOfList()) {
     std::string nome = ReadStr();
     for (const auto& l : lidas)
-      if (MesmoNome(l, nome)) Erro("Property " + nome + " given twice");
+      if (MesmoNome(l, nome)) Erro(erPropriedadeRepetida(nome));
     ReadProperty(c, nome);
     lidas.push_back(std::move(nome));
   }
@@ -544,7 +546,7 @@ void TReader::ReadProperty(TComponent& c, const std::string& nome) {
   bool encontrada = encontrada_;
   procurada_ = procuradaAntes;
   encontrada_ = encontradaAntes;
-  if (!encontrada) Erro("Property does not exist");
+  if (!encontrada) Erro(erPropriedadeInexistente);
 }
 
 void TReader::ReadChild() {
@@ -553,7 +555,7 @@ void TReader::ReadChild() {
   std::string classe = ReadStr();
   std::string nome = ReadStr();
   FabricaComponente fabrica = ObterClasse(classe);
-  if (fabrica == nullptr) Erro("Class " + classe + " not found");
+  if (fabrica == nullptr) Erro(erClasseInexistente(classe));
   TComponent* filho = fabrica(root_);  // owned by the root from here on
   Nomear(*this, *filho, nome);
   ReadData(*filho);
@@ -579,7 +581,7 @@ std::string TReader::NomeUnico(TComponent& raiz, const std::string& nome) const 
     if (outro == nullptr || outro == &raiz) return candidato;
     candidato = nome + "_" + std::to_string(i);
   }
-  Erro("No free name for " + nome);
+  Erro(erSemNomeLivre(nome));
 }
 
 void TReader::ReadRoot(TComponent& raiz) {
@@ -620,7 +622,7 @@ Possuido<TComponent> TReader::ReadRootComponent() {
     ReadPrefix();
     std::string classe = ReadStr();
     FabricaComponente fabrica = ObterClasse(classe);
-    if (fabrica == nullptr) Erro("Class " + classe + " not found");
+    if (fabrica == nullptr) Erro(erClasseInexistente(classe));
     raiz.reset(fabrica(nullptr));
     Nomear(*this, *raiz, ReadStr());
     ReadRoot(*raiz);
@@ -645,8 +647,8 @@ TComponent* TReader::ResolverNome(std::string_view nome) const {
 void TReader::ResolverReferencias() {
   for (const Referencia& r : referencias_) {
     TComponent* c = ResolverNome(r.nome);
-    if (c == nullptr) Erro("Unresolved reference to " + r.nome);
-    if (!r.atribuir(c)) Erro("Invalid property value: " + r.nome + " is a " + c->ClassName());
+    if (c == nullptr) Erro(erReferenciaNaoResolvida(r.nome));
+    if (!r.atribuir(c)) Erro(erReferenciaDeOutraClasse(r.nome, c->ClassName()));
   }
   referencias_.clear();
 }

@@ -13,6 +13,7 @@
 #include "engine/compilador.h"
 #include "engine/contexto.h"
 #include "engine/debug_info.h"
+#include "engine/erros.h"
 #include "engine/estado.h"
 #include "engine/fluxo_componentes.h"
 #include "engine/fluxo_modelo.h"
@@ -37,13 +38,12 @@ const aCompilador* CompiladorDeAtomos(const aSubMaquina& m) {
 
 int32_t AtomoGlobal(TReader& r, const aSubMaquina& m, const std::vector<std::string>& imagem, int32_t local) {
   if (local < 0 || static_cast<std::size_t>(local) >= imagem.size())
-    r.Erro("O átomo local " + std::to_string(local) + " da sub máquina \"" + m.Nome() +
-           "\" está fora da sua tabela de átomos.");
+    r.Erro(erAtomoLocal(local, m.Nome()));
   const std::string& nome = imagem[static_cast<std::size_t>(local)];
   const aCompilador* c = CompiladorDeAtomos(m);
   int32_t global = c != nullptr ? c->NumeroAtomo(nome) : -1;
   if (global < 0)
-    r.Erro("O átomo \"" + nome + "\" da sub máquina \"" + m.Nome() + "\" não é exportado por nenhum módulo carregado.");
+    r.Erro(erAtomoNaoExportado(nome, m.Nome()));
   return global;
 }
 
@@ -51,7 +51,7 @@ bool OrigensLocais(const aSubMaquina* m) { return m != nullptr && m->Modulo && !
 
 void VerificarAtomoLido(TReader& r, int32_t atomo, bool indefinido) {
   if (indefinido && atomo == -1) return;
-  if (atomo < 0 || atomo > AtomoMaximo) r.Erro("Átomo " + std::to_string(atomo) + " fora dos limites");
+  if (atomo < 0 || atomo > AtomoMaximo) r.Erro(erAtomoForaDosLimites(atomo));
 }
 
 void VerificarOffsetLido(TReader& r, int32_t offset) {
@@ -59,7 +59,7 @@ void VerificarOffsetLido(TReader& r, int32_t offset) {
 }
 
 void ExigirNome(TReader& r, const TComponent& c) {
-  if (c.Name().empty()) r.Erro(c.ClassName() + " sem nome");
+  if (c.Name().empty()) r.Erro(erSemNome(c.ClassName()));
 }
 
 void EscreverOpcional(TWriter& w, TComponent* c) {
@@ -125,7 +125,7 @@ void aEstado::LerTransicoes(TReader& r) {
     if (local) atomo = AtomoGlobal(r, *maquina, maquina->Imports().ImagemAtomos, atomo);
     VerificarAtomoLido(r, atomo);
     if (tabela_.Obter(atomo) != nullptr)
-      r.Erro("O estado " + Nome() + " tem duas transições para o átomo " + std::to_string(atomo));
+      r.Erro(erDuasTransicoes(Nome(), atomo));
     if (atomo >= tabela_.Count()) r.ReservarItens(static_cast<std::size_t>(atomo + 1 - tabela_.Count()));
     auto* t = new aTransicao(this);
     tabela_.Colocar(atomo, t);

@@ -22,6 +22,7 @@
 // function (through its own actions) starts the stack anew.
 #include "engine/funcao.h"
 
+#include "engine/erros.h"
 #include "engine/estado.h"
 #include "engine/relogio.h"
 #include "engine/submaquina.h"
@@ -34,7 +35,7 @@ aFuncao::aFuncao(TComponent* AOwner, const std::string& nm) : TComponent(AOwner)
   SetName(nm);
   auto* m = dynamic_cast<aSubMaquina*>(AOwner);
   if (m == nullptr)
-    throw EAbort("E010 - Erro interno do compilador.  O container da função \"" + nm + "\" é inválido.");
+    throw EAbort(erContainerFuncao(nm));
   m->AdicionarFuncao(this);
 }
 
@@ -102,7 +103,7 @@ void aFuncao::DefinirAcaoElementar(std::string_view Tipo, aEstado* EstadoOrigem,
   else if (Tipo == "i" || Tipo == "I")
     a = aAcaoElementar::CreateInclusao(this);
   else
-    throw Exception("Tipo de acao elementar desconhecido na funcao " + Nome() + ": \"" + std::string(Tipo) + "\"");
+    throw Exception(erTipoAcaoElementar(Nome(), Tipo));
   a->DefinirPadraoDireto(EstadoOrigem, AtomoOrigem, ProximoEstado, AtomoAEmpilhar, SubMaquina, Rotina, AcaoPre, AcaoPos,
                          OrigemOffset, DestinoOffset, AtomoOrigemOffset, AtomoDestinoOffset);
   AdicionarAcaoElementar(a);
@@ -123,7 +124,7 @@ void aFuncao::EmpilharArgumento(const aAcaoParametro& A) {
   else if (A.Atomo != -1)
     pilha_.Empilhar(A.Atomo);
   else
-    throw EAbort("Tipo indefinido do parametro passado para a funcao " + Nome() + ".");
+    throw EAbort(erTipoParametroIndefinido(Nome()));
 }
 
 void aFuncao::ExecutarFuncao() { ExecutarFuncao(AgoraEmDias(Contexto())); }
@@ -144,8 +145,7 @@ void aFuncao::ExecutarAcaoPropria(aAcaoAdaptativa* acao) {
 
 void aFuncao::VincularArgumentos() {
   if (pilha_.Tamanho() != NumeroParametros)
-    throw EAbort("O numero de parametros(" + std::to_string(NumeroParametros) + ") e argumentos(" +
-                 std::to_string(pilha_.Tamanho()) + ") na chamada da funcao adaptativa " + Nome() + " é diferente.");
+    throw EAbort(erNumeroArgumentos(NumeroParametros, pilha_.Tamanho(), Nome()));
   int fimVariaveis = NumeroParametros + NumeroVariaveis;
   for (int i = NumeroParametros; i < fimVariaveis; ++i) {
     switch (TipoVariavel(i)) {
@@ -159,7 +159,7 @@ void aFuncao::VincularArgumentos() {
         pilha_.Inserir(i, -1);
         break;
       default:
-        throw EAbort("Tipo desconhecido da variavel(" + std::to_string(i) + ").");
+        throw EAbort(erTipoVariavel(i));
     }
   }
   for (int i = fimVariaveis; i < fimVariaveis + NumeroGeradores; ++i) pilha_.Inserir(i, GerarEstado());
@@ -170,7 +170,7 @@ void aFuncao::VincularArgumentos() {
 // already bears is passed over). It reports to the machine's record.
 aEstado* aFuncao::GerarEstado() {
   auto* m = dynamic_cast<aSubMaquina*>(Owner());
-  if (m == nullptr) throw EAbort("A funcao adaptativa " + Nome() + " nao pertence a uma sub maquina.");
+  if (m == nullptr) throw EAbort(erFuncaoSemSubMaquina(Nome()));
   std::string nome;
   do {
     nome = "_" + m->Nome() + "_" + std::to_string(++m->NumeroGerados);

@@ -28,6 +28,7 @@
 #include "engine/gerador_programa.h"
 
 #include "engine/callback.h"
+#include "engine/erros.h"
 
 namespace tavo {
 namespace {
@@ -55,7 +56,7 @@ int aGeradorPrograma::TopoPilha() const {
 
 void aGeradorPrograma::Empilhar(int Codigo) {
   if (topoContexto_ + 1 >= CapacidadeContexto) {
-    Reportar(callBackProcs_, "Estouro da Capacidade da Pilha Interna");
+    Reportar(callBackProcs_, erPilhaCheia);
     return;
   }
   contexto_[static_cast<std::size_t>(++topoContexto_)] = Codigo;
@@ -63,7 +64,7 @@ void aGeradorPrograma::Empilhar(int Codigo) {
 
 int aGeradorPrograma::Desempilhar() {
   if (topoContexto_ < 0) {
-    Reportar(callBackProcs_, "Tentativa de Desempilhar Elemento de uma Pilha Vazia");
+    Reportar(callBackProcs_, erPilhaVazia);
     return -1;
   }
   return contexto_[static_cast<std::size_t>(topoContexto_--)];

@@ -17,13 +17,12 @@
 #include "engine/cadeia_entrada.h"
 #include "engine/compilador.h"
 #include "engine/contexto.h"
+#include "engine/erros.h"
 #include "engine/funcao.h"
 #include "engine/transicao.h"
 
 namespace tavo {
 namespace {
-
-const std::string ErroLinkEdicao = "Erro na Link-Edição.  Projeto não contém ";
 
 // Calls `f` for every transition among the components under `raiz`: those of
 // states and the patterns of elementary actions alike.
@@ -65,8 +64,7 @@ void aCompilador::LigarMaquinasEntrada() {
     else if (m->NomeMaquinaEntrada == "CadeiaEntrada")
       m->FMaquinaEntrada = Contexto().CadeiaEntradaAtual;
     else
-      throw EAbort("A sub maquina de entrada \"" + m->NomeMaquinaEntrada + "\" da sub maquina \"" + m->Nome() +
-                   "\" não foi encontrada.");
+      throw EAbort(erMaquinaEntradaInexistente(m->NomeMaquinaEntrada, m->Nome()));
   }
 }
 
@@ -74,7 +72,7 @@ void aCompilador::CarregarBibliotecaSemantica() {
   if (BibliotecaSemantica.empty()) return;
   HBiblioteca nova = CarregarBiblioteca(BibliotecaSemantica);
   if (nova == nullptr)
-    throw EAbort("Não conseguiu carregar a biblioteca de rotinas semânticas \"" + BibliotecaSemantica + "\"");
+    throw EAbort(erBibliotecaSemantica(BibliotecaSemantica));
   if (nova == Biblioteca) {
     LiberarBiblioteca(nova);  // the same library: keep a single load
     return;
@@ -111,10 +109,10 @@ void aCompilador::LigarAcoesCompostas() {
   for (aAcaoAdaptativa* a : *AcoesCompostas) {
     if (!a->Composta) continue;
     aSubMaquina* m = ObterMaquinaNome(a->FuncaoCompostaSubMaquina);
-    if (m == nullptr) throw EAbort(ErroLinkEdicao + "Sub Maquina " + a->FuncaoCompostaSubMaquina);
+    if (m == nullptr) throw EAbort(erLinkSubMaquina(a->FuncaoCompostaSubMaquina));
     aFuncao* f = nullptr;
     if (!m->LocalizarFuncaoString(a->FuncaoCompostaNome, f))
-      throw EAbort(ErroLinkEdicao + "Funcao Adaptativa " + a->FuncaoCompostaNome);
+      throw EAbort(erLinkFuncao(a->FuncaoCompostaNome));
     a->Funcao = f;
   }
 }
@@ -122,15 +120,14 @@ void aCompilador::LigarAcoesCompostas() {
 void aCompilador::LigarTransicao(aTransicao& t) {
   if (t.Pendente) {
     aSubMaquina* m = ObterMaquinaNome(t.Pendente->NomeSubMaquina);
-    if (m == nullptr) throw EAbort(ErroLinkEdicao + "Sub Maquina " + t.Pendente->NomeSubMaquina);
+    if (m == nullptr) throw EAbort(erLinkSubMaquina(t.Pendente->NomeSubMaquina));
     t.SubMaquina = m;
     t.Pendente.reset();
   }
   if (Biblioteca != nullptr && !t.RotinaSemantica.empty()) {
     void* endereco = EnderecoProprioBiblioteca(Biblioteca, t.RotinaSemantica);
     if (endereco == nullptr)
-      throw EAbort("Não conseguiu obter o endereço da rotina semântica " + t.RotinaSemantica + " na biblioteca " +
-                   BibliotecaSemantica);
+      throw EAbort(erRotinaAusente(t.RotinaSemantica, BibliotecaSemantica));
     t.EnderecoRotina = reinterpret_cast<aRotinaSemantica>(endereco);
   } else {
     t.EnderecoRotina = nullptr;

@@ -1,5 +1,7 @@
 #include "engine/pilha.h"
 
+#include "engine/erros.h"
+
 #include <string>
 
 namespace tavo {
@@ -23,7 +25,7 @@ const ValorPilha& aPilha::Slot(int Indice) const {
 }
 
 void aPilha::ErroTipo(int Indice, const char* tipo) {
-  throw EAbort("A variavel(" + std::to_string(Indice) + ") definida na pilha nao é do tipo \"" + tipo + "\"");
+  throw EAbort(erTipoSlot(Indice, tipo));
 }
 
 void aPilha::Definir(int Indice, ValorPilha Valor) {

@@ -4,6 +4,7 @@
 
 #include "engine/acao_adaptativa.h"
 #include "engine/compilador.h"
+#include "engine/erros.h"
 #include "engine/estado.h"
 #include "engine/submaquina.h"
 
@@ -77,8 +78,7 @@ void aTabelaTransicao::TornarDenso() {
 
 void VerificarAtomo(int32_t atomo) {
   if (!AtomoValido(atomo))
-    throw EListError("Átomo " + std::to_string(atomo) + " fora dos limites da tabela de transições (0.." +
-                     std::to_string(AtomoMaximo) + ")");
+    throw EListError(erAtomoForaDaTabela(atomo, AtomoMaximo));
 }
 
 }  // namespace tavo
