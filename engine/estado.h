@@ -54,9 +54,9 @@ class TAVO_API aEstado : public TComponent {
 
   const aTabelaTransicao& Transicoes() const { return tabela_; }
 
-  int32_t AtomoFinal = 0;  // first, in the word the component base leaves free
-  bool Definido = false;
-  bool EstadoFinal = false;
+  // The fields are laid out so that none leaves a hole: the atom in the word
+  // the component base leaves free, the flags in the table's last word.
+  int32_t AtomoFinal = 0;
   aCallBackProcs* CallBackProcs = nullptr;
   Possuido<aDebugInfo> DebugInfo;
 
@@ -64,7 +64,11 @@ class TAVO_API aEstado : public TComponent {
   static int CapacidadeInicial(TComponent* owner);
   [[noreturn]] void ErroTransicaoDuplicada(int32_t Atomo);
 
-  aTabelaTransicao tabela_;
+  [[no_unique_address]] aTabelaTransicao tabela_;
+
+ public:
+  bool Definido = false;
+  bool EstadoFinal = false;
 };
 
 class TAVO_API aTabelaEstados : public TabelaNomes<aEstado> {};

@@ -40,8 +40,8 @@ void aTabelaTransicao::Colocar(int32_t atomo, aTransicao* t) {
   VerificarAtomo(atomo);
   count_ = std::max(count_, atomo + 1);
   auto i = static_cast<std::size_t>(atomo);
-  if (!denso_.empty()) {
-    if (i >= denso_.size()) denso_.resize(i + 1, nullptr);
+  if (denso_ != nullptr) {
+    if (i >= capacidadeDensa_) CrescerDenso(i + 1);
     denso_[i] = t;
     return;
   }
@@ -70,10 +70,19 @@ void aTabelaTransicao::Colocar(int32_t atomo, aTransicao* t) {
 // The pairs move into a dense array that covers the count (the count already
 // counts the atom being written).
 void aTabelaTransicao::TornarDenso() {
-  denso_.reserve(std::max<std::size_t>(capacidade_, static_cast<std::size_t>(count_)));
-  denso_.assign(static_cast<std::size_t>(count_), nullptr);
+  capacidadeDensa_ = static_cast<uint32_t>(std::max<std::size_t>(capacidade_, static_cast<std::size_t>(count_)));
+  denso_ = std::make_unique<aTransicao*[]>(capacidadeDensa_);
   for (int k = 0; k < usadas_; ++k) denso_[atomos_[k]] = poucas_[k];
   usadas_ = 0;
+}
+
+// At least doubles, so that writing atoms in rising order costs linear time.
+void aTabelaTransicao::CrescerDenso(std::size_t minimo) {
+  std::size_t capacidade = std::max<std::size_t>(minimo, std::size_t{capacidadeDensa_} * 2);
+  auto novo = std::make_unique<aTransicao*[]>(capacidade);
+  std::copy(denso_.get(), denso_.get() + capacidadeDensa_, novo.get());
+  denso_ = std::move(novo);
+  capacidadeDensa_ = static_cast<uint32_t>(capacidade);
 }
 
 void VerificarAtomo(int32_t atomo) {

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/componente.h"
 
@@ -77,7 +76,7 @@ class TAVO_API aTabelaTransicao {
   // nullptr outside 0..Count-1.
   aTransicao* Obter(int32_t atomo) const {
     auto i = static_cast<std::size_t>(static_cast<uint32_t>(atomo));  // a negative atom is out of range
-    if (i < denso_.size()) return denso_[i];
+    if (denso_ != nullptr) return i < static_cast<std::size_t>(count_) ? denso_[i] : nullptr;
     return ObterEntrePoucas(i);
   }
   // Grows the count to atomo + 1 when smaller; raises for an atom outside
@@ -94,11 +93,15 @@ class TAVO_API aTabelaTransicao {
     return nullptr;
   }
   void TornarDenso();
+  void CrescerDenso(std::size_t minimo);
 
-  std::vector<aTransicao*> denso_;  // empty while the pairs hold the table
+  // Null while the pairs hold the table; else capacidadeDensa_ slots, those
+  // from count_ on all null.
+  std::unique_ptr<aTransicao*[]> denso_;
   aTransicao* poucas_[Poucas] = {};
   uint16_t atomos_[Poucas] = {};
   int32_t count_ = 0;
+  uint32_t capacidadeDensa_ = 0;
   uint16_t capacidade_;
   uint8_t usadas_ = 0;  // pairs in use
 };
