@@ -40,17 +40,17 @@ std::string_view NomeDe(const TComponent* c) { return c->Name(); }
 }  // namespace
 
 void TComponent::Indexar(TComponent* c) {
-  if (!porNome_) porNome_ = std::make_unique<IndiceNomes<TComponent*>>();
-  porNome_->Inserir(c, HashDoNome(c->name_));
+  components_.CriarIndiceDeNomes().Inserir(c, HashDoNome(c->name_));
 }
 
 void TComponent::Desindexar(TComponent* c) {
-  if (porNome_) porNome_->Remover(c, HashDoNome(c->name_));
+  if (auto* indice = components_.IndiceDeNomes()) indice->Remover(c, HashDoNome(c->name_));
 }
 
 TComponent* TComponent::FindComponent(std::string_view nome) const {
-  if (nome.empty() || !porNome_) return nullptr;
-  return porNome_->Procurar(nome, HashDoNome(nome), NomeDe);
+  const auto* indice = components_.IndiceDeNomes();
+  if (nome.empty() || indice == nullptr) return nullptr;
+  return indice->Procurar(nome, HashDoNome(nome), NomeDe);
 }
 
 std::string TComponent::ClassName() const { return "TComponent"; }

@@ -72,11 +72,8 @@ class TAVO_API TComponent {
 
   TComponent* owner_;
   std::string name_;
+  // The owned components, with the index of the named ones by name.
   ListaComponentes components_;
-  // The named components by name; made when the first one arrives, so that
-  // a component without named children (a transition, most states) carries
-  // one pointer instead of an empty table.
-  std::unique_ptr<IndiceNomes<TComponent*>> porNome_;
 
  public:
   // Last, so that a derived class's first four-byte field shares its word.

@@ -1,14 +1,19 @@
 // The components an owner holds, in order of insertion, in one word: empty,
 // the single component itself (a state with one transition, most generated
-// states), or, with its low bit set, a block holding the count, the capacity
-// and the components, whose capacity doubles as it fills. A component is
-// aligned to more than one byte, so the low bit tells the two apart.
+// states), or, with its low bit set, a block holding the index of the named
+// components, the count, the capacity and the components, whose capacity
+// doubles as it fills. A component is aligned to more than one byte, so the
+// low bit tells the two apart. The index exists once a named component has
+// arrived; making it moves even a single component into a block.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <new>
+
+#include "engine/indice_nomes.h"
 
 namespace tavo {
 
@@ -39,10 +44,20 @@ class ListaComponentes {
       palavra_ = reinterpret_cast<uintptr_t>(c);
       return;
     }
-    BlocoDe* b = EmBloco() ? Bloco() : Novo(2, Unico());
+    BlocoDe* b = EmBloco() ? Bloco() : Novo(2);
     if (b->tamanho == b->capacidade) b = Crescer(b);
     Itens(b)[b->tamanho++] = c;
     palavra_ = reinterpret_cast<uintptr_t>(b) | 1;
+  }
+
+  using Indice = IndiceNomes<TComponent*>;
+  // The index of the named components, or nullptr before the first one.
+  Indice* IndiceDeNomes() const { return EmBloco() ? Bloco()->indice.get() : nullptr; }
+  Indice& CriarIndiceDeNomes() {
+    if (!EmBloco()) palavra_ = reinterpret_cast<uintptr_t>(Novo(1)) | 1;
+    BlocoDe* b = Bloco();
+    if (!b->indice) b->indice = std::make_unique<Indice>();
+    return *b->indice;
   }
   // Removes `c`, searched from the end (the component added last leaves
   // first when an owner frees its components).
@@ -63,6 +78,7 @@ class ListaComponentes {
 
  private:
   struct BlocoDe {
+    std::unique_ptr<Indice> indice;
     uint32_t tamanho;
     uint32_t capacidade;
   };
@@ -72,22 +88,29 @@ class ListaComponentes {
   BlocoDe* Bloco() const { return reinterpret_cast<BlocoDe*>(palavra_ & ~uintptr_t{1}); }
   static TComponent** Itens(BlocoDe* b) { return reinterpret_cast<TComponent**>(b + 1); }
 
-  // A block of `capacidade` slots holding `primeiro`.
-  static BlocoDe* Novo(uint32_t capacidade, TComponent* primeiro) {
-    void* memoria = ::operator new(sizeof(BlocoDe) + std::size_t{capacidade} * sizeof(TComponent*));
-    auto* b = new (memoria) BlocoDe{1, capacidade};
-    Itens(b)[0] = primeiro;
+  // A block of `capacidade` slots holding what the word holds now: nothing
+  // or a single component.
+  BlocoDe* Novo(uint32_t capacidade) const {
+    BlocoDe* b = Alocar(capacidade);
+    if (palavra_ != 0) Itens(b)[b->tamanho++] = Unico();
     return b;
   }
-  static BlocoDe* Crescer(BlocoDe* antigo) {
-    const uint32_t capacidade = antigo->capacidade * 2;
+  static BlocoDe* Alocar(uint32_t capacidade) {
     void* memoria = ::operator new(sizeof(BlocoDe) + std::size_t{capacidade} * sizeof(TComponent*));
-    auto* novo = new (memoria) BlocoDe{antigo->tamanho, capacidade};
+    return new (memoria) BlocoDe{nullptr, 0, capacidade};
+  }
+  static BlocoDe* Crescer(BlocoDe* antigo) {
+    BlocoDe* novo = Alocar(antigo->capacidade * 2);
+    novo->indice = std::move(antigo->indice);
+    novo->tamanho = antigo->tamanho;
     std::copy(Itens(antigo), Itens(antigo) + antigo->tamanho, Itens(novo));
     Liberar(antigo);
     return novo;
   }
-  static void Liberar(BlocoDe* b) { ::operator delete(b); }
+  static void Liberar(BlocoDe* b) {
+    b->~BlocoDe();
+    ::operator delete(b);
+  }
 
   uintptr_t palavra_ = 0;
 };
