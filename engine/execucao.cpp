@@ -289,7 +289,7 @@ TAVO_EM_LINHA aEstado* Passo(aEstado& estado, Execucao& ex, bool depurando, bool
 // first and then as two words, so that telling a scanner from a parser at
 // each run costs a few instructions and no call.
 bool NomeDaEntrada(const std::string& nome) {
-  constexpr char Nome[] = "CadeiaEntrada";
+  static constexpr char Nome[] = "CadeiaEntrada";
   return nome.size() == sizeof Nome - 1 && std::memcmp(nome.data(), Nome, sizeof Nome - 1) == 0;
 }
 

@@ -49,8 +49,10 @@ struct TAVO_API CalibracaoContador {
   static CalibracaoContador Medir(double diasInicio, uint64_t tickInicio, double diasFim, uint64_t tickFim);
   // The reading at `tick`; a counter a little behind the span's end (another
   // processor) reads as the end itself, so a duration is never negative.
+  // (A span of ticks fits a signed 64-bit integer, whose conversion to
+  // double is one instruction.)
   double Ler(uint64_t tick) const {
-    return dias0 + (tick > tick0 ? static_cast<double>(tick - tick0) * diasPorTick : 0.0);
+    return dias0 + (tick > tick0 ? static_cast<double>(static_cast<int64_t>(tick - tick0)) * diasPorTick : 0.0);
   }
 };
 
