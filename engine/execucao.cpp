@@ -47,7 +47,8 @@ struct Execucao {
   // The machine's atoms are the characters of the input.
   bool leCaracteres;
   // The compiler that owns the machine, found at the first routine a run
-  // calls (and again only if the machine changes owner meanwhile).
+  // calls (and again only if the machine changes owner meanwhile): most
+  // often one of the thread's compilers, which costs no dynamic cast.
   TComponent* donoVisto = nullptr;
   aCompilador* compilador = nullptr;
 
@@ -55,9 +56,16 @@ struct Execucao {
     TComponent* dono = maquina.Owner();
     if (dono != donoVisto) {
       donoVisto = dono;
-      compilador = dynamic_cast<aCompilador*>(dono);
+      compilador = CompiladorDoDono(dono);
     }
     return compilador;
+  }
+  aCompilador* CompiladorDoDono(TComponent* dono) const {
+    aCompilador* executavel = ctx.CompiladorExecutavel;
+    if (executavel != nullptr && static_cast<TComponent*>(executavel) == dono) return executavel;
+    aCompilador* atual = ctx.CompiladorAtual;
+    if (atual != nullptr && static_cast<TComponent*>(atual) == dono) return atual;
+    return dynamic_cast<aCompilador*>(dono);
   }
 };
 
