@@ -10,6 +10,7 @@
 #include "engine/biblioteca_dinamica.h"
 #include "engine/fluxo_componentes.h"
 #include "engine/nomes.h"
+#include "environment/core/formatar.h"
 
 namespace tavo {
 
@@ -64,17 +65,6 @@ struct LeituraFluxo {
     }
   }
 };
-
-std::string Formatar(std::string modelo, std::initializer_list<std::string_view> valores) {
-  std::size_t desde = 0;
-  for (std::string_view v : valores) {
-    std::size_t p = modelo.find("%s", desde);
-    if (p == std::string::npos) break;
-    modelo.replace(p, 2, v);
-    desde = p + v.size();
-  }
-  return modelo;
-}
 
 }  // namespace
 

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "environment/core/formatar.h"
+
 namespace tavo {
 
 namespace fs = std::filesystem;
@@ -27,13 +29,6 @@ std::string TrocarExtensao(const std::string& nome, const std::string& extensao)
   return (ponto == std::string::npos ? nome : nome.substr(0, ponto)) + extensao;
 }
 
-std::string Formatar(const std::string& modelo, const std::string& valor) {
-  std::string texto = modelo;
-  std::size_t p = texto.find("%s");
-  if (p != std::string::npos) texto.replace(p, 2, valor);
-  return texto;
-}
-
 }  // namespace
 
 aLinker::aLinker(TComponent* owner, const aOpcoesProjeto* opcoes) : TComponent(owner), opcoes_(opcoes) {}
@@ -52,7 +47,7 @@ void aLinker::DefinirNome(const std::string& nome) {
 void aLinker::AdicionarObjeto(const std::string& fileName) {
   std::error_code ec;
   if (!fs::is_regular_file(fileName, ec))
-    throw EAbort(Formatar("O arquivo objeto \"%s\" não foi encontrado.", fileName));
+    throw EAbort(Formatar("O arquivo objeto \"%s\" não foi encontrado.", {fileName}));
   CarregarObjeto(fileName);
 }
 

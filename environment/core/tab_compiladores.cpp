@@ -17,6 +17,7 @@
 #include "engine/arquivo_atomico.h"
 #include "engine/fluxo_componentes.h"
 #include "engine/nomes.h"
+#include "environment/core/formatar.h"
 
 namespace tavo {
 
@@ -47,13 +48,6 @@ class LeitorTabela : public TReader {
  private:
   std::string_view dados_;
 };
-
-std::string Formatar(const std::string& modelo, const std::string& valor) {
-  std::string texto = modelo;
-  std::size_t p = texto.find("%s");
-  if (p != std::string::npos) texto.replace(p, 2, valor);
-  return texto;
-}
 
 }  // namespace
 
@@ -116,7 +110,7 @@ void aTabCompiladores::LerDialogo(const IDialogoReconhecedores& dialogo) {
     if (it != novas.end() && CompararExtensoes(it->extensao, a.Extensao) == 0)
       throw Exception(Formatar("A extensão \".%s\" já foi associada. Utilize o botão Atualizar para alterar o "
                                "reconhecedor atual",
-                               a.Extensao));
+                               {a.Extensao}));
     novas.insert(it, Entrada{a.Extensao, std::move(loader)});
   }
   // The new loaders hold their libraries already, so a library kept by both
@@ -242,7 +236,7 @@ TabelaCarregada CarregarTabelaCompiladores(const std::string& arquivo) {
   if (f) bytes.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
   if (!f.is_open() || f.bad()) {
     resultado.Tabela = TabelaVazia();
-    resultado.Falha = Formatar("Não foi possível ler o arquivo %s.", fs::absolute(arquivo, ec).string());
+    resultado.Falha = Formatar("Não foi possível ler o arquivo %s.", {fs::absolute(arquivo, ec).string()});
     return resultado;
   }
   if (bytes.empty()) {
@@ -254,7 +248,7 @@ TabelaCarregada CarregarTabelaCompiladores(const std::string& arquivo) {
   } catch (...) {
     resultado.Tabela = TabelaVazia();
     resultado.Falha = Formatar("O arquivo %s está corrompido. Operação de leitura cancelada",
-                               fs::absolute(arquivo, ec).string());
+                               {fs::absolute(arquivo, ec).string()});
   }
   return resultado;
 }
