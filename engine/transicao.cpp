@@ -53,6 +53,7 @@ void aTabelaTransicao::Colocar(int32_t atomo, aTransicao* t) {
       --usadas_;
       atomos_[k] = atomos_[usadas_];
       poucas_[k] = poucas_[usadas_];
+      poucas_[usadas_] = nullptr;
     }
     return;
   }

@@ -87,8 +87,10 @@ class TAVO_API aTabelaTransicao {
  private:
   static constexpr int Poucas = 4;
 
+  // Every pair is compared, a fixed count the compiler unrolls: the pairs in
+  // use come first, and a pair not in use holds no transition.
   aTransicao* ObterEntrePoucas(std::size_t atomo) const {
-    for (int k = 0; k < usadas_; ++k)
+    for (int k = 0; k < Poucas; ++k)
       if (atomos_[k] == atomo) return poucas_[k];
     return nullptr;
   }

@@ -205,6 +205,14 @@ TEST(TabelaTransicao, PoucasEDensaLeemOMesmo) {
   EXPECT_EQ(poucas.Obter(13), t[4]);
   EXPECT_EQ(poucas.Count(), 21);
   EXPECT_THROW(poucas.Colocar(65536, t[5]), EListError);
+
+  aTabelaTransicao ultima(60);  // the last pair removed leaves nothing behind
+  ultima.Colocar(4, t[0]);
+  ultima.Colocar(6, t[1]);
+  ultima.Colocar(6, nullptr);
+  EXPECT_EQ(ultima.Obter(6), nullptr);
+  EXPECT_EQ(ultima.Obter(4), t[0]);
+  EXPECT_EQ(ultima.Obter(0), nullptr);
 }
 
 TEST_F(Maquina, DefinicaoSemanticaSobreTransicaoQueAceitaNadaMuda) {
