@@ -16,6 +16,8 @@
 
 namespace tavo {
 
+CalibracaoPublicada calibracaoPublicada;
+
 namespace {
 
 double MonotonicoEmDias() {
@@ -49,8 +51,16 @@ CalibracaoContador CalibrarContador() {
   return CalibracaoContador::Medir(inicio, tickInicio, fim, __rdtsc());
 }
 
+// Made once; a valid calibration is published for the inline reading.
 const CalibracaoContador& Contador() {
-  static const CalibracaoContador calibracao = CalibrarContador();
+  static const CalibracaoContador calibracao = [] {
+    CalibracaoContador c = CalibrarContador();
+    if (c.valida) {
+      calibracaoPublicada.calibracao = c;
+      calibracaoPublicada.pronta.store(true, std::memory_order_release);
+    }
+    return c;
+  }();
   return calibracao;
 }
 
@@ -76,7 +86,7 @@ double AgoraEmDias() {
   return MonotonicoEmDias();
 }
 
-double LeituraRapidaEmDias() {
+double LeituraRapidaLenta() {
 #ifdef TAVO_TSC
   const CalibracaoContador& c = Contador();
   if (c.valida) return c.Ler(__rdtsc());

@@ -12,6 +12,7 @@
 // readings of the two kinds can be subtracted.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "engine/contexto.h"
@@ -29,13 +30,6 @@ class TAVO_API aRelogio {
 // The calling thread's reading, in days: its installed clock, else the
 // monotonic clock of the system.
 TAVO_API double AgoraEmDias();
-
-// The reading of the run timers of the thread of `ctx`, in days: its
-// installed clock, else the cheap reading described above.
-TAVO_API double LeituraRapidaEmDias();
-inline double AgoraEmDias(const ContextoThread& ctx) {
-  return ctx.Relogio != nullptr ? ctx.Relogio->Agora() : LeituraRapidaEmDias();
-}
 
 // The factor from time-stamp ticks to days, from one span read on both the
 // counter and the monotonic clock; readings count from the span's end.
@@ -55,6 +49,34 @@ struct TAVO_API CalibracaoContador {
     return dias0 + (tick > tick0 ? static_cast<double>(static_cast<int64_t>(tick - tick0)) * diasPorTick : 0.0);
   }
 };
+
+// The calibration of the cheap reading, published by the first reading
+// that makes it (where the counter can serve); until then, and for ever
+// where it cannot, a reading takes the slow way.
+struct TAVO_API CalibracaoPublicada {
+  std::atomic<bool> pronta{false};
+  CalibracaoContador calibracao;
+};
+TAVO_API extern CalibracaoPublicada calibracaoPublicada;
+// The cheap reading without the published calibration: calibrates once,
+// then reads the counter, else the monotonic clock.
+TAVO_API double LeituraRapidaLenta();
+
+// The cheap reading, in days. Inline, so that a switch between machines
+// pays for no call.
+inline double LeituraRapidaEmDias() {
+#if defined(__x86_64__) || defined(__i386__)
+  if (calibracaoPublicada.pronta.load(std::memory_order_acquire))
+    return calibracaoPublicada.calibracao.Ler(__builtin_ia32_rdtsc());
+#endif
+  return LeituraRapidaLenta();
+}
+
+// The reading of the run timers of the thread of `ctx`, in days: its
+// installed clock, else the cheap reading.
+inline double AgoraEmDias(const ContextoThread& ctx) {
+  return ctx.Relogio != nullptr ? ctx.Relogio->Agora() : LeituraRapidaEmDias();
+}
 
 // Installs `relogio` (not owned; nullptr for the system's clock) in the
 // calling thread and returns the one it replaces.
