@@ -252,6 +252,15 @@ TAVO_EM_LINHA aEstado* Passo(aEstado& estado, Execucao& ex, bool depurando, bool
     int32_t atomo = entrada.AtomoCorrente();
     aTransicao* t = estado.ObterTransicaoAtomo(atomo);
     if (depurando) ChamarDepurador(ctx);
+    if (t == nullptr) {
+      // An empty transition that runs no code takes the short way too.
+      aTransicao* vazia = estado.ObterTransicaoAtomo(AtomoVazio);
+      if (vazia != nullptr && !RodaCodigo(*vazia)) {
+        t = vazia;
+        atomo = AtomoVazio;
+        retida.Soltar();
+      }
+    }
     if (t == nullptr || RodaCodigo(*t)) {
       t = EscolherTransicao(estado, ex, retida, t, atomo);
       if (t == nullptr) return nullptr;
