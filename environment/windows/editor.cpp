@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStringDecoder>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -230,7 +231,10 @@ void TEditor::CarregarArquivo(TPaginaEditor* pagina, const QString& arquivo) {
     if (!bytes) return;  // a new file: the page stays empty and keeps the name
     TextoDecodificado texto = DecodificarTexto(*bytes);
     pagina->Forma = texto.forma;
-    redit->setPlainText(QString::fromStdString(texto.texto));
+    // A byte-order mark stays in the text, so that it is written back and
+    // the columns of the first line keep counting its bytes.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    redit->setPlainText(utf8.decode(texto.texto));
   }
   // An untouched new page is not modified: closing it asks nothing.
   redit->document()->setModified(false);

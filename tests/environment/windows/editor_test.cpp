@@ -392,6 +392,7 @@ TEST_P(TextoParaConstrucao, EqualsByteForByteTheFileASaveWrites) {
 INSTANTIATE_TEST_SUITE_P(Formas, TextoParaConstrucao,
                          ::testing::Values(CasoForma{"Utf8CrLf", "a\xc3\xa7\xc3\xa3o\r\nfim\r\n"},
                                            CasoForma{"Latin1Lf", "a\xe7\xe3o\xa0x\nfim"},
+                                           CasoForma{"Utf8ComBom", "\xef\xbb\xbfum\r\ndois"},
                                            CasoForma{"Cr", "um\rdois\r"}, CasoForma{"Empty", ""}),
                          [](const auto& info) { return std::string(info.param.nome); });
 
