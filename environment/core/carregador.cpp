@@ -127,10 +127,12 @@ void aLoader::CarregarBiblioteca() {
     throw ELoaderErro(Formatar("Arquivo %s não encontrado.", {arquivo_}));
   }
   const char* faltando = nullptr;
-#define TAVO_EXPORTADO(nome)                                                                   \
-  if (faltando == nullptr) {                                                                   \
-    campos_.F##nome = reinterpret_cast<decltype(&::nome)>(EnderecoBiblioteca(biblioteca, #nome)); \
-    if (campos_.F##nome == nullptr) faltando = #nome;                                          \
+  // Only the library's own exports count: a name found in a library it
+  // depends on would be handed this library's handles.
+#define TAVO_EXPORTADO(nome)                                                                          \
+  if (faltando == nullptr) {                                                                          \
+    campos_.F##nome = reinterpret_cast<decltype(&::nome)>(EnderecoProprioBiblioteca(biblioteca, #nome)); \
+    if (campos_.F##nome == nullptr) faltando = #nome;                                                 \
   }
 #define TAVO_NAO_EXPORTADO(nome)
   TAVO_CAMPOS_LOADER(TAVO_EXPORTADO, TAVO_NAO_EXPORTADO)

@@ -196,6 +196,18 @@ TEST(LoaderBiblioteca, ExportacaoAusenteDescarregaABibliotecaEFalha) {
   }
 }
 
+TEST(LoaderBiblioteca, ExportacaoAusenteNaoEhProcuradaNasDependencias) {
+  // The library depends on libtavodll.so, which exports the name it lacks:
+  // an entry point of another library would get this library's handles.
+  const std::string arquivo = Binarios + "/tests/reconhecedor_sobre_tavodll.so";
+  ASSERT_TRUE(fs::exists(arquivo));
+  aLoader loader(nullptr);
+  EXPECT_EQ(Falha([&] { loader.SetArquivo(arquivo); }),
+            "Não conseguiu obter o endereço da rotina GetStackDirection na biblioteca " + arquivo);
+  EXPECT_FALSE(loader.BibliotecaCarregada());
+  EXPECT_FALSE(Carregada(arquivo));
+}
+
 TEST(LoaderBiblioteca, ArquivoRedefinidoMantemAPrimeiraBiblioteca) {
   aLoader loader(nullptr);
   loader.SetArquivo(ReconhecedorTeste);
