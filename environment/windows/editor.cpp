@@ -390,13 +390,17 @@ void TEditor::FecharAtivo() {
 
 void TEditor::FecharPagina(TPaginaEditor* pagina) {
   int indice = IndiceDaPagina(pagina);
+  // Closing the last page closes the window; a page that never showed (its
+  // file could not be read) leaves the active window to whoever has it.
+  const bool fecharJanela = FArquivos.size() == 1 && isVisible();
   if (FArquivos.size() == 1) hide();
   FArquivos[indice] = FArquivos.back();
   FArquivos.pop_back();
   PCEditor->removeTab(PCEditor->indexOf(pagina));
   pagina->deleteLater();  // it may be inside one of its own events
   if (FArquivos.empty()) {
-    if (IJanelaPrincipal* principal = JanelaPrincipal()) principal->DefinirJanelaAtiva(nullptr);
+    if (IJanelaPrincipal* principal = JanelaPrincipal(); principal != nullptr && fecharJanela)
+      principal->DefinirJanelaAtiva(nullptr);
     return;
   }
   PCEditor->setCurrentIndex(0);

@@ -108,6 +108,7 @@ TEST_F(EditorTeste, UntitledPagesAreNumberedNeverReusingANumberAndHoldTheModuleT
 
   editor.FecharAtivo();
   EXPECT_TRUE(editor.isVisible());
+  principal.ativa = &editor;
   editor.FecharAtivo();
   EXPECT_EQ(editor.NumeroPaginas(), 0);
   EXPECT_FALSE(editor.isVisible());
@@ -355,9 +356,12 @@ TEST_F(EditorTeste, AFailedWriteIsReportedAndLeavesTheOldFileAndThePageModified)
 
 TEST_F(EditorTeste, AFileThatCannotBeReadLeavesNoPage) {
   fs::create_directory("pasta.tzm");
+  QWidget projeto;  // the window the user opened the module from stays the active one
+  principal.ativa = &projeto;
   EXPECT_THROW(editor.Abrir("pasta.tzm"), EInOutError);
   EXPECT_EQ(editor.NumeroPaginas(), 0);
   EXPECT_FALSE(editor.isVisible());
+  EXPECT_EQ(principal.ativa, &projeto);
 }
 
 struct CasoForma {
