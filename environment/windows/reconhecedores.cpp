@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -94,7 +95,10 @@ TReconhecedores::TReconhecedores(QWidget* pai) : QDialog(pai) {
   connect(Button5, &QPushButton::clicked, this, [this] { ExecutarComando(this, [this] { Button5Click(); }); });
   connect(SBReconhecedor, &QToolButton::clicked, this,
           [this] { ExecutarComando(this, [this] { SBReconhecedorClick(); }); });
+  // A row is chosen by a click or by moving to it with the keys; the rows
+  // the dialog itself adds or removes are not chosen.
   connect(LBAssociacoes, &QListWidget::itemClicked, this, [this] { LBAssociacoesClick(); });
+  connect(LBAssociacoes, &QListWidget::currentRowChanged, this, [this] { LBAssociacoesClick(); });
   connect(EDExtensao, &QLineEdit::textChanged, this, [this] { EDExtensaoChange(); });
 }
 
@@ -160,6 +164,7 @@ std::size_t TReconhecedores::Posicao(const std::string& extensao, bool& achou) c
 }
 
 void TReconhecedores::LimparAssociacoes() {
+  const QSignalBlocker semEscolha(LBAssociacoes);
   FItens.clear();
   LBAssociacoes->clear();
 }
@@ -172,6 +177,7 @@ void TReconhecedores::AdicionarAssociacao(const std::string& extensao, const TEx
                     "\" já foi associada. Utilize o botão Atualizar para alterar o reconhecedor atual");
   }
   FItens.insert(FItens.begin() + static_cast<std::ptrdiff_t>(i), {extensao, item});
+  const QSignalBlocker semEscolha(LBAssociacoes);
   LBAssociacoes->insertItem(static_cast<int>(i), TextoDaLinha(extensao, item));
 }
 
@@ -222,6 +228,7 @@ void TReconhecedores::Button5Click() {
   std::size_t i = Posicao(extensao, achou);
   if (!achou) NaoAssociada(extensao);
   FItens.erase(FItens.begin() + static_cast<std::ptrdiff_t>(i));
+  const QSignalBlocker semEscolha(LBAssociacoes);
   delete LBAssociacoes->takeItem(static_cast<int>(i));
 }
 

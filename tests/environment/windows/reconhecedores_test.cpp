@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -127,6 +128,25 @@ TEST_F(Registro, ChoosingARowFillsTheFieldsUpdateReplacesRemoveDeletesExactlyTha
   Clicar("Button5");
   EXPECT_EQ(mensagens_.avisos.size(), 1u);
   EXPECT_EQ(Linhas(), (QStringList{"b -> /b.so (Memória)"}));
+}
+
+TEST_F(Registro, ChoosingARowWithTheKeyboardFillsTheFieldsRemovingLeavesThem) {
+  Associar("BTAdicionar", "a", "/a.so", false);
+  Associar("BTAdicionar", "b", "/b.so", true);
+  Digitar("EDExtensao", "");
+  Digitar("EDReconhecedor", "");
+  auto* lista = dialogo_.findChild<QListWidget*>("LBAssociacoes");
+  QTest::keyClick(lista, Qt::Key_Down);
+  EXPECT_EQ(Campo("EDExtensao").toStdString(), "a");
+  EXPECT_EQ(Campo("EDReconhecedor").toStdString(), "/a.so");
+  QTest::keyClick(lista, Qt::Key_Down);
+  EXPECT_EQ(Campo("EDExtensao").toStdString(), "b");
+  EXPECT_EQ(Campo("EDReconhecedor").toStdString(), "/b.so");
+  EXPECT_TRUE(dialogo_.findChild<QCheckBox*>("CBPreCarga")->isChecked());
+  // The row that takes the removed one's place is not chosen by the user.
+  Clicar("Button5");
+  EXPECT_EQ(Campo("EDExtensao").toStdString(), "b");
+  EXPECT_EQ(Linhas(), (QStringList{"a -> /a.so"}));
 }
 
 TEST_F(Registro, BrowsingPutsTheChosenFilesFullNameCancelChangesNothing) {
