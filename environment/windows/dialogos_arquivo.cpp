@@ -1,8 +1,12 @@
 #include "environment/windows/dialogos_arquivo.h"
 
+#include <QAbstractButton>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 
 #include "environment/windows/mensagens.h"
 
@@ -14,16 +18,30 @@ namespace {
 
 // Qt's own file dialog. When it offers several existing files, a single
 // name of a file that does not exist yet is taken too, once the user agrees
-// to create it; the other modes keep Qt's own rules (a save asks before
-// replacing a file).
+// to create it: Qt disables its Open button for such a name, so the button is
+// enabled again whenever the name field holds one new name in an existing
+// folder. The other modes keep Qt's own rules (a save asks before replacing a
+// file).
 class DialogoAbrirOuCriar : public QFileDialog {
  public:
   using QFileDialog::QFileDialog;
 
+  // Lets the Open button take a new name; call after the file mode is set.
+  void AceitarNomeNovo() {
+    nome_ = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* botoes = findChild<QDialogButtonBox*>();
+    if (nome_ == nullptr || botoes == nullptr) return;
+    for (QAbstractButton* b : botoes->buttons())
+      if (botoes->buttonRole(b) == QDialogButtonBox::AcceptRole) abrir_ = b;
+    if (abrir_ == nullptr) return;
+    abrir_->installEventFilter(this);
+    // After Qt's own update of the button, which is connected first.
+    connect(nome_, &QLineEdit::textChanged, this, [this] { Reabilitar(); });
+  }
+
   void accept() override {
     QStringList escolhidos = selectedFiles();
-    if (fileMode() == QFileDialog::ExistingFiles && escolhidos.size() == 1 &&
-        !QFileInfo::exists(escolhidos.front()) && QFileInfo(escolhidos.front()).absoluteDir().exists()) {
+    if (fileMode() == QFileDialog::ExistingFiles && escolhidos.size() == 1 && NomeNovo(escolhidos.front())) {
       auto resposta = Mensagens().Perguntar(
           this, QStringLiteral("O arquivo %1 não existe.  Deseja criá-lo?").arg(escolhidos.front()),
           QMessageBox::Yes | QMessageBox::No, QMessageBox::Question);
@@ -32,6 +50,27 @@ class DialogoAbrirOuCriar : public QFileDialog {
     }
     QFileDialog::accept();
   }
+
+ protected:
+  bool eventFilter(QObject* objeto, QEvent* evento) override {
+    if (objeto == abrir_ && evento->type() == QEvent::EnabledChange) Reabilitar();
+    return QFileDialog::eventFilter(objeto, evento);
+  }
+
+ private:
+  void Reabilitar() {
+    if (abrir_->isEnabled() || fileMode() != QFileDialog::ExistingFiles) return;
+    QString texto = nome_->text().trimmed();
+    if (!texto.isEmpty() && !texto.contains('"') && NomeNovo(QDir(directory()).absoluteFilePath(texto)))
+      abrir_->setEnabled(true);
+  }
+
+  static bool NomeNovo(const QString& arquivo) {
+    return !QFileInfo::exists(arquivo) && QFileInfo(arquivo).absoluteDir().exists();
+  }
+
+  QLineEdit* nome_ = nullptr;
+  QAbstractButton* abrir_ = nullptr;
 };
 
 QString ComExtensao(const QString& arquivo, const QString& extensao) {
@@ -65,6 +104,7 @@ QStringList DialogosQt::Escolher(QWidget* pai, const PedidoArquivo& pedido) {
       break;
     case PedidoArquivo::Modo::AbrirVarios:
       dialogo.setFileMode(QFileDialog::ExistingFiles);
+      dialogo.AceitarNomeNovo();
       break;
     case PedidoArquivo::Modo::Salvar:
       dialogo.setFileMode(QFileDialog::AnyFile);

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTimer>
@@ -29,6 +31,26 @@ void Digitar(const QString& nomes) {
     // A refused name leaves the dialog open: close it so the test ends.
     QMetaObject::invokeMethod(
         dialogo, [dialogo] { if (dialogo->isVisible()) dialogo->reject(); }, Qt::QueuedConnection);
+  });
+}
+
+// Types `nome` into the next file dialog's name field and clicks its accept
+// button as a user would: a disabled button does nothing.
+void DigitarEClicar(const QString& nome) {
+  QTimer::singleShot(0, [nome] {
+    auto* dialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialogo, nullptr);
+    // A disabled button leaves the dialog open: close it so the test ends.
+    QMetaObject::invokeMethod(
+        dialogo, [dialogo] { if (dialogo->isVisible()) dialogo->reject(); }, Qt::QueuedConnection);
+    dialogo->findChild<QLineEdit*>("fileNameEdit")->setText(nome);
+    auto* botoes = dialogo->findChild<QDialogButtonBox*>("buttonBox");
+    QAbstractButton* aceitar = nullptr;
+    for (QAbstractButton* b : botoes->buttons())
+      if (botoes->buttonRole(b) == QDialogButtonBox::AcceptRole) aceitar = b;
+    ASSERT_NE(aceitar, nullptr);
+    EXPECT_TRUE(aceitar->isEnabled());
+    aceitar->click();
   });
 }
 
@@ -67,6 +89,13 @@ TEST_F(DialogoModulos, OneNewNameWhenTheUserAgreesToCreateIt) {
   mensagens_.Responder(QMessageBox::No);
   Digitar("outro.tzm");
   EXPECT_EQ(Escolher(), QStringList{});
+}
+
+TEST_F(DialogoModulos, TheOpenButtonTakesANewName) {
+  mensagens_.Responder(QMessageBox::Yes);
+  DigitarEClicar("novo");
+  EXPECT_EQ(Escolher(), QStringList{Arquivo("novo.tzm")});
+  EXPECT_EQ(mensagens_.perguntas.size(), 1u);
 }
 
 TEST_F(DialogoModulos, ASaveTakesANewNameWithoutAskingToCreateIt) {
