@@ -271,6 +271,8 @@ void TMainForm::CriarSpeedBar() {
         &TMainForm::HelpAbout, 25);
 }
 
+QMenu* TMainForm::createPopupMenu() { return nullptr; }
+
 // ---- arrangement
 
 void TMainForm::Organizar() {

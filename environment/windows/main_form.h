@@ -69,6 +69,10 @@ class TMainForm : public QMainWindow, public IJanelaPrincipal {
   QWidget* JanelaAtiva() const { return FJanelaAtiva; }
   const std::string& ArquivoTabela() const { return arquivoTabela_; }
 
+  // No context menu over the menu bar or the tool bar: the window offers
+  // no command to hide its tool bar.
+  QMenu* createPopupMenu() override;
+
  signals:
   // The shut-down ran to its end and the window closed.
   void Fechada();

@@ -176,6 +176,8 @@ TEST_F(JanelaPrincipal, ToolBarSevenButtonsInOrderWithTheirHints) {
   EXPECT_EQ(dicas, (std::vector<std::string>{"Novo Projeto| Novo Projeto 25x25", "Novo Módulo| Novo Módulo 25x25",
                                              "Abrir| Abrir 25x25", "Salvar| Salvar 25x25",
                                              "Imprimir| Imprimir 25x25", "Sair| Sair 29x25", "Sobre| Sobre 25x25"}));
+  // No other command: no menu to hide the tool bar.
+  EXPECT_EQ(janela.createPopupMenu(), nullptr);
 }
 
 TEST_F(JanelaPrincipal, EditorSetsTheEnabledStateOfTheSixEditCommands) {
