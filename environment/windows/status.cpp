@@ -166,22 +166,21 @@ void TStatus::DefinirAcao(const std::string& texto) {
   lbAcao_->setText(acao_);
 }
 
+// Naming the project always names it in the caption, after the compiler
+// when one is known already.
 void TStatus::DefinirProjeto(const std::string& nome) {
   nomeProjeto_ = Texto(nome);
-  AtualizarTitulo();
+  if (compilador_.isEmpty())
+    setWindowTitle("Compilando Projeto " + nomeProjeto_);
+  else
+    setWindowTitle("Compilador " + compilador_ + " compilando Projeto " + nomeProjeto_);
 }
 
+// Naming the compiler says what it compiles: the project when there is one,
+// else the input file of a run (without its folder), if any.
 void TStatus::DefinirCompilador(const std::string& nome) {
   compilador_ = Texto(nome);
-  AtualizarTitulo();
-}
-
-// Setting the project name with no compiler yet gives "Compilando Projeto
-// <name>"; once a compiler is named the caption says which compiles what.
-void TStatus::AtualizarTitulo() {
-  if (compilador_.isEmpty()) {
-    setWindowTitle("Compilando Projeto " + nomeProjeto_);
-  } else if (!nomeProjeto_.isEmpty()) {
+  if (!nomeProjeto_.isEmpty()) {
     setWindowTitle("Compilador " + compilador_ + " compilando Projeto " + nomeProjeto_);
   } else if (arquivoModulo_.isEmpty()) {
     setWindowTitle("Compilador " + compilador_);

@@ -79,7 +79,6 @@ class TStatus : public QDialog {
 
  private:
   void Finalizar(const char* sucesso, const char* comFalhas, bool moduloAntes);
-  void AtualizarTitulo();
   QLabel* NovoValor(const char* nome);
 
   QLabel* lbModulo_;

@@ -64,6 +64,10 @@ TEST(Status, CaptionNamesCompilerProjectOrInputFile) {
   TStatus semArquivo;
   semArquivo.DefinirCompilador("Gram");
   EXPECT_EQ(semArquivo.windowTitle(), "Compilador Gram");
+  // A project named after the compiler is named as a project, even an
+  // empty name.
+  execucao.DefinirProjeto("");
+  EXPECT_EQ(execucao.windowTitle(), "Compilador Gram compilando Projeto ");
 }
 
 // Lines counted from a worker (no call into the main thread) reach the
