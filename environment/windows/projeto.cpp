@@ -343,9 +343,11 @@ void TProjeto::RemoverItem() {
 
 // ---- properties, options, the tree's shape
 
+// The project node shows the project's name; a sub-project its node's text.
 void TProjeto::EditarProjeto(aNoProjeto& no) {
   TDLSubProj dialogo(this);
-  if (dialogo.ExecutarEditar(Q(no.Texto), Q(no.Descricao->Descricao)) != QDialog::Accepted) return;
+  const std::string& nome = &no == &modelo_->Raiz() ? modelo_->Nome() : no.Texto;
+  if (dialogo.ExecutarEditar(Q(nome), Q(no.Descricao->Descricao)) != QDialog::Accepted) return;
   modelo_->EditarNo(no, S(dialogo.Nome()), S(dialogo.Descricao()));
   Reconstruir();
   AtualizarStatus();

@@ -207,6 +207,26 @@ TEST_F(JanelaProjeto, PropertiesOfTheProjectAndNothingSelected) {
   EXPECT_EQ(janela_->MIPropriedades->text(), "Editar Módulo");
 }
 
+// A project file whose project name differs from its root node's text: the
+// properties of the project show the project name.
+TEST_F(JanelaProjeto, PropertiesOfTheProjectShowTheProjectName) {
+  std::string bytes = Modelo().Conteudo();
+  std::size_t nome = bytes.find("Exemplo", bytes.find("Estatisticas"));
+  ASSERT_NE(nome, std::string::npos);
+  bytes.replace(nome, 7, "Projeto");
+  std::ofstream("outro.tzp", std::ios::binary) << bytes;
+  janela_ = std::make_unique<TProjeto>(aModeloProjeto::Carregar(Arquivo("outro.tzp").toStdString()), Servicos{});
+  ASSERT_EQ(Modelo().Nome(), "Projeto");
+  ASSERT_EQ(Modelo().Raiz().Texto, "Exemplo");
+
+  janela_->Selecionar(&Modelo().Raiz());
+  NoProximoDialogo<TDLSubProj>([](TDLSubProj& d) {
+    EXPECT_EQ(d.EDNome->text(), "Projeto");
+    d.BTCancelar->click();
+  });
+  janela_->EditarItem();
+}
+
 TEST_F(JanelaProjeto, AModuleOpensInTheEditorFromTheProjectFolder) {
   TEditor editor;
   janela_ = std::make_unique<TProjeto>(aModeloProjeto::Novo("Exemplo", ""), Servicos{.Editor = &editor});
