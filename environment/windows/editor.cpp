@@ -295,6 +295,7 @@ void TEditor::Abrir(const QString& arquivo) {
   if (IndiceDoArquivo(nome) >= 0) {
     AtivarArquivo(nome);
   } else {
+    TPaginaEditor* anterior = PaginaAtiva();
     TPaginaEditor* pagina = CriarPagina();
     RegistrarPagina(pagina, nome);
     DefinirTitulo(pagina, nome);
@@ -305,6 +306,7 @@ void TEditor::Abrir(const QString& arquivo) {
     } catch (...) {
       // A page that could not show its file must not replace it on a save.
       FecharPagina(pagina);
+      if (anterior != nullptr) AtivarPagina(anterior);
       throw;
     }
   }

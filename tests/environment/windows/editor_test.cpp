@@ -362,6 +362,14 @@ TEST_F(EditorTeste, AFileThatCannotBeReadLeavesNoPage) {
   EXPECT_EQ(editor.NumeroPaginas(), 0);
   EXPECT_FALSE(editor.isVisible());
   EXPECT_EQ(principal.ativa, &projeto);
+
+  Escrever("a.tzm", "a");
+  Escrever("b.tzm", "b");
+  editor.Abrir("a.tzm");
+  editor.Abrir("b.tzm");
+  EXPECT_THROW(editor.Abrir("pasta.tzm"), EInOutError);
+  EXPECT_EQ(editor.Titulos(), (QStringList{"a", "b"}));
+  EXPECT_EQ(Texto()->toPlainText(), "b");  // the page the user was on stays in front
 }
 
 struct CasoForma {
