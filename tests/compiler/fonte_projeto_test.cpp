@@ -1,7 +1,7 @@
 // Source emitted for a project of several modules, compiled by Free Pascal:
-// a scanner module and parser modules over it, compiled by the specification
-// language compiler, linked, and written out as units. The parser units write
-// the scanner's atoms by name, so the units must declare those names.
+// a scanner module and parser modules over it, compiled by the module
+// compiler, linked, and written out as units. The parser units write the
+// scanner's atoms by name, so the units must declare those names.
 #include <filesystem>
 #include <string>
 #include <vector>

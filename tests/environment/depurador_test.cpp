@@ -24,6 +24,7 @@
 #include "environment/core/opcoes_projeto.h"
 #include "environment/core/saida_construcao.h"
 #include "support/pasta_temporaria.h"
+#include "support/saida_gravada.h"
 #include "support/reconhecedor_frase_item.h"
 
 namespace tavo {
@@ -32,37 +33,6 @@ namespace {
 void Escrever(const std::string& arquivo, const std::string& texto) {
   std::ofstream(arquivo, std::ios::binary) << texto;
 }
-
-class TabErrosGravada : public ITabErros {
- public:
-  void Limpar() override {
-    std::lock_guard<std::mutex> t(m_);
-    linhas_.clear();
-  }
-  void AdicionarErro(const std::string& arquivo, int linha, int coluna, int colunaFim,
-                     const std::string& descricao) override {
-    std::lock_guard<std::mutex> t(m_);
-    linhas_.push_back(arquivo + "|" + std::to_string(linha) + "," + std::to_string(coluna) + "," +
-                      std::to_string(colunaFim) + "|" + descricao);
-  }
-  void Exibir() override {
-    std::lock_guard<std::mutex> t(m_);
-    ++exibida_;
-  }
-  std::vector<std::string> Linhas() {
-    std::lock_guard<std::mutex> t(m_);
-    return linhas_;
-  }
-  int Exibida() {
-    std::lock_guard<std::mutex> t(m_);
-    return exibida_;
-  }
-
- private:
-  std::mutex m_;
-  std::vector<std::string> linhas_;
-  int exibida_ = 0;
-};
 
 // The progress window: records the operations in order (the modal display
 // apart, since the run thread may go ahead of it here); its modal display
@@ -231,7 +201,7 @@ std::string Descrever(const SituacaoPasso& s) {
 }
 
 struct Depurador : teste::TesteEmPasta {
-  TabErrosGravada tabErros;
+  teste::TabErrosGravada tabErros;
   aOpcoesProjeto opcoes{nullptr};
   aDepurador depurador{nullptr, &tabErros};
 
@@ -283,7 +253,7 @@ TEST_F(Depurador, FinalizarExecucaoNaoParaMais) {
   depurador.ExecutarPassoAPasso("Frases.tzl");
   EXPECT_EQ(janela.vistas_.size(), 3u);
   EXPECT_TRUE(janela.finalizado_);
-  EXPECT_EQ(tabErros.Linhas(), std::vector<std::string>{"entrada.txt|3,1,1|Encontrado Atomo Não Esperado - "});
+  EXPECT_EQ(tabErros.Linhas(), std::vector<std::string>{"entrada.txt|3|1|1|Encontrado Atomo Não Esperado - "});
 }
 
 // Command 1 ("Próxima Sub Máquina", never offered by the window) acts as 0.
@@ -298,7 +268,7 @@ TEST_F(Depurador, ComandoUmComoZero) {
 
 TEST_F(Depurador, ArquivoDeEntradaAusente) {
   const std::string mensagem =
-      "|0,0,0|O arquivo de entrada \"entrada.txt\" para execução do compilador em \"Frases.tzl\" não foi encontrado";
+      "|0|0|0|O arquivo de entrada \"entrada.txt\" para execução do compilador em \"Frases.tzl\" não foi encontrado";
   {
     JanelaGravada janela;
     depurador.FDebugStatus = &janela;
@@ -352,7 +322,7 @@ TEST_F(Depurador, ExecucaoComErroContadoENomeandoAEntrada) {
   depurador.FStatus = &status;
   depurador.Executar("Frases.tzl");
   EXPECT_EQ(status.Erros(), 1);
-  EXPECT_EQ(tabErros.Linhas(), std::vector<std::string>{"entrada.txt|2,2,2|Encontrado Atomo Não Esperado - "});
+  EXPECT_EQ(tabErros.Linhas(), std::vector<std::string>{"entrada.txt|2|2|2|Encontrado Atomo Não Esperado - "});
   EXPECT_EQ(tabErros.Exibida(), 1);
   EXPECT_EQ(status.Eventos().back(), "FinalizarCompilacao");
 }
@@ -367,9 +337,9 @@ TEST_F(Depurador, FalhaAoCarregarEhUmaLinha) {
     const char* executavel;
     std::string linha;
   } casos[] = {
-      {"SemBiblioteca.tzl", "|0,0,0|Não conseguiu carregar a biblioteca de rotinas semânticas \"NaoExiste.so\""},
-      {"Corrompido.tzl", "entrada.txt|1,1,1|" + std::string(kErroInterno)},
-      {"Ausente.tzl", "entrada.txt|1,1,1|" + std::string(kErroInterno)},
+      {"SemBiblioteca.tzl", "|0|0|0|Não conseguiu carregar a biblioteca de rotinas semânticas \"NaoExiste.so\""},
+      {"Corrompido.tzl", "entrada.txt|1|1|1|" + std::string(kErroInterno)},
+      {"Ausente.tzl", "entrada.txt|1|1|1|" + std::string(kErroInterno)},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.executavel);
@@ -396,7 +366,7 @@ TEST_F(Depurador, FalhaAoCarregarEhUmaLinha) {
 TEST_F(Depurador, DuasExecucoesAoMesmoTempo) {
   Escrever("entrada.txt", "a1\na1");
   auto rodar = [&](std::vector<SituacaoPasso>& vistas) {
-    TabErrosGravada erros;
+    teste::TabErrosGravada erros;
     aDepurador outro(nullptr, &erros);
     outro.FOpcoes = &opcoes;
     JanelaGravada janela;

@@ -143,7 +143,10 @@ class TabErrosGravada : public ITabErros {
     linhas_.push_back(arquivo + "|" + std::to_string(linha) + "|" + std::to_string(coluna) + "|" +
                       std::to_string(colunaFim) + "|" + descricao);
   }
-  void Exibir() override {}
+  void Exibir() override {
+    std::lock_guard<std::mutex> t(m_);
+    ++exibicoes_;
+  }
   std::vector<std::string> Linhas() {
     std::lock_guard<std::mutex> t(m_);
     return linhas_;
@@ -152,11 +155,17 @@ class TabErrosGravada : public ITabErros {
     std::lock_guard<std::mutex> t(m_);
     return limpezas_;
   }
+  // How many times the list was asked to show itself.
+  int Exibida() {
+    std::lock_guard<std::mutex> t(m_);
+    return exibicoes_;
+  }
 
  private:
   std::mutex m_;
   std::vector<std::string> linhas_;
   int limpezas_ = 0;
+  int exibicoes_ = 0;
 };
 
 // An editor with pages open over some files, holding texts not yet saved.
