@@ -114,6 +114,16 @@ std::string aCadeiaEntrada::ObterImagem() {
 }
 
 const std::string& aCadeiaEntrada::CopiaImagem() {
+  if (Imagem.empty()) {
+    // Most often the whole image is still pending in the block (a machine's
+    // run empties it): copied from there in one go, Imagem left as it is.
+    // (Emptied and appended to: within its capacity that is a plain copy.)
+    int32_t pendentes = posicao_ - imagemDesde_;
+    copiaImagem_.clear();
+    if (pendentes > 0)
+      copiaImagem_.append(reinterpret_cast<const char*>(Bloco()) + imagemDesde_, static_cast<std::size_t>(pendentes));
+    return copiaImagem_;
+  }
   GuardarImagem(posicao_);
   copiaImagem_ = Imagem;
   return copiaImagem_;

@@ -126,6 +126,28 @@ TEST_F(Rotina, RecebeAImagemEDevolveAMaquinaGerada) {
   EXPECT_GT(m->TempoRotinasSemanticas, 0);
 }
 
+// Empties the input's image, then keeps the image it received.
+void EsvaziaEObserva(aSubMaquina*&, aCadeiaEntrada* entrada, const std::string& imagem) {
+  entrada->LimparImagem();
+  observado.imagens.push_back(imagem);
+}
+
+// The image a routine receives, whether it still lies in the current block or
+// began in an earlier one, stays as it was while the routine empties it.
+TEST_F(Rotina, RecebeAImagemInteiraMesmoQuandoAEsvazia) {
+  for (std::size_t n : {std::size_t{2}, std::size_t{aCadeiaEntrada::TamanhoBloco} + 3}) {
+    observado = {};
+    aSubMaquina* m = M("M" + std::to_string(n));
+    aEstado* e1 = E(m, "e1");
+    T(e1, 'x', e1);
+    T(e1, '.', E(m, "e2"), 0, nullptr, EsvaziaEObserva);
+    T(E(m, "e2"), 'y', nullptr);
+    const std::string xs(n, 'x');
+    EXPECT_EQ(Executar(m, xs + ".y"), "");
+    EXPECT_EQ(observado.imagens, (std::vector<std::string>{xs}));
+  }
+}
+
 TEST_F(Rotina, AcaoPreQueExcluiAPropriaTransicaoCaiNaVazia) {
   aSubMaquina* m = M("M");
   aEstado* e1 = E(m, "e1");
