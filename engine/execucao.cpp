@@ -313,17 +313,19 @@ bool NomeDaEntrada(const std::string& nome) {
 // The machine that produces `maquina`'s atoms: the thread's input string for
 // a character-level machine (whatever input string it was bound to before),
 // else the machine bound by name.
-aSubMaquina* MaquinaEntradaDe(const aSubMaquina& maquina, aCadeiaEntrada& entrada) {
+TAVO_EM_LINHA aSubMaquina* MaquinaEntradaDe(const aSubMaquina& maquina, aCadeiaEntrada& entrada) {
   if (NomeDaEntrada(maquina.NomeMaquinaEntrada)) return &entrada;
   aSubMaquina* m = maquina.FMaquinaEntrada;
   if (m != nullptr && NomeDaEntrada(m->Nome())) return &entrada;
   return m;
 }
 
+[[noreturn]] __attribute__((noinline)) void ReportarSemEntrada() { throw EAbort(erEntradaInexistente); }
+
 // The machine that produces `maquina`'s atoms in the calling thread.
 // Without an input string nothing can run: the abort erEntradaInexistente.
-aSubMaquina& ResolverEntrada(const aSubMaquina& maquina, aCadeiaEntrada* entrada) {
-  if (entrada == nullptr) throw EAbort(erEntradaInexistente);
+TAVO_EM_LINHA aSubMaquina& ResolverEntrada(const aSubMaquina& maquina, aCadeiaEntrada* entrada) {
+  if (entrada == nullptr) ReportarSemEntrada();
   aSubMaquina* maquinaEntrada = MaquinaEntradaDe(maquina, *entrada);
   if (maquinaEntrada == nullptr) ReportarSemMaquinaEntrada(maquina);
   return *maquinaEntrada;
@@ -379,7 +381,7 @@ void PrimeiraLeitura(Execucao& ex) {
 
 // The frame of a run of `maquina` in the calling thread. Without an input
 // string the run cannot start: the abort erEntradaInexistente.
-Execucao PrepararExecucao(aSubMaquina& maquina) {
+TAVO_EM_LINHA Execucao PrepararExecucao(aSubMaquina& maquina) {
   ContextoThread& ctx = Contexto();
   aCadeiaEntrada* entrada = ctx.CadeiaEntradaAtual;
   aSubMaquina& maquinaEntrada = ResolverEntrada(maquina, entrada);
