@@ -98,7 +98,7 @@ void ChamarDepurador(ContextoThread& ctx) {
 // machine scan a token, and accepts; only then is the clock read and the
 // machine that had control charged. A step reads no clock, and a machine
 // that calls itself reads none either. Returns the machine that had control.
-aSubMaquina* PassarControle(ContextoThread& ctx, aSubMaquina* maquina) {
+TAVO_EM_LINHA aSubMaquina* PassarControle(ContextoThread& ctx, aSubMaquina* maquina) {
   aSubMaquina* anterior = ctx.MaquinaCobrada;
   if (anterior == maquina) return anterior;
   double agora = AgoraEmDias(ctx);
