@@ -159,19 +159,19 @@ void Informar(aCallBackProcs* cb, int32_t linha, int32_t colunaInicio, int32_t c
 }
 
 void ExecutarAcao(const aEstado& estado, Execucao& ex, aAcaoAdaptativa& acao, const aTransicao& t) {
-  double inicio = AgoraEmDias(ex.ctx);
+  Cronometro cronometro(ex.ctx);
   try {
     acao.ExecutarAcaoAdaptativa();
   } catch (...) {
     ReportarFalha(estado, ex.entrada, t);
   }
-  ex.maquina.TempoAcoesAdaptativas += AgoraEmDias(ex.ctx) - inicio;
+  ex.maquina.TempoAcoesAdaptativas += cronometro.Decorrido();
 }
 
 // The routine gets the owning compiler's machine under construction by
 // reference; what it leaves there goes back into the compiler.
 void ChamarRotina(const aEstado& estado, Execucao& ex, aRotinaSemantica rotina, const aTransicao& t) {
-  double inicio = AgoraEmDias(ex.ctx);
+  Cronometro cronometro(ex.ctx);
   aCompilador* compilador = ex.Compilador();
   aSubMaquina* gerada = compilador != nullptr ? compilador->MaquinaGerada : nullptr;
   try {
@@ -180,7 +180,7 @@ void ChamarRotina(const aEstado& estado, Execucao& ex, aRotinaSemantica rotina, 
     ReportarFalha(estado, ex.entrada, t);
   }
   if (compilador != nullptr) compilador->MaquinaGerada = gerada;
-  ex.maquina.TempoRotinasSemanticas += AgoraEmDias(ex.ctx) - inicio;
+  ex.maquina.TempoRotinasSemanticas += cronometro.Decorrido();
 }
 
 // Actions or a routine will run: code that may delete the transition.

@@ -80,6 +80,41 @@ inline double AgoraEmDias(const ContextoThread& ctx) {
 
 // Installs `relogio` (not owned; nullptr for the system's clock) in the
 // calling thread and returns the one it replaces.
+// A span timed with the cheapest readings the thread's clock allows: with
+// the counter's calibration published and no clock installed, two counter
+// readings whose difference alone is converted to days (never negative);
+// otherwise two readings in days.
+class Cronometro {
+ public:
+  explicit Cronometro(const ContextoThread& ctx) : ctx_(ctx) {
+#if defined(__x86_64__) || defined(__i386__)
+    if (ctx.Relogio == nullptr && calibracaoPublicada.pronta.load(std::memory_order_acquire)) {
+      contador_ = true;
+      tick_ = __builtin_ia32_rdtsc();
+      return;
+    }
+#endif
+    dias_ = AgoraEmDias(ctx);
+  }
+  // Days since the span started.
+  double Decorrido() const {
+#if defined(__x86_64__) || defined(__i386__)
+    if (contador_) {
+      uint64_t tick = __builtin_ia32_rdtsc();
+      return tick > tick_ ? static_cast<double>(static_cast<int64_t>(tick - tick_)) * calibracaoPublicada.calibracao.diasPorTick
+                          : 0.0;
+    }
+#endif
+    return AgoraEmDias(ctx_) - dias_;
+  }
+
+ private:
+  const ContextoThread& ctx_;
+  bool contador_ = false;
+  uint64_t tick_ = 0;
+  double dias_ = 0;
+};
+
 TAVO_API const aRelogio* InstalarRelogio(const aRelogio* relogio);
 
 }  // namespace tavo

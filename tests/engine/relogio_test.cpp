@@ -58,5 +58,29 @@ TEST(Relogio, LeituraRapidaNaoRecuaEObedeceAoInstalado) {
   InstalarRelogio(nullptr);
 }
 
+// A clock whose every reading is a day later than the one before.
+struct RelogioQueAvanca : aRelogio {
+  mutable double dias = 0;
+  double Agora() const override { return dias += 1; }
+};
+
+// A span is the installed clock's difference when one is installed, and
+// otherwise never negative and within the cheap readings taken around it.
+TEST(Relogio, CronometroMedeOSpanPeloRelogioDaThread) {
+  ContextoThread& ctx = Contexto();
+  double antes = AgoraEmDias(ctx);
+  Cronometro cronometro(ctx);
+  double decorrido = cronometro.Decorrido();
+  double depois = AgoraEmDias(ctx);
+  EXPECT_GE(decorrido, 0);
+  EXPECT_LE(decorrido, depois - antes + 1e-12);
+
+  RelogioQueAvanca avanca;
+  InstalarRelogio(&avanca);
+  Cronometro comInstalado(ctx);
+  EXPECT_EQ(comInstalado.Decorrido(), 1.0);
+  InstalarRelogio(nullptr);
+}
+
 }  // namespace
 }  // namespace tavo
