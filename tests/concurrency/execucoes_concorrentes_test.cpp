@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/arquivo_teste.h"
 #include "support/fonte_texto.h"
 #include "support/operacoes.h"
 #include "support/pasta_temporaria.h"
@@ -126,12 +127,7 @@ class Trabalho {
   Relatos relatos_;
 };
 
-std::string Ler(const fs::path& caminho) {
-  std::ifstream f(caminho, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+using ::tavo::teste::Ler;
 
 // One whole run's statistics: the compiler's, or one thread's recogniser
 // with its one machine.

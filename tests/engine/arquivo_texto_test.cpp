@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/arquivo_teste.h"
 #include "support/limite_arquivo.h"
 #include "support/pasta_temporaria.h"
 
@@ -20,12 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Ler(const fs::path& caminho) {
-  std::ifstream f(caminho, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+using ::tavo::teste::Ler;
 
 void Gravar(const fs::path& caminho, const std::string& texto) { std::ofstream(caminho, std::ios::binary) << texto; }
 

@@ -20,6 +20,7 @@
 #include "engine/funcao.h"
 #include "engine/gerador_programa.h"
 #include "engine/submaquina.h"
+#include "support/arquivo_teste.h"
 #include "support/pascal.h"
 #include "support/pasta_temporaria.h"
 
@@ -30,12 +31,7 @@ namespace fs = std::filesystem;
 
 const fs::path Dados = fs::path(TAVO_SOURCE_DIR) / "tests" / "engine" / "dados";
 
-std::string Ler(const fs::path& caminho) {
-  std::ifstream f(caminho, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+using ::tavo::teste::Ler;
 
 // The expected files keep LF line ends in the tree; the units end lines with
 // CR LF.

@@ -10,6 +10,7 @@
 #include "engine/erros.h"
 #include "engine/funcao.h"
 #include "engine/relogio.h"
+#include "support/arquivo_teste.h"
 #include "support/limite_arquivo.h"
 #include "support/reconhecedor_teste.h"
 
@@ -30,12 +31,7 @@ RelogioManual* relogio = nullptr;
 void UmSegundoEMeio(aSubMaquina*&, aCadeiaEntrada*, const std::string&) { relogio->agora += 1.5 * Segundo; }
 void UmQuarto(aSubMaquina*&, aCadeiaEntrada*, const std::string&) { relogio->agora += 0.25 * Segundo; }
 
-std::string Ler(const fs::path& caminho) {
-  std::ifstream f(caminho, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+using ::tavo::teste::Ler;
 
 struct Estatisticas : Reconhecedor {
   RelogioManual manual;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/callback.h"
+#include "support/arquivo_teste.h"
 #include "support/pasta_temporaria.h"
 
 namespace tavo {
@@ -18,12 +19,7 @@ namespace {
 
 using G_ = aGeradorPrograma;
 
-std::string Ler(const std::filesystem::path& caminho) {
-  std::ifstream f(caminho, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+using ::tavo::teste::Ler;
 
 struct Erro {
   int32_t linha, inicio, fim;

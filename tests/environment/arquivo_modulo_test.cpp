@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/excecoes.h"
+#include "support/arquivo_teste.h"
 #include "support/pasta_temporaria.h"
 
 namespace tavo {
@@ -20,16 +21,9 @@ namespace {
 namespace fs = std::filesystem;
 using ArquivoModulo = teste::TesteEmPasta;
 
-void Escrever(const fs::path& arquivo, const std::string& conteudo) {
-  std::ofstream(arquivo, std::ios::binary) << conteudo;
-}
+using ::tavo::teste::Escrever;
 
-std::string Ler(const fs::path& arquivo) {
-  std::ifstream entrada(arquivo, std::ios::binary);
-  std::ostringstream conteudo;
-  conteudo << entrada.rdbuf();
-  return conteudo.str();
-}
+using ::tavo::teste::Ler;
 
 // Every entry of the current folder, so that a left-over temporary file shows.
 std::vector<std::string> Entradas() {

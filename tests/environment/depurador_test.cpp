@@ -23,16 +23,15 @@
 #include "environment/core/janela_execucao.h"
 #include "environment/core/opcoes_projeto.h"
 #include "environment/core/saida_construcao.h"
+#include "support/arquivo_teste.h"
 #include "support/pasta_temporaria.h"
-#include "support/saida_gravada.h"
 #include "support/reconhecedor_frase_item.h"
+#include "support/saida_gravada.h"
 
 namespace tavo {
 namespace {
 
-void Escrever(const std::string& arquivo, const std::string& texto) {
-  std::ofstream(arquivo, std::ios::binary) << texto;
-}
+using ::tavo::teste::Escrever;
 
 // The progress window: records the operations in order (the modal display
 // apart, since the run thread may go ahead of it here); its modal display

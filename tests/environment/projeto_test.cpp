@@ -14,6 +14,7 @@
 #include "engine/fluxo_componentes.h"
 #include "environment/core/classes_ambiente.h"
 #include "environment/core/opcoes_projeto.h"
+#include "support/arquivo_teste.h"
 #include "support/pasta_temporaria.h"
 
 namespace tavo {
@@ -21,10 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Ler(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
+using ::tavo::teste::Ler;
+
 void Escrever(const fs::path& p, const std::string& bytes) {
   if (p.has_parent_path()) fs::create_directories(p.parent_path());
   std::ofstream(p, std::ios::binary) << bytes;

@@ -13,6 +13,7 @@
 
 #include "engine/fluxo_componentes.h"
 #include "environment/core/classes_ambiente.h"
+#include "support/arquivo_teste.h"
 #include "support/modulos_teste.h"
 #include "support/pasta_temporaria.h"
 
@@ -47,10 +48,7 @@ class DialogoRoteiro : public IDialogoReconhecedores {
   void MostrarFalha(const std::string& mensagem) override { falhas.push_back(mensagem); }
 };
 
-std::string Ler(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
+using ::tavo::teste::Ler;
 
 void Gravar(const fs::path& p, const std::string& bytes) {
   std::ofstream f(p, std::ios::binary);

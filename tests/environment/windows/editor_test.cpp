@@ -21,6 +21,7 @@
 #include "engine/excecoes.h"
 #include "environment/windows/guarda.h"
 #include "environment/windows/janela_principal.h"
+#include "support/arquivo_teste.h"
 #include "support/captura.h"
 #include "support/mensagens_roteiro.h"
 #include "support/pasta_temporaria.h"
@@ -30,16 +31,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void Escrever(const fs::path& arquivo, const std::string& conteudo) {
-  std::ofstream(arquivo, std::ios::binary) << conteudo;
-}
+using ::tavo::teste::Escrever;
 
-std::string Ler(const fs::path& arquivo) {
-  std::ifstream entrada(arquivo, std::ios::binary);
-  std::ostringstream conteudo;
-  conteudo << entrada.rdbuf();
-  return conteudo.str();
-}
+using ::tavo::teste::Ler;
 
 QString Q(const fs::path& caminho) { return QString::fromStdString(caminho.string()); }
 

@@ -17,6 +17,7 @@
 #include "environment/windows/main_form.h"
 #include "environment/windows/projeto.h"
 #include "environment/windows/tab_erros.h"
+#include "support/arquivo_teste.h"
 #include "support/mensagens_roteiro.h"
 #include "support/pasta_temporaria.h"
 #include "support/roteiro_projeto.h"
@@ -26,10 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Ler(const fs::path& arquivo) {
-  std::ifstream f(arquivo, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
+using ::tavo::teste::Ler;
 
 class Comandos : public teste::TesteEmPasta {
  protected:

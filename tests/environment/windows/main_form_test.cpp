@@ -21,6 +21,7 @@
 #include "environment/windows/about_box.h"
 #include "environment/windows/ajuda.h"
 #include "environment/windows/main_form.h"
+#include "support/arquivo_teste.h"
 #include "support/captura.h"
 #include "support/mensagens_roteiro.h"
 #include "support/pasta_temporaria.h"
@@ -30,10 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Ler(const fs::path& arquivo) {
-  std::ifstream f(arquivo, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
+using ::tavo::teste::Ler;
 
 // One row per menu entry, in menu order: the path of captions, the
 // component name, the shortcut, the hint and whether it is enabled.

@@ -31,6 +31,7 @@
 #include "environment/windows/opcoes.h"
 #include "environment/windows/status.h"
 #include "environment/windows/tab_erros.h"
+#include "support/arquivo_teste.h"
 #include "support/captura.h"
 #include "support/mensagens_roteiro.h"
 #include "support/pasta_temporaria.h"
@@ -42,10 +43,7 @@ namespace {
 namespace fs = std::filesystem;
 using teste::NoProximoDialogo;
 
-std::string Ler(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
+using ::tavo::teste::Ler;
 
 class JanelaProjeto : public teste::TesteEmPasta {
  protected:
