@@ -22,7 +22,8 @@ class IEditorModulos {
   // (as the compiler reports them).
   virtual void IrPara(const std::string& arquivo, int linha, int colunaInicial, int colunaFinal) = 0;
   // Shows `texto` in the editor's message panel (the error list puts there
-  // the description of the row the user double-clicked).
+  // the description of the row the user double-clicked, and empties it when
+  // its rows are cleared).
   virtual void MostrarMensagem(const std::string& texto) = 0;
 };
 

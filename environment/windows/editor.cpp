@@ -117,7 +117,7 @@ TEditor::TEditor(QWidget* pai) : QMainWindow(pai), dialogoSalvar_(DialogoPadrao)
   connect(PCEditor, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& ponto) { PopupMenu1->popup(PCEditor->mapToGlobal(ponto)); });
   connect(PCEditor, &QTabWidget::tabBarClicked, this, &TEditor::PCEditorMouseDown);
-  connect(PCEditor, &QTabWidget::currentChanged, this, [this] { AtualizarStatus(); });
+  connect(PCEditor, &QTabWidget::currentChanged, this, &TEditor::PaginaTrocada);
   QClipboard* area = QGuiApplication::clipboard();
   auto lerArea = [this, area] {
     const QMimeData* dados = area->mimeData();
@@ -515,7 +515,14 @@ void TEditor::AtualizarMenus() {
 
 void TEditor::DefinirMensagem(const QString& texto) {
   FMensagem = texto;
+  paginaMensagem_ = PaginaAtiva();
   painelMensagem_->setText(texto);
+}
+
+// An error's message left on the panel would speak of the page in front.
+void TEditor::PaginaTrocada() {
+  if (!FMensagem.isEmpty() && PaginaAtiva() != paginaMensagem_) DefinirMensagem({});
+  AtualizarStatus();
 }
 
 // ---------------------------------------------------------------- edit commands
@@ -559,9 +566,13 @@ void TEditor::SelecionarTudoClick() { ExecutarComando(this, [this] { SelecionarT
 
 void TEditor::IrPara(const std::string& arquivo, int linha, int coluna, int colunaFim) {
   if (arquivo.empty() || linha < 1 || coluna < 1 || colunaFim < coluna) return;
+  // The message the error list has just set is about this position: it
+  // follows the jump to the position's page.
+  const QString mensagem = FMensagem;
   Abrir(QFile::decodeName(QByteArray::fromStdString(arquivo)));
   TPaginaEditor* pagina = PaginaAtiva();
   if (pagina == nullptr) return;
+  DefinirMensagem(mensagem);
   const Codificacao codificacao = pagina->Forma.codificacao == Codificacao::Utf8
                                       ? Codificacao::Utf8
                                       : CodificacaoEfetiva(TextoUtf8(pagina), pagina->Forma);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -81,6 +82,8 @@ class TEditor : public QMainWindow, public IEditorModulos {
   // Status bar and the enabled state of the edit commands.
   void AtualizarStatus();
   void AtualizarMenus();
+  // The message concerns the page in front when it is set; it goes when
+  // another page comes to the front or that page closes.
   void DefinirMensagem(const QString& texto);
   void MostrarMensagem(const std::string& texto) override { DefinirMensagem(QString::fromStdString(texto)); }
 
@@ -133,6 +136,7 @@ class TEditor : public QMainWindow, public IEditorModulos {
   void LimparClick();
   void SelecionarTudoClick();
   void PCEditorMouseDown(int indice);
+  void PaginaTrocada();
 
   void RegistrarPagina(TPaginaEditor* pagina, const QString& arquivo);
   void PosicionarPagina(TPaginaEditor* pagina);
@@ -152,6 +156,7 @@ class TEditor : public QMainWindow, public IEditorModulos {
 
   std::vector<Entrada> FArquivos;
   QString FMensagem;
+  QPointer<TPaginaEditor> paginaMensagem_;  // the page FMensagem concerns
   int FContador = 0;
 
   QTabWidget* PCEditor;

@@ -53,7 +53,8 @@ TTabErros::TTabErros(QWidget* pai, IEditorModulos* editor)
   saida_ = std::make_unique<TabErrosNaThreadPrincipal>(this);
 }
 
-TTabErros::~TTabErros() { Limpar(); }
+// The editor may be gone already; its message is no concern here.
+TTabErros::~TTabErros() { lvErros_->clear(); }
 
 void TTabErros::AdicionarErro(const std::string& arquivo, int linha, int coluna, int colunaFim,
                               const std::string& descricao) {
@@ -68,7 +69,12 @@ void TTabErros::AdicionarErro(const std::string& arquivo, int linha, int coluna,
   linhaLista->setData(kArquivo, Qt::UserRole, colunaFim);
 }
 
-void TTabErros::Limpar() { lvErros_->clear(); }
+// The message a double-click put in the editor goes with the rows: a new
+// build starts with neither.
+void TTabErros::Limpar() {
+  lvErros_->clear();
+  if (editor_ != nullptr) editor_->MostrarMensagem({});
+}
 
 int TTabErros::Linhas() const { return lvErros_->topLevelItemCount(); }
 

@@ -34,7 +34,7 @@ class TTabErros : public QWidget {
   // is kept as the row's data.
   void AdicionarErro(const std::string& arquivo, int linha, int coluna, int colunaFim,
                      const std::string& descricao);
-  // Removes every row.
+  // Removes every row, and the message the editor shows for one.
   void Limpar();
   int Linhas() const;
 

@@ -13,14 +13,17 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include "engine/excecoes.h"
 #include "environment/windows/guarda.h"
 #include "environment/windows/janela_principal.h"
+#include "environment/windows/tab_erros.h"
 #include "support/arquivo_teste.h"
 #include "support/captura.h"
 #include "support/mensagens_roteiro.h"
@@ -474,6 +477,45 @@ TEST_F(EditorTeste, IrParaCountsFileLinesNotWrappedLinesAndShowsThemInTheStatus)
   EXPECT_GT(Texto()->document()->lineCount(), Texto()->document()->blockCount());  // the first line wraps
   EXPECT_EQ(Texto()->textCursor().selectedText(), "aqui");
   EXPECT_EQ(Painel("PainelCoordenadas"), "2 : 6");
+}
+
+// The message panel shows the text of the error the user went to while that
+// error's page is in front; another page, the page's closing or a new build
+// (the error list cleared) takes it away.
+TEST_F(EditorTeste, AnErrorsMessageStaysWithItsPageUntilAnotherPageItsCloseOrANewBuild) {
+  Escrever("a.tzm", "um\r\n");
+  Escrever("b.tzm", "dois\r\n");
+  TTabErros erros(nullptr, &editor);
+  auto* lista = erros.findChild<QTreeWidget*>("LVErros");
+  auto* paginas = editor.findChild<QTabWidget*>("PCEditor");
+  auto irAoErro = [&](int linha) {
+    lista->setCurrentItem(lista->topLevelItem(linha));
+    erros.LVErrosDblClick();
+  };
+  erros.AdicionarErro((Pasta() / "b.tzm").string(), 1, 1, 2, "E005 - Erro em b");
+  erros.AdicionarErro("", 0, 0, 0, "Mensagem sem arquivo");
+  editor.Abrir("a.tzm");
+
+  irAoErro(0);
+  ASSERT_EQ(editor.ArquivoDaPagina(editor.PaginaAtiva()), Q(Pasta() / "b.tzm"));
+  EXPECT_EQ(Painel("PainelMensagem"), "E005 - Erro em b");
+  paginas->setCurrentIndex(0);
+  EXPECT_EQ(Painel("PainelMensagem"), "");
+  paginas->setCurrentIndex(1);
+  EXPECT_EQ(Painel("PainelMensagem"), "") << "a message once left is not shown again";
+
+  irAoErro(1);
+  EXPECT_EQ(Painel("PainelMensagem"), "Mensagem sem arquivo");
+  erros.Limpar();
+  EXPECT_EQ(Painel("PainelMensagem"), "");
+
+  erros.AdicionarErro((Pasta() / "b.tzm").string(), 1, 1, 2, "E005 - Erro em b");
+  irAoErro(0);
+  editor.FecharAtivo();
+  ASSERT_EQ(editor.NumeroPaginas(), 1);
+  EXPECT_EQ(Painel("PainelMensagem"), "");
+  editor.Abrir("b.tzm");
+  EXPECT_EQ(Painel("PainelMensagem"), "");
 }
 
 // ---------------------------------------------------------------- screenshot

@@ -77,6 +77,8 @@ TEST(TabErros, DoubleClickShowsTheTextAndGoesOnlyToAPositionTheEditorCanMark) {
   }
   EXPECT_EQ(editor.chamadas, (std::vector<std::string>{"Mensagem erro bom", "IrPara /p/gram.tzm 12 5 9",
                                                        "Mensagem mensagem", "Mensagem fim antes do inicio"}));
+  janela.Limpar();
+  EXPECT_EQ(editor.chamadas.back(), "Mensagem ") << "the rows' message goes with them";
 }
 
 TEST(TabErros, ADoubleClickOnTheListReachesTheEditor) {
