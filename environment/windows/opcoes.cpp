@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -56,6 +57,13 @@ QString Nativo(const std::string& s) { return QString::fromStdString(s); }
 ListaDiretorios::ListaDiretorios(QWidget* pai) : QListWidget(pai) {
   connect(this, &QListWidget::itemActivated, this,
           [this](QListWidgetItem* item) { DefinirDiretorio(item->data(Qt::UserRole).toString()); });
+}
+
+// The list view activates the row on Enter and passes the key on, which
+// would press the dialog's default button; here Enter ends with the row.
+void ListaDiretorios::keyPressEvent(QKeyEvent* evento) {
+  QListWidget::keyPressEvent(evento);
+  if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) evento->accept();
 }
 
 void ListaDiretorios::DefinirDiretorio(const QString& diretorio) {

@@ -27,12 +27,16 @@ namespace tavo {
 class aOpcoesProjeto;
 
 // A directory list: the folders from the root down to the current one, then
-// the current one's sub-folders; activating a row makes its folder current.
+// the current one's sub-folders; activating a row (Enter included) makes its
+// folder current.
 class ListaDiretorios : public QListWidget {
  public:
   explicit ListaDiretorios(QWidget* pai = nullptr);
   QString Diretorio() const { return diretorio_; }
   void DefinirDiretorio(const QString& diretorio);
+
+ protected:
+  void keyPressEvent(QKeyEvent* evento) override;
 
  private:
   void Preencher();

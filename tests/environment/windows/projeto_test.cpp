@@ -507,6 +507,26 @@ TEST(OpcoesProjeto, FilledFromTheOptionsAndAMissingOutputFolder) {
   EXPECT_EQ(FiltrosQt("Bib. Semântica|*.dll"), QStringList{"Bib. Semântica (*.dll *.so)"});
 }
 
+// Enter in the folder list opens the folder under the cursor, as a double
+// click does; it does not reach the dialog's OK button.
+TEST(OpcoesProjeto, EnterInTheFolderListOpensTheFolderAndTheDialogStaysOpen) {
+  teste::PastaTemporaria pasta;
+  fs::create_directories("um/dois");
+  const QString aqui = QString::fromStdString(fs::current_path().string());
+  TOpcoes d;
+  d.DLDiretorioSaida->DefinirDiretorio(aqui);
+  d.PageControl1->setCurrentWidget(d.TSDiretorios);
+  d.show();
+  d.DLDiretorioSaida->setFocus();
+  for (auto [tecla, modificador] : {std::pair{Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::KeypadModifier}}) {
+    d.DLDiretorioSaida->setCurrentRow(d.DLDiretorioSaida->count() - 1);  // the last sub-folder
+    QTest::keyClick(d.DLDiretorioSaida, tecla, modificador);
+    EXPECT_TRUE(d.isVisible()) << tecla;
+    EXPECT_EQ(d.result(), 0) << tecla;
+  }
+  EXPECT_EQ(d.DLDiretorioSaida->Diretorio(), aqui + "/um/dois");
+}
+
 TEST(OpcoesProjeto, PickerStartsInTheEditsFolder) {
   teste::DialogosRoteiro dialogos;
   TOpcoes d;
