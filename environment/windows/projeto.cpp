@@ -7,7 +7,6 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMenu>
 #include <QStatusBar>
 #include <QPainter>
@@ -29,6 +28,7 @@
 #include "environment/windows/janela_principal.h"
 #include "environment/windows/mensagens.h"
 #include "environment/windows/opcoes.h"
+#include "environment/windows/painel_status.h"
 #include "environment/windows/saida_janelas.h"
 #include "environment/windows/status.h"
 #include "environment/windows/tab_erros.h"
@@ -125,17 +125,15 @@ TProjeto::TProjeto(Possuido<aModeloProjeto> modelo, const Servicos& servicos, QW
   SBStatus = new QStatusBar(this);
   SBStatus->setObjectName(QStringLiteral("SBStatus"));
   SBStatus->setSizeGripEnabled(false);
-  PainelEstatisticas = new QLabel(QStringLiteral("Estatísticas: 0 Módulos, 0 Sub-Projetos"));
-  PainelModificado = new QLabel(QStringLiteral("Modificado"));
-  PainelModificado->setAlignment(Qt::AlignCenter);
-  // The panels are 215 and 50 pixels wide as designed, and wider when the
-  // font needs it: the statistics take what the modified mark leaves.
+  // The statistics take what the modified mark leaves, and are cut with an
+  // ellipsis where they do not fit; the mark is never cut.
   QFont fonte = SBStatus->font();
-  fonte.setPointSizeF(fonte.pointSizeF() * 0.9);
+  fonte.setPointSizeF(fonte.pointSizeF() * 0.85);
   SBStatus->setFont(fonte);
-  PainelEstatisticas->setMinimumWidth(std::min(215, QFontMetrics(fonte).horizontalAdvance(
-                                                        QStringLiteral("Estatísticas: 00 Módulos, 0 Sub-Projetos."))));
-  PainelModificado->setFixedWidth(std::max(50, QFontMetrics(fonte).horizontalAdvance(QStringLiteral("Modificado")) + 8));
+  PainelEstatisticas = new PainelStatus(QStringLiteral("Estatísticas: 0 Módulos, 0 Sub-Projetos"), 215, SBStatus);
+  PainelModificado = new PainelStatus(QStringLiteral("Modificado"), 50, SBStatus);
+  PainelModificado->setAlignment(Qt::AlignCenter);
+  PainelModificado->Reservar(QStringLiteral("Modificado"));
   SBStatus->addWidget(PainelEstatisticas, 1);
   SBStatus->addWidget(PainelModificado);
 

@@ -28,7 +28,6 @@
 #include "environment/core/projeto.h"
 #include "environment/windows/servicos.h"
 
-class QLabel;
 class QMenu;
 class QAction;
 class QFrame;
@@ -38,6 +37,8 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace tavo {
+
+class PainelStatus;
 
 class TProjeto : public QWidget {
   Q_OBJECT
@@ -101,8 +102,8 @@ class TProjeto : public QWidget {
   QToolButton* SBInformacoes;
   QToolButton* SBOpcoes;
   QStatusBar* SBStatus;
-  QLabel* PainelEstatisticas;
-  QLabel* PainelModificado;
+  PainelStatus* PainelEstatisticas;
+  PainelStatus* PainelModificado;
   QMenu* PMProj;
   QAction* MIPropriedades;
 

@@ -7,11 +7,13 @@
 #include <fstream>
 #include <iterator>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -29,6 +31,7 @@
 #include "environment/windows/editor.h"
 #include "environment/windows/guarda.h"
 #include "environment/windows/opcoes.h"
+#include "environment/windows/painel_status.h"
 #include "environment/windows/status.h"
 #include "environment/windows/tab_erros.h"
 #include "support/arquivo_teste.h"
@@ -122,6 +125,30 @@ TEST_F(JanelaProjeto, AddingGoesBelowTheSelectionAndCountsEachKind) {
   dialogos_.Responder({});
   janela_->AdicionarModulo();  // Cancel: no change
   EXPECT_EQ(Modelo().NumModulos(), 2);
+}
+
+// The two status panels stand apart in frames of their own, inside the
+// window: at its arranged width the statistics show whole, and a narrower
+// window cuts the statistics, never the modified mark.
+TEST_F(JanelaProjeto, StatusPanelsStandApartAndStayInsideTheWindow) {
+  AdicionarModulos({Arquivo("gram.tzm"), Arquivo("prod.tzm"), Arquivo("scan.tzm")});
+  AdicionarSubProjeto("Lexico");
+  ASSERT_EQ(janela_->PainelModificado->text(), "Modificado");
+  janela_->show();
+  for (int largura : {280, 200, 140}) {
+    SCOPED_TRACE(largura);
+    janela_->resize(largura, 260);
+    QApplication::processEvents();
+    const PainelStatus& estatisticas = *janela_->PainelEstatisticas;
+    const PainelStatus& modificado = *janela_->PainelModificado;
+    EXPECT_NE(estatisticas.frameShape(), QFrame::NoFrame);
+    EXPECT_NE(modificado.frameShape(), QFrame::NoFrame);
+    EXPECT_LT(estatisticas.geometry().right(), modificado.geometry().left());
+    EXPECT_LE(modificado.geometry().right(), janela_->SBStatus->width() - 1);
+    EXPECT_FALSE(modificado.Cortado());
+    EXPECT_EQ(estatisticas.text(), "Estatísticas: 3 Módulos, 1 Sub-Projeto.");
+    EXPECT_EQ(estatisticas.Cortado(), largura < 280);
+  }
 }
 
 TEST_F(JanelaProjeto, RemovingAnsweredYesNoAndCancel) {
@@ -560,6 +587,8 @@ TEST_F(CapturaProjeto, JanelaDoProjeto) {
   AdicionarModulos({Arquivo("scan/scan.tzm")});
   janela_->Expandir();
   teste::Capturar(*janela_, "projeto");
+  janela_->resize(190, 260);
+  teste::Capturar(*janela_, "projeto_estreita");
 }
 
 TEST_F(CapturaProjeto, DialogoDeOpcoes) {
