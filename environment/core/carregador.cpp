@@ -6,10 +6,13 @@
 
 #include <array>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 
 #include "engine/biblioteca_dinamica.h"
 #include "engine/fluxo_componentes.h"
 #include "engine/nomes.h"
+#include "environment/core/caminhos.h"
 #include "environment/core/formatar.h"
 
 namespace tavo {
@@ -66,6 +69,18 @@ struct LeituraFluxo {
   }
 };
 
+// A library named by a path, not a bare name left to the system's search,
+// that does not exist as written is the one file that matches it component
+// by component without regard to case; with none or several the name goes
+// on as written.
+std::string ArquivoNoDisco(const std::string& arquivo) {
+  std::error_code erro;
+  const std::string caminho = NormalizarSeparadores(arquivo);
+  if (caminho.find('/') == std::string::npos || std::filesystem::exists(arquivo, erro)) return arquivo;
+  std::optional<std::string> casado = CasarSemCaixa(CaminhoAbsoluto(caminho));
+  return casado ? *casado : arquivo;
+}
+
 }  // namespace
 
 aLoader::aLoader(TComponent* owner) : TComponent(owner) {}
@@ -121,7 +136,7 @@ void aLoader::CarregarBiblioteca() {
     estado_ = Estado::EmProcesso;
     return;
   }
-  void* biblioteca = tavo::CarregarBiblioteca(arquivo_);
+  void* biblioteca = tavo::CarregarBiblioteca(ArquivoNoDisco(arquivo_));
   if (biblioteca == nullptr) {
     falhou_ = true;
     throw ELoaderErro(Formatar("Arquivo %s não encontrado.", {arquivo_}));

@@ -148,6 +148,36 @@ TEST_F(TabCompiladores, EditarPreencheReconstroiEMostraAFalhaAteOOk) {
   EXPECT_EQ(t->Quantidade(), 3);
 }
 
+// A library path that does not exist as written (the dialog lower-cases
+// what it is given) is the one file that matches it component by component
+// without regard to case; the registry keeps the path as written. With two
+// such files it is not found.
+TEST_F(TabCompiladores, BibliotecaCasadaSemDistincaoDeCaixa) {
+  fs::create_directories("Libs/Gram");
+  fs::create_symlink(LibTavoDll, "Libs/Gram/Reconhecedor.so");
+  const std::string escrito = (fs::current_path() / "libs/gram/reconhecedor.so").string();
+  auto t = Com({{"gra", {escrito, true}}, {"grb", {escrito, false}}});
+  ASSERT_EQ(t->Quantidade(), 2);
+  EXPECT_TRUE(t->Loader(0)->BibliotecaCarregada());
+  EXPECT_EQ(t->Loader(0)->Arquivo(), escrito);
+  ReconhecedorObtido tardio = t->ObterReconhecedor("grb");
+  EXPECT_EQ(tardio.Loader->GetExtensionObjCode(), ".tzo") << "bound at first use";
+
+  SalvarTabelaCompiladores(*t, "regcomp.tzr");
+  TabelaCarregada lida = CarregarTabelaCompiladores("regcomp.tzr");
+  EXPECT_EQ(lida.Falha, "");
+  ASSERT_EQ(lida.Tabela->Quantidade(), 2);
+  EXPECT_TRUE(lida.Tabela->Loader(0)->BibliotecaCarregada());
+  EXPECT_EQ(lida.Tabela->Loader(0)->Arquivo(), escrito);
+
+  fs::create_symlink(LibTavoDll, "Libs/Gram/RECONHECEDOR.so");
+  DialogoRoteiro d;
+  d.roteiro = {{true, {{"gra", {escrito, true}}}}, {false, {}}};
+  aTabCompiladores outra(nullptr);
+  EXPECT_FALSE(outra.Editar(d));
+  EXPECT_EQ(d.falhas, std::vector<std::string>{"Arquivo " + escrito + " não encontrado."});
+}
+
 TEST_F(TabCompiladores, GravadoELidoDeVoltaByteAByte) {
   auto t = Com({{"tzm", {"", false}}, {"abc", {LibTavoDll, true}}});
   const std::string esperado =
