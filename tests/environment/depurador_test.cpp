@@ -33,93 +33,6 @@ namespace {
 
 using ::tavo::teste::Escrever;
 
-// The progress window: records the operations in order (the modal display
-// apart, since the run thread may go ahead of it here); its modal display
-// ends with Cancel at once for each entry of `cancelamentos`, then with OK
-// once the run's end has turned the button into "OK".
-class StatusGravado : public IStatus {
- public:
-  int cancelamentos = 0;
-
-  void Iniciar() override { Anotar("Iniciar"); }
-  void IncLinha() override { ++linhas_; }
-  void IncAviso() override {
-    std::lock_guard<std::mutex> t(m_);
-    ++avisos_;
-  }
-  void IncErro() override {
-    std::lock_guard<std::mutex> t(m_);
-    ++erros_;
-  }
-  void DefinirModulo(const std::string& texto) override { Anotar("Modulo " + texto); }
-  void DefinirArquivoModulo(const std::string& texto) override { Anotar("ArquivoModulo " + texto); }
-  void DefinirAcao(const std::string& texto) override { Anotar("Acao " + texto); }
-  void DefinirProjeto(const std::string& nome) override { Anotar("Projeto " + nome); }
-  void DefinirCompilador(const std::string& nome) override { Anotar("Compilador " + nome); }
-  void AcaoVerificando() override { Anotar("AcaoVerificando"); }
-  void AcaoCompilando() override { Anotar("AcaoCompilando"); }
-  void AcaoResolvendo() override { Anotar("AcaoResolvendo"); }
-  void AcaoMontando() override { Anotar("AcaoMontando"); }
-  void AcaoGerando() override { Anotar("AcaoGerando"); }
-  void FinalizarModulo() override { Anotar("FinalizarModulo"); }
-  void FinalizarCompilacao() override {
-    Anotar("FinalizarCompilacao");
-    std::lock_guard<std::mutex> t(m_);
-    botaoOK_ = true;
-    fim_.notify_all();
-  }
-  void FinalizarMontagem() override { Anotar("FinalizarMontagem"); }
-  void FinalizarGeracao() override { Anotar("FinalizarGeracao"); }
-  int Erros() override {
-    std::lock_guard<std::mutex> t(m_);
-    return erros_;
-  }
-  int Avisos() override {
-    std::lock_guard<std::mutex> t(m_);
-    return avisos_;
-  }
-  std::string Modulo() override { return {}; }
-  void FecharStatus() override { Anotar("FecharStatus"); }
-  int ExibirModal() override {
-    std::unique_lock<std::mutex> t(m_);
-    ++exibicoes_;
-    if (cancelamentos > 0) {
-      --cancelamentos;
-      return 2;
-    }
-    if (semExecucao_) return 2;
-    fim_.wait(t, [this] { return botaoOK_; });
-    return 1;
-  }
-  // A display with no run behind it: the user closes it.
-  void SemExecucao() { semExecucao_ = true; }
-
-  std::vector<std::string> Eventos() {
-    std::lock_guard<std::mutex> t(m_);
-    return eventos_;
-  }
-  int Linhas() const { return linhas_.load(); }
-  int Exibicoes() {
-    std::lock_guard<std::mutex> t(m_);
-    return exibicoes_;
-  }
-
- private:
-  void Anotar(const std::string& e) {
-    std::lock_guard<std::mutex> t(m_);
-    eventos_.push_back(e);
-  }
-  std::mutex m_;
-  std::condition_variable fim_;
-  std::vector<std::string> eventos_;
-  std::atomic<int> linhas_{0};
-  int erros_ = 0;
-  int avisos_ = 0;
-  bool botaoOK_ = false;
-  bool semExecucao_ = false;
-  int exibicoes_ = 0;
-};
-
 // The execution window: each stop is handed to `usuario`, which answers
 // with the command the button pressed gives; its modal display serves the
 // stops until the run's end.
@@ -279,11 +192,11 @@ TEST_F(Depurador, ArquivoDeEntradaAusente) {
   }
   tabErros.Limpar();
   {
-    StatusGravado status;
-    status.SemExecucao();
+    teste::StatusGravado status;
+    status.SemTrabalho();
     depurador.FStatus = &status;
     depurador.Executar("Frases.tzl");
-    EXPECT_EQ(status.Eventos(), std::vector<std::string>{"Modulo entrada.txt"});
+    EXPECT_EQ(status.Chamadas(), std::vector<std::string>{"DefinirModulo entrada.txt"});
     EXPECT_EQ(status.Exibicoes(), 1);
     EXPECT_EQ(status.Erros(), 1);
     EXPECT_EQ(tabErros.Linhas(), std::vector<std::string>{mensagem});
@@ -299,17 +212,18 @@ TEST_F(Depurador, ArquivoDeEntradaAusente) {
 
 TEST_F(Depurador, ExecucaoSemErros) {
   Escrever("entrada.txt", "a1\na1\na1");
-  StatusGravado status;
-  status.cancelamentos = 2;  // "Cancelar" twice while the run goes on
+  teste::StatusGravado status;
+  status.Cancelar(2);  // "Cancelar" twice while the run goes on
   depurador.FStatus = &status;
   depurador.Executar("Frases.tzl");
-  EXPECT_EQ(status.Eventos(),
-            (std::vector<std::string>{"Modulo entrada.txt", "Projeto ", "ArquivoModulo entrada.txt", "Iniciar",
-                                      "Compilador Frases", "AcaoCompilando", "FinalizarModulo",
-                                      "FinalizarCompilacao"}));
+  EXPECT_EQ(status.Chamadas(),
+            (std::vector<std::string>{"DefinirModulo entrada.txt", "DefinirProjeto ",
+                                      "DefinirArquivoModulo entrada.txt", "Iniciar", "DefinirCompilador Frases",
+                                      "AcaoCompilando", "FinalizarModulo 2",
+                                      "Fim Compilação Finalizada Com Sucesso."}));
   EXPECT_GE(status.Exibicoes(), 1);
   EXPECT_LE(status.Exibicoes(), 3);
-  EXPECT_EQ(status.Linhas(), 2);
+  EXPECT_EQ(status.LinhasTotal(), 2);
   EXPECT_EQ(status.Erros(), 0);
   EXPECT_EQ(tabErros.Exibida(), 0) << "nothing counted: the error list stays hidden";
   EXPECT_TRUE(std::filesystem::exists("Estatisticas.txt"));
@@ -317,13 +231,13 @@ TEST_F(Depurador, ExecucaoSemErros) {
 
 TEST_F(Depurador, ExecucaoComErroContadoENomeandoAEntrada) {
   Escrever("entrada.txt", "a1\nab");
-  StatusGravado status;
+  teste::StatusGravado status;
   depurador.FStatus = &status;
   depurador.Executar("Frases.tzl");
   EXPECT_EQ(status.Erros(), 1);
   EXPECT_EQ(tabErros.Linhas(), std::vector<std::string>{"entrada.txt|2|2|2|Encontrado Atomo Não Esperado - "});
   EXPECT_EQ(tabErros.Exibida(), 1);
-  EXPECT_EQ(status.Eventos().back(), "FinalizarCompilacao");
+  EXPECT_EQ(status.Chamadas().back(), "Fim Compilação Finalizada com Erros ou Avisos.");
 }
 
 // A failure while the executable code is loaded is a counted row: the run
@@ -343,12 +257,12 @@ TEST_F(Depurador, FalhaAoCarregarEhUmaLinha) {
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.executavel);
     tabErros.Limpar();
-    StatusGravado status;
+    teste::StatusGravado status;
     depurador.FStatus = &status;
     depurador.Executar(caso.executavel);
     EXPECT_EQ(tabErros.Linhas(), std::vector<std::string>{caso.linha});
     EXPECT_EQ(status.Erros(), 1);
-    EXPECT_EQ(status.Eventos().back(), "FinalizarCompilacao");
+    EXPECT_EQ(status.Chamadas().back(), "Fim Compilação Finalizada com Erros ou Avisos.");
 
     tabErros.Limpar();
     JanelaGravada janela;

@@ -2,10 +2,14 @@
 // for driving the build and run code without windows (also under
 // ThreadSanitizer). They are called from worker threads; a mutex keeps each
 // call whole. The progress double keeps the counters the window keeps and
-// logs every call, with the end texts the window would show.
+// logs every call, with the end texts the window would show; its modal
+// display, on the thread that plays the main thread, ends as the user ends
+// it: with Cancel for the displays scripted so, else with OK once the work's
+// end has turned the button into "OK".
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -82,13 +86,39 @@ class StatusGravado : public IStatus {
     FinalizarMontagem();
     Anotar("FecharStatus");
   }
-  int ExibirModal() override { return 1; }
+  int ExibirModal() override {
+    std::unique_lock<std::mutex> t(m_);
+    ++exibicoes_;
+    if (cancelamentos_ > 0) {
+      --cancelamentos_;
+      return 2;
+    }
+    if (semTrabalho_) return 2;
+    fimDoTrabalho_.wait(t, [this] { return botaoOK_; });
+    return 1;
+  }
+
+  // The next `vezes` displays end with Cancel at once.
+  void Cancelar(int vezes) {
+    std::lock_guard<std::mutex> t(m_);
+    cancelamentos_ = vezes;
+  }
+  // No work stands behind the display: the user closes it with Cancel.
+  void SemTrabalho() {
+    std::lock_guard<std::mutex> t(m_);
+    semTrabalho_ = true;
+  }
+  int Exibicoes() {
+    std::lock_guard<std::mutex> t(m_);
+    return exibicoes_;
+  }
 
   // Forgets what was logged, for a next build.
   void Esquecer() {
     std::lock_guard<std::mutex> t(m_);
     chamadas_.clear();
     fins_.clear();
+    botaoOK_ = false;
   }
 
   std::vector<std::string> Chamadas() {
@@ -119,14 +149,21 @@ class StatusGravado : public IStatus {
     std::lock_guard<std::mutex> t(m_);
     fins_.push_back(erros_ == 0 && avisos_ == 0 ? sucesso : falhas);
     chamadas_.push_back("Fim " + fins_.back());
+    botaoOK_ = true;
+    fimDoTrabalho_.notify_all();
   }
 
   std::mutex m_;
+  std::condition_variable fimDoTrabalho_;
   std::vector<std::string> chamadas_;
   std::vector<std::string> fins_;
   std::atomic<int> linhasModulo_{0};
   int linhasTotal_ = 0, erros_ = 0, avisos_ = 0;
   std::string modulo_;
+  bool botaoOK_ = false;
+  bool semTrabalho_ = false;
+  int cancelamentos_ = 0;
+  int exibicoes_ = 0;
 };
 
 // Each row as "file|line|column|end column|description".
