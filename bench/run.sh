@@ -8,7 +8,7 @@
 # Generated inputs are kept in $TMPDIR/tavo-lado-a-lado between runs.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="$root/build/bench"
+build="${BENCH_BUILD:-$root/build/bench}"
 "$root/scripts/setup"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release -DTAVO_BENCH=ON -DTAVO_TESTS=OFF \
       -DTAVO_FUZZ=OFF -DTAVO_SANITIZE=OFF -DTAVO_ENVIRONMENT=OFF >/dev/null

@@ -1,8 +1,10 @@
-// Reading the input. The block holds the bytes of the source read so far; the
-// position indexes the current character in it. Consuming a character appends
-// it to the image (unless the skip flag says otherwise), moves the position on,
-// reads the next block when the position leaves the last valid byte, and puts
-// the end marker after the last byte of the source when nothing more arrives.
+// Reading the input. The block holds the bytes of the source read so far;
+// atual_ points at the current character in it. Consuming a character appends
+// it to the image (unless the skip flag says otherwise), moves atual_ on,
+// reads the next block when atual_ leaves the last valid byte, and puts the
+// end marker after the last byte of the source when nothing more arrives.
+// The plain read (in the header) stops at limite_, where this file's
+// LerNoLimite takes over.
 #include "engine/cadeia_entrada.h"
 
 #include <algorithm>
@@ -26,7 +28,7 @@ aCadeiaEntrada::~aCadeiaEntrada() { EsquecerObjeto(this); }
 std::string aCadeiaEntrada::ClassName() const { return "aCadeiaEntrada"; }
 
 void aCadeiaEntrada::AbrirEntrada(const std::string& NomeArquivo, std::istream& Fonte) {
-  GuardarImagem(posicao_);
+  GuardarImagem(atual_);
   ArquivoFonte = NomeArquivo;
   ignorar_ = false;
   passosSemAvanco_ = 0;
@@ -35,7 +37,7 @@ void aCadeiaEntrada::AbrirEntrada(const std::string& NomeArquivo, std::istream& 
   fonte_ = &Fonte;
   std::vector<int32_t>().swap(pilha_);
   topo_ = -1;
-  posicao_ = -1;
+  atual_ = area_;
   FimEntrada = false;
   tamanho_ = 0;
   total_ = 0;
@@ -48,8 +50,9 @@ void aCadeiaEntrada::AbrirEntrada(const std::string& NomeArquivo, std::istream& 
   } else {
     Coluna = 1;
   }
-  ++posicao_;
-  imagemDesde_ = posicao_;
+  ++atual_;
+  imagemDesde_ = atual_;
+  AjustarLimite();
 }
 
 // Reads up to one block into the buffer; tamanho_ becomes the count read.
@@ -62,21 +65,42 @@ void aCadeiaEntrada::LerBloco() {
   total_ += tamanho_;
 }
 
-// The position stands on the last valid byte: the next block follows, or the
-// end marker after the last byte of the source.
+bool aCadeiaEntrada::LerNoLimite(ContextoThread& ctx) {
+  unsigned char consumido = *atual_;
+  if (ignorar_) IgnorarConsumido();
+  if (FimEntrada) {
+    EsvaziarImagem();
+    atual_ = Bloco() + tamanho_ - 1;
+    ++passosSemAvanco_;
+  } else {
+    passosSemAvanco_ = 0;
+    if (atual_ == Bloco() + tamanho_ - 1)
+      ProximoBloco();
+    else
+      Coluna = Seguinte(Coluna);
+  }
+  ++atual_;
+  AjustarLimite();
+  unsigned char atual = *atual_;
+  if (atual <= CR && (atual == CR || (atual == LF && consumido != CR))) NovaLinha(ctx);
+  return !FimEntrada;
+}
+
+// The current character is the last valid byte: the next block follows, or
+// the end marker after the last byte of the source.
 void aCadeiaEntrada::ProximoBloco() {
-  GuardarImagem(posicao_ + 1);
+  GuardarImagem(atual_ + 1);
   int32_t anterior = tamanho_;
   LerBloco();
   if (tamanho_ > 0) {
-    posicao_ = -1;
-    imagemDesde_ = 0;
+    atual_ = area_;
+    imagemDesde_ = Bloco();
     Coluna = Seguinte(Coluna);
     return;
   }
   tamanho_ = anterior < TamanhoBloco ? anterior : 0;
-  posicao_ = tamanho_ - 1;
-  imagemDesde_ = tamanho_;
+  atual_ = Bloco() + tamanho_ - 1;
+  imagemDesde_ = Bloco() + tamanho_;
   Bloco()[tamanho_] = AtomoFim;
   FimEntrada = true;
 }
@@ -96,20 +120,20 @@ void aCadeiaEntrada::EmpilharNovaCelula(int32_t Atomo) {
   topo_ = static_cast<int32_t>(pilha_.size()) - 1;
 }
 
-void aCadeiaEntrada::GuardarImagem(int32_t fim) {
+void aCadeiaEntrada::GuardarImagem(const unsigned char* fim) {
   if (fim > imagemDesde_)
-    Imagem.append(reinterpret_cast<const char*>(Bloco()) + imagemDesde_, static_cast<std::size_t>(fim - imagemDesde_));
+    Imagem.append(reinterpret_cast<const char*>(imagemDesde_), static_cast<std::size_t>(fim - imagemDesde_));
   imagemDesde_ = fim;
 }
 
 void aCadeiaEntrada::IgnorarConsumido() {
   ignorar_ = false;
-  GuardarImagem(posicao_);
-  imagemDesde_ = posicao_ + 1;
+  GuardarImagem(atual_);
+  imagemDesde_ = atual_ + 1;
 }
 
 std::string aCadeiaEntrada::ObterImagem() {
-  GuardarImagem(posicao_);
+  GuardarImagem(atual_);
   return Imagem;
 }
 
@@ -118,13 +142,12 @@ const std::string& aCadeiaEntrada::CopiaImagem() {
     // Most often the whole image is still pending in the block (a machine's
     // run empties it): copied from there in one go, Imagem left as it is.
     // (Emptied and appended to: within its capacity that is a plain copy.)
-    int32_t pendentes = posicao_ - imagemDesde_;
+    std::ptrdiff_t pendentes = atual_ - imagemDesde_;
     copiaImagem_.clear();
-    if (pendentes > 0)
-      copiaImagem_.append(reinterpret_cast<const char*>(Bloco()) + imagemDesde_, static_cast<std::size_t>(pendentes));
+    if (pendentes > 0) copiaImagem_.append(reinterpret_cast<const char*>(imagemDesde_), static_cast<std::size_t>(pendentes));
     return copiaImagem_;
   }
-  GuardarImagem(posicao_);
+  GuardarImagem(atual_);
   copiaImagem_ = Imagem;
   return copiaImagem_;
 }

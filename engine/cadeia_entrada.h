@@ -34,7 +34,7 @@ class TAVO_API aCadeiaEntrada : public aSubMaquina {
   void AbrirEntrada(const std::string& NomeArquivo, std::istream& Fonte);
 
   // The top pushed atom, else the current character's code.
-  int32_t AtomoCorrente() const { return topo_ >= 0 ? pilha_[static_cast<std::size_t>(topo_)] : Bloco()[posicao_]; }
+  int32_t AtomoCorrente() const { return topo_ >= 0 ? pilha_[static_cast<std::size_t>(topo_)] : *atual_; }
   // Pushes onto the reused cells; a cell is made only when all are in use.
   void EmpilharAtomo(int32_t Atomo) {
     auto topo = static_cast<std::size_t>(topo_ + 1);
@@ -67,7 +67,9 @@ class TAVO_API aCadeiaEntrada : public aSubMaquina {
   // next character); true while the source is not exhausted.
   bool Executar() override;
   bool AvancarAtomo() override;
-  // The same read for a caller that holds the thread's context.
+  // The same read for a caller that holds the thread's context. One test
+  // tells the usual character from the rest: the last of the block, the
+  // end marker and a character to skip all stand at limite_.
   TAVO_EM_LINHA bool Ler(ContextoThread& ctx) {
     ctx.PrimeiraLeitura = false;
     if (topo_ >= 0) {
@@ -75,23 +77,13 @@ class TAVO_API aCadeiaEntrada : public aSubMaquina {
       ++passosSemAvanco_;
       return !FimEntrada;
     }
-    unsigned char consumido = Bloco()[posicao_];
-    if (ignorar_) IgnorarConsumido();
-    if (FimEntrada) {
-      EsvaziarImagem();
-      posicao_ = tamanho_ - 1;
-      ++passosSemAvanco_;
-    } else {
-      passosSemAvanco_ = 0;
-      if (posicao_ == tamanho_ - 1)
-        ProximoBloco();
-      else
-        Coluna = Seguinte(Coluna);
-    }
-    ++posicao_;
-    unsigned char atual = Bloco()[posicao_];
-    if (atual <= CR && (atual == CR || (atual == LF && consumido != CR))) NovaLinha(ctx);
-    return !FimEntrada;
+    const unsigned char* consumido = atual_;
+    if (consumido == limite_) return LerNoLimite(ctx);
+    passosSemAvanco_ = 0;
+    Coluna = Seguinte(Coluna);
+    atual_ = consumido + 1;
+    if (consumido[1] <= CR) ContarLinha(ctx, consumido);
+    return true;
   }
 
   // The image is the characters consumed since it was last emptied: those
@@ -102,21 +94,24 @@ class TAVO_API aCadeiaEntrada : public aSubMaquina {
   void LimparImagem() override { EsvaziarImagem(); }
   void EsvaziarImagem() {
     if (!Imagem.empty()) Imagem.clear();
-    imagemDesde_ = posicao_;
+    imagemDesde_ = atual_;
   }
   // The same when `esvaziar` holds, without a branch on it.
   void EsvaziarImagemSe(bool esvaziar) {
     if (esvaziar & !Imagem.empty()) Imagem.clear();
-    imagemDesde_ = esvaziar ? posicao_ : imagemDesde_;
+    imagemDesde_ = esvaziar ? atual_ : imagemDesde_;
   }
   // The image copied into a buffer of the input that keeps its capacity:
   // what a semantic routine receives, stable while it changes the image.
   const std::string& CopiaImagem();
   // The next character consumed is not appended to the image.
-  void IgnorarProximoCaractere() { ignorar_ = true; }
+  void IgnorarProximoCaractere() {
+    ignorar_ = true;
+    limite_ = atual_;
+  }
 
   // Index of the current character in the block, plus 1.
-  int32_t PosicaoEntrada() const { return posicao_ + 1; }
+  int32_t PosicaoEntrada() const { return static_cast<int32_t>(atual_ - area_); }
   // Copies the first min(Tamanho, block size) bytes of the block.
   int32_t CopiarBufferEntrada(void* Buffer, int32_t Tamanho) const;
 
@@ -133,9 +128,20 @@ class TAVO_API aCadeiaEntrada : public aSubMaquina {
   // The counter after one more, saturated.
   static int32_t Seguinte(int32_t n) { return n + (n != std::numeric_limits<int32_t>::max()); }
 
+  // The read of the character at limite_, and of any character once the
+  // source is exhausted.
+  bool LerNoLimite(ContextoThread& ctx);
+  // The line count after the character `consumido` was consumed.
+  void ContarLinha(ContextoThread& ctx, const unsigned char* consumido) {
+    unsigned char atual = consumido[1];
+    if (atual == CR || (atual == LF && *consumido != CR)) NovaLinha(ctx);
+  }
+  // The last valid byte of the block, or the current character while it
+  // needs more than a plain read.
+  void AjustarLimite() { limite_ = ignorar_ || FimEntrada ? atual_ : Bloco() + tamanho_ - 1; }
   void LerBloco();
   // Appends the pending characters before `fim` to Imagem.
-  void GuardarImagem(int32_t fim);
+  void GuardarImagem(const unsigned char* fim);
   // The character consumed is left out of the image.
   void IgnorarConsumido();
   void ProximoBloco();
@@ -152,8 +158,9 @@ class TAVO_API aCadeiaEntrada : public aSubMaquina {
   const unsigned char* Bloco() const { return area_ + 1; }
   int32_t tamanho_ = 0;
   int64_t total_ = 0;
-  int32_t posicao_ = -1;
-  int32_t imagemDesde_ = -1;  // the first consumed character not yet in Imagem
+  const unsigned char* atual_ = area_;  // the current character
+  const unsigned char* limite_ = area_;
+  const unsigned char* imagemDesde_ = area_;  // the first consumed character not yet in Imagem
   bool ignorar_ = false;
   int32_t passosSemAvanco_ = 0;
   std::string copiaImagem_;
