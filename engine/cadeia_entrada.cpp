@@ -52,6 +52,7 @@ void aCadeiaEntrada::AbrirEntrada(const std::string& NomeArquivo, std::istream& 
   }
   ++atual_;
   imagemDesde_ = atual_;
+  atomo_ = *atual_;
   AjustarLimite();
 }
 
@@ -82,6 +83,7 @@ bool aCadeiaEntrada::LerNoLimite(ContextoThread& ctx) {
   ++atual_;
   AjustarLimite();
   unsigned char atual = *atual_;
+  atomo_ = atual;
   if (atual <= CR && (atual == CR || (atual == LF && consumido != CR))) NovaLinha(ctx);
   return !FimEntrada;
 }
@@ -118,6 +120,7 @@ bool aCadeiaEntrada::AvancarAtomo() { return Ler(Contexto()); }
 void aCadeiaEntrada::EmpilharNovaCelula(int32_t Atomo) {
   pilha_.push_back(Atomo);
   topo_ = static_cast<int32_t>(pilha_.size()) - 1;
+  atomo_ = Atomo;
 }
 
 void aCadeiaEntrada::GuardarImagem(const unsigned char* fim) {

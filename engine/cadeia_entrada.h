@@ -34,13 +34,14 @@ class TAVO_API aCadeiaEntrada : public aSubMaquina {
   void AbrirEntrada(const std::string& NomeArquivo, std::istream& Fonte);
 
   // The top pushed atom, else the current character's code.
-  int32_t AtomoCorrente() const { return topo_ >= 0 ? pilha_[static_cast<std::size_t>(topo_)] : *atual_; }
+  int32_t AtomoCorrente() const { return atomo_; }
   // Pushes onto the reused cells; a cell is made only when all are in use.
   void EmpilharAtomo(int32_t Atomo) {
     auto topo = static_cast<std::size_t>(topo_ + 1);
     if (topo < pilha_.size()) {
       pilha_[topo] = Atomo;
       topo_ = static_cast<int32_t>(topo);
+      atomo_ = Atomo;
     } else {
       EmpilharNovaCelula(Atomo);
     }
@@ -74,6 +75,7 @@ class TAVO_API aCadeiaEntrada : public aSubMaquina {
     ctx.PrimeiraLeitura = false;
     if (topo_ >= 0) {
       --topo_;
+      atomo_ = topo_ >= 0 ? pilha_[static_cast<std::size_t>(topo_)] : *atual_;
       ++passosSemAvanco_;
       return !FimEntrada;
     }
@@ -82,7 +84,9 @@ class TAVO_API aCadeiaEntrada : public aSubMaquina {
     passosSemAvanco_ = 0;
     Coluna = Seguinte(Coluna);
     atual_ = consumido + 1;
-    if (consumido[1] <= CR) ContarLinha(ctx, consumido);
+    unsigned char proximo = consumido[1];
+    atomo_ = proximo;
+    if (proximo <= CR) ContarLinha(ctx, consumido);
     return true;
   }
 
@@ -161,6 +165,7 @@ class TAVO_API aCadeiaEntrada : public aSubMaquina {
   const unsigned char* atual_ = area_;  // the current character
   const unsigned char* limite_ = area_;
   const unsigned char* imagemDesde_ = area_;  // the first consumed character not yet in Imagem
+  int32_t atomo_ = AtomoFim;  // the top pushed atom, else *atual_: set wherever either changes
   bool ignorar_ = false;
   int32_t passosSemAvanco_ = 0;
   std::string copiaImagem_;
