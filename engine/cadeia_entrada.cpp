@@ -140,16 +140,8 @@ std::string aCadeiaEntrada::ObterImagem() {
   return Imagem;
 }
 
-const std::string& aCadeiaEntrada::CopiaImagem() {
-  if (Imagem.empty()) {
-    // Most often the whole image is still pending in the block (a machine's
-    // run empties it): copied from there in one go, Imagem left as it is.
-    // (Emptied and appended to: within its capacity that is a plain copy.)
-    std::ptrdiff_t pendentes = atual_ - imagemDesde_;
-    copiaImagem_.clear();
-    if (pendentes > 0) copiaImagem_.append(reinterpret_cast<const char*>(imagemDesde_), static_cast<std::size_t>(pendentes));
-    return copiaImagem_;
-  }
+// Part of the image already moved into Imagem: the rest follows it there.
+const std::string& aCadeiaEntrada::CopiarImagem() {
   GuardarImagem(atual_);
   copiaImagem_ = Imagem;
   return copiaImagem_;

@@ -107,7 +107,18 @@ class TAVO_API aCadeiaEntrada : public aSubMaquina {
   }
   // The image copied into a buffer of the input that keeps its capacity:
   // what a semantic routine receives, stable while it changes the image.
-  const std::string& CopiaImagem();
+  // An image still all in the block is copied here; a single character
+  // without a call.
+  const std::string& CopiaImagem() {
+    if (!Imagem.empty()) return CopiarImagem();
+    std::ptrdiff_t pendentes = atual_ - imagemDesde_;
+    copiaImagem_.clear();
+    if (pendentes == 1)
+      copiaImagem_.push_back(static_cast<char>(*imagemDesde_));
+    else if (pendentes > 1)
+      copiaImagem_.append(reinterpret_cast<const char*>(imagemDesde_), static_cast<std::size_t>(pendentes));
+    return copiaImagem_;
+  }
   // The next character consumed is not appended to the image.
   void IgnorarProximoCaractere() {
     ignorar_ = true;
@@ -143,6 +154,8 @@ class TAVO_API aCadeiaEntrada : public aSubMaquina {
   // The last valid byte of the block, or the current character while it
   // needs more than a plain read.
   void AjustarLimite() { limite_ = ignorar_ || FimEntrada ? atual_ : Bloco() + tamanho_ - 1; }
+  // The copy when part of the image is in Imagem.
+  const std::string& CopiarImagem();
   void LerBloco();
   // Appends the pending characters before `fim` to Imagem.
   void GuardarImagem(const unsigned char* fim);

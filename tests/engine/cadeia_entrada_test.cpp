@@ -182,6 +182,31 @@ TEST_F(Entrada, ImagemLimpaNoMeioEIgnoradaNoFimDoBloco) {
   EXPECT_EQ(entrada.ObterImagem(), "abd");
 }
 
+// The copy a routine receives, in every shape of the image: empty, one
+// character, several, all still in the block or partly moved into Imagem.
+TEST_F(Entrada, CopiaDaImagemEmCadaForma) {
+  const std::string xs(aCadeiaEntrada::TamanhoBloco - 4, 'x');
+  Abrir("ab" + xs + "cdef");
+  const std::string* copia = &entrada.CopiaImagem();
+  EXPECT_EQ(*copia, "");
+  entrada.AvancarAtomo();
+  EXPECT_EQ(entrada.CopiaImagem(), "a");
+  entrada.AvancarAtomo();
+  EXPECT_EQ(entrada.CopiaImagem(), "ab");
+  entrada.LimparImagem();
+  EXPECT_EQ(entrada.CopiaImagem(), "");
+  for (std::size_t i = 0; i < xs.size(); ++i) entrada.AvancarAtomo();
+  EXPECT_EQ(entrada.CopiaImagem(), xs);
+  entrada.LimparImagem();
+  for (int i = 0; i < 3; ++i) entrada.AvancarAtomo();  // 'd' ends the block
+  EXPECT_EQ(entrada.CopiaImagem(), "cde");
+  entrada.IgnorarProximoCaractere();
+  entrada.AvancarAtomo();
+  EXPECT_EQ(entrada.CopiaImagem(), "cde");
+  EXPECT_EQ(&entrada.CopiaImagem(), copia);
+  EXPECT_EQ(entrada.ObterImagem(), "cde");
+}
+
 TEST_F(Entrada, ReabrirReiniciaMasMantemAImagem) {
   Abrir("ab");
   entrada.AvancarAtomo();
