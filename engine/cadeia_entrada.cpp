@@ -51,7 +51,7 @@ void aCadeiaEntrada::AbrirEntrada(const std::string& NomeArquivo, std::istream& 
     Coluna = 1;
   }
   ++atual_;
-  imagemDesde_ = atual_;
+  guardadaAte_ = atual_;
   atomo_ = *atual_;
   AjustarLimite();
 }
@@ -96,13 +96,13 @@ void aCadeiaEntrada::ProximoBloco() {
   LerBloco();
   if (tamanho_ > 0) {
     atual_ = area_;
-    imagemDesde_ = Bloco();
+    guardadaAte_ = Bloco();
     Coluna = Seguinte(Coluna);
     return;
   }
   tamanho_ = anterior < TamanhoBloco ? anterior : 0;
   atual_ = Bloco() + tamanho_ - 1;
-  imagemDesde_ = Bloco() + tamanho_;
+  guardadaAte_ = Bloco() + tamanho_;
   Bloco()[tamanho_] = AtomoFim;
   FimEntrada = true;
 }
@@ -124,15 +124,20 @@ void aCadeiaEntrada::EmpilharNovaCelula(int32_t Atomo) {
 }
 
 void aCadeiaEntrada::GuardarImagem(const unsigned char* fim) {
-  if (fim > imagemDesde_)
-    Imagem.append(reinterpret_cast<const char*>(imagemDesde_), static_cast<std::size_t>(fim - imagemDesde_));
-  imagemDesde_ = fim;
+  const unsigned char* desde = guardadaAte_;
+  if (imagemDesde_ != nullptr) {
+    Imagem.clear();
+    desde = imagemDesde_;
+  }
+  if (fim > desde) Imagem.append(reinterpret_cast<const char*>(desde), static_cast<std::size_t>(fim - desde));
+  imagemDesde_ = nullptr;
+  guardadaAte_ = fim;
 }
 
 void aCadeiaEntrada::IgnorarConsumido() {
   ignorar_ = false;
   GuardarImagem(atual_);
-  imagemDesde_ = atual_ + 1;
+  guardadaAte_ = atual_ + 1;
 }
 
 std::string aCadeiaEntrada::ObterImagem() {
@@ -140,7 +145,7 @@ std::string aCadeiaEntrada::ObterImagem() {
   return Imagem;
 }
 
-// Part of the image already moved into Imagem: the rest follows it there.
+// The image starts in Imagem: the rest follows it there.
 const std::string& aCadeiaEntrada::CopiarImagem() {
   GuardarImagem(atual_);
   copiaImagem_ = Imagem;

@@ -90,27 +90,26 @@ class TAVO_API aCadeiaEntrada : public aSubMaquina {
     return true;
   }
 
-  // The image is the characters consumed since it was last emptied: those
-  // appended to Imagem, then those of the current block from imagemDesde_ on,
-  // appended only when the image is read, the block is replaced, or a
-  // character is skipped. Read it through ObterImagem.
+  // The image is the characters consumed since it was last emptied: those of
+  // the current block from imagemDesde_ on; or, once some were appended to
+  // Imagem (when the image is read, the block is replaced, or a character is
+  // skipped; imagemDesde_ is then null), Imagem and those from guardadaAte_
+  // on. Read it through ObterImagem.
   std::string ObterImagem() override;
   void LimparImagem() override { EsvaziarImagem(); }
   void EsvaziarImagem() {
     if (!Imagem.empty()) Imagem.clear();
     imagemDesde_ = atual_;
   }
-  // The same when `esvaziar` holds, without a branch on it.
-  void EsvaziarImagemSe(bool esvaziar) {
-    if (esvaziar & !Imagem.empty()) Imagem.clear();
-    imagemDesde_ = esvaziar ? atual_ : imagemDesde_;
-  }
+  // The same when `esvaziar` holds, with one conditional move: Imagem, no
+  // longer part of the image, is emptied when next appended to.
+  void EsvaziarImagemSe(bool esvaziar) { imagemDesde_ = esvaziar ? atual_ : imagemDesde_; }
   // The image copied into a buffer of the input that keeps its capacity:
   // what a semantic routine receives, stable while it changes the image.
   // An image still all in the block is copied here; a single character
   // without a call.
   const std::string& CopiaImagem() {
-    if (!Imagem.empty()) return CopiarImagem();
+    if (imagemDesde_ == nullptr) return CopiarImagem();
     std::ptrdiff_t pendentes = atual_ - imagemDesde_;
     copiaImagem_.clear();
     if (pendentes == 1)
@@ -157,7 +156,8 @@ class TAVO_API aCadeiaEntrada : public aSubMaquina {
   // The copy when part of the image is in Imagem.
   const std::string& CopiarImagem();
   void LerBloco();
-  // Appends the pending characters before `fim` to Imagem.
+  // Appends the pending characters before `fim` to Imagem, emptied first
+  // when the image does not start there; the image then starts in Imagem.
   void GuardarImagem(const unsigned char* fim);
   // The character consumed is left out of the image.
   void IgnorarConsumido();
@@ -177,7 +177,8 @@ class TAVO_API aCadeiaEntrada : public aSubMaquina {
   int64_t total_ = 0;
   const unsigned char* atual_ = area_;  // the current character
   const unsigned char* limite_ = area_;
-  const unsigned char* imagemDesde_ = area_;  // the first consumed character not yet in Imagem
+  const unsigned char* imagemDesde_ = area_;  // the image's first character, or null
+  const unsigned char* guardadaAte_ = area_;  // with imagemDesde_ null: the first not yet in Imagem
   int32_t atomo_ = AtomoFim;  // the top pushed atom, else *atual_: set wherever either changes
   bool ignorar_ = false;
   int32_t passosSemAvanco_ = 0;
