@@ -90,6 +90,34 @@ class TAVO_API aCadeiaEntrada : public aSubMaquina {
     return true;
   }
 
+  // Characters consumed in one go by a reader that needs nothing per
+  // character but its code. The run starts at the current character; the
+  // reader consumes the character at `atual` only while `atual` is before
+  // `ultimo` (the block's last byte, which the next block follows) and the
+  // byte after it is above CR (no line end to count), then hands back how
+  // far it got. Empty (atual == ultimo) while an atom is pushed, a character
+  // is to be skipped or the source is exhausted.
+  struct Corrida {
+    const unsigned char* atual;
+    const unsigned char* ultimo;
+  };
+  Corrida AbrirCorrida() const { return {atual_, topo_ < 0 ? limite_ : atual_}; }
+  static constexpr unsigned char UltimoControleDeLinha = 13;  // CR: no byte above it ends a line
+  // The characters before `ate` consumed, as that many reads would leave
+  // them; `esvaziadaEm`, when not null, is the position after the last
+  // character at which the image was emptied.
+  void FecharCorrida(ContextoThread& ctx, const unsigned char* ate, const unsigned char* esvaziadaEm) {
+    auto lidos = static_cast<int32_t>(ate - atual_);
+    if (lidos <= 0) return;
+    ctx.PrimeiraLeitura = false;
+    atual_ = ate;
+    atomo_ = *ate;
+    passosSemAvanco_ = 0;
+    constexpr int32_t Maximo = std::numeric_limits<int32_t>::max();
+    Coluna = Coluna > Maximo - lidos ? Maximo : Coluna + lidos;
+    if (esvaziadaEm != nullptr) imagemDesde_ = esvaziadaEm;
+  }
+
   // The image is the characters consumed since it was last emptied: those of
   // the current block from imagemDesde_ on; or, once some were appended to
   // Imagem (when the image is read, the block is replaced, or a character is

@@ -238,12 +238,57 @@ aTransicao* EscolherTransicao(aEstado& estado, Execucao& ex, TransicaoRetida& re
   return t;
 }
 
+// A transition the plain run takes: it runs nothing, calls nothing, pushes
+// nothing and stays in the machine.
+bool Simples(const aTransicao& t) {
+  return (reinterpret_cast<uintptr_t>(t.SubMaquina) | reinterpret_cast<uintptr_t>(t.AcaoPre) |
+          reinterpret_cast<uintptr_t>(t.AcaoPos) | reinterpret_cast<uintptr_t>(t.EnderecoRotina) |
+          static_cast<uintptr_t>(static_cast<uint32_t>(t.AtomoAEmpilhar))) == 0 &&
+         t.ProximoEstado != nullptr;
+}
+
+// Plain steps of a character-level machine run without the debugger, from
+// `estado` whose plain transition `primeira` the current character takes
+// (when no atom is pushed on it): each
+// step takes its transition straight from the input's block, marks the state
+// it leaves not final and empties the image when it reaches the initial
+// state; the last leaves the state it reached for the debugger's variables.
+// The run stops before a character that needs more (a line end after it, a
+// transition that runs code or leaves the machine, none at all) and before
+// the block's last byte, which the full step takes. Returns the state
+// reached, or nullptr when not even the first character could be taken so.
+__attribute__((noinline)) aEstado* CorrerCaracteres(aEstado& estado, Execucao& ex, const aTransicao& primeira) {
+  aCadeiaEntrada& entrada = ex.entrada;
+  const aCadeiaEntrada::Corrida corrida = entrada.AbrirCorrida();
+  const unsigned char* p = corrida.atual;
+  constexpr unsigned char FimDeLinha = aCadeiaEntrada::UltimoControleDeLinha;
+  if (p >= corrida.ultimo || p[1] <= FimDeLinha || *p == AtomoVazio || entrada.SemAvancoDemais()) return nullptr;
+  const aEstado* limpa = ex.maquina.GerarImagemAtomo ? ex.maquina.EstadoInicial : nullptr;
+  const unsigned char* esvaziada = nullptr;
+  aEstado* e = &estado;
+  const aTransicao* t = &primeira;
+  for (;;) {
+    e->EstadoFinal = false;
+    e = t->ProximoEstado;
+    ++p;
+    if (e == limpa) esvaziada = p;
+    if (p >= corrida.ultimo || p[1] <= FimDeLinha) break;
+    t = e->ObterTransicaoAtomo(*p);
+    if (t == nullptr || !Simples(*t)) break;
+  }
+  entrada.FecharCorrida(ex.ctx, p, esvaziada);
+  ex.ctx.EstadoEmpilhado = e;
+  return e;
+}
+
 // One step from `estado`, a state of ex.maquina: the next state, or nullptr
 // when the machine's run ends here. A transition that runs no code takes the
 // short way.
 // `depurando` and `leCaracteres` are those of `ex`, handed in by value so
-// that the inlined loop keeps them in registers across its steps.
-TAVO_EM_LINHA aEstado* Passo(aEstado& estado, Execucao& ex, bool depurando, bool leCaracteres) {
+// that the inlined loop keeps them in registers across its steps. With
+// `correr`, a plain transition on a character starts a run of plain steps
+// (CorrerCaracteres), and the step returns where the run ended.
+TAVO_EM_LINHA aEstado* Passo(aEstado& estado, Execucao& ex, bool depurando, bool leCaracteres, bool correr) {
   ContextoThread& ctx = ex.ctx;
   aCadeiaEntrada& entrada = ex.entrada;
   TransicaoRetida retida;
@@ -284,6 +329,12 @@ TAVO_EM_LINHA aEstado* Passo(aEstado& estado, Execucao& ex, bool depurando, bool
     }
 
     aEstado* proximo = t->ProximoEstado;
+    // A plain transition on a character back to its own state (a run of
+    // letters, digits or blanks) starts a run of plain steps; a lone plain
+    // step costs less the full way.
+    if (correr && (empilhar == 0) & (proximo == &estado) & (atomo != AtomoVazio) & !retida.Retem()) {
+      if (aEstado* alcancado = CorrerCaracteres(estado, ex, *t)) return alcancado;
+    }
     if (retida.Retem()) Terminar(estado, ex, *t);
     ctx.EstadoEmpilhado = proximo;
     if (atomo != AtomoVazio) {
@@ -406,13 +457,14 @@ bool aSubMaquina::Executar() {
   ctx.DirecaoPilha = DirecaoInicio;
   if (ctx.PrimeiraLeitura && !leCaracteres) PrimeiraLeitura(ex);
 
-  aEstado* proximo = Passo(*EstadoCorrente, ex, depurando, leCaracteres);
+  const bool correr = leCaracteres && !depurando;
+  aEstado* proximo = Passo(*EstadoCorrente, ex, depurando, leCaracteres, correr);
   while (proximo != nullptr) {
     LimparImagemDaEntrada(ex, leCaracteres, GerarImagemAtomo && proximo == EstadoInicial);
     EstadoCorrente = proximo;
     ctx.DirecaoPilha = ctx.MaquinaAtual == this ? DirecaoContinua : DirecaoRetorno;
     ctx.MaquinaAtual = this;
-    proximo = Passo(*EstadoCorrente, ex, depurando, leCaracteres);
+    proximo = Passo(*proximo, ex, depurando, leCaracteres, correr);
   }
 
   if (EstadoCorrente->EstadoFinal) {
@@ -433,7 +485,7 @@ aEstado* aEstado::ExecutarPasso() {
   if (maquina == nullptr) throw Exception(erEstadoSemSubMaquina(Nome()));
   Execucao ex = PrepararExecucao(*maquina);
   Controle controle(ex.ctx, *maquina);
-  aEstado* proximo = Passo(*this, ex, ex.depurando, ex.leCaracteres);
+  aEstado* proximo = Passo(*this, ex, ex.depurando, ex.leCaracteres, false);
   controle.Devolver();
   return proximo;
 }
