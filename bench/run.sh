@@ -4,7 +4,8 @@
 # libtavodll.so beside flex -Cf and flex + bison over the same generated
 # files, then the adaptive a^n b^n c^n at n = 10^3 .. 10^6 with peak memory
 # and bytes per generated state), then the compiler over a generated module
-# at two sizes. Arguments go to the side-by-side program: [MB [nMaximo]].
+# at two sizes. Arguments go to the side-by-side program: [MB [nMaximo
+# [linguagem]]]. BENCH_BUILD names another build folder.
 # Generated inputs are kept in $TMPDIR/tavo-lado-a-lado between runs.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
