@@ -136,7 +136,7 @@ class TAVO_API aCadeiaEntrada : public aSubMaquina {
   // what a semantic routine receives, stable while it changes the image.
   // An image still all in the block is copied here; a single character
   // without a call.
-  const std::string& CopiaImagem() {
+  TAVO_EM_LINHA const std::string& CopiaImagem() {
     if (imagemDesde_ == nullptr) return CopiarImagem();
     std::ptrdiff_t pendentes = atual_ - imagemDesde_;
     copiaImagem_.clear();
