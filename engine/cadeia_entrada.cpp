@@ -36,6 +36,7 @@ void aCadeiaEntrada::AbrirEntrada(const std::string& NomeArquivo, std::istream& 
   Coluna = 0;
   fonte_ = &Fonte;
   std::vector<int32_t>().swap(pilha_);
+  celulas_ = 0;
   topo_ = -1;
   atual_ = area_;
   FimEntrada = false;
@@ -118,8 +119,9 @@ bool aCadeiaEntrada::Executar() { return Ler(Contexto()); }
 bool aCadeiaEntrada::AvancarAtomo() { return Ler(Contexto()); }
 
 void aCadeiaEntrada::EmpilharNovaCelula(int32_t Atomo) {
-  pilha_.push_back(Atomo);
-  topo_ = static_cast<int32_t>(pilha_.size()) - 1;
+  pilha_.push_back(atomo_);
+  celulas_ = static_cast<int32_t>(pilha_.size());
+  topo_ = celulas_ - 1;
   atomo_ = Atomo;
 }
 

@@ -36,11 +36,12 @@ class TAVO_API aCadeiaEntrada : public aSubMaquina {
   // The top pushed atom, else the current character's code.
   int32_t AtomoCorrente() const { return atomo_; }
   // Pushes onto the reused cells; a cell is made only when all are in use.
+  // A cell keeps the atom its push covered: the current one once it drops.
   void EmpilharAtomo(int32_t Atomo) {
-    auto topo = static_cast<std::size_t>(topo_ + 1);
-    if (topo < pilha_.size()) {
-      pilha_[topo] = Atomo;
-      topo_ = static_cast<int32_t>(topo);
+    int32_t topo = topo_ + 1;
+    if (topo < celulas_) {
+      pilha_[static_cast<std::size_t>(topo)] = atomo_;
+      topo_ = topo;
       atomo_ = Atomo;
     } else {
       EmpilharNovaCelula(Atomo);
@@ -74,8 +75,8 @@ class TAVO_API aCadeiaEntrada : public aSubMaquina {
   TAVO_EM_LINHA bool Ler(ContextoThread& ctx) {
     ctx.PrimeiraLeitura = false;
     if (topo_ >= 0) {
+      atomo_ = pilha_[static_cast<std::size_t>(topo_)];
       --topo_;
-      atomo_ = topo_ >= 0 ? pilha_[static_cast<std::size_t>(topo_)] : *atual_;
       ++passosSemAvanco_;
       return !FimEntrada;
     }
@@ -193,7 +194,10 @@ class TAVO_API aCadeiaEntrada : public aSubMaquina {
   void NovaLinha(ContextoThread& ctx);
   void EmpilharNovaCelula(int32_t Atomo);
 
-  std::vector<int32_t> pilha_;  // cells made on demand, reused until reopened
+  // Cells made on demand, reused until reopened. While atoms are pushed the
+  // current character stays where it is: the bottom cell keeps its code.
+  std::vector<int32_t> pilha_;
+  int32_t celulas_ = 0;  // pilha_'s size
   int32_t topo_ = -1;
   std::istream* fonte_ = nullptr;
   // One byte before the block so that an input never opened (position -1)

@@ -148,8 +148,17 @@ TEST_F(Entrada, AtomosEmpilhadosSaoLidosAntesDosCaracteres) {
   EXPECT_EQ(entrada.AtomoCorrente(), 'b');
   EXPECT_EQ(Posicao(), std::make_pair(1, 2));
   EXPECT_EQ(entrada.ObterImagem(), "a");
-  entrada.EmpilharAtomo(300);  // the cell is reused
-  EXPECT_EQ(entrada.AtomoCorrente(), 300);
+  entrada.EmpilharAtomo(300);  // the cells are reused
+  entrada.EmpilharAtomo(301);
+  entrada.EmpilharAtomo(302);  // and one more made
+  EXPECT_EQ(entrada.AtomoCorrente(), 302);
+  for (int32_t esperado : {301, 300, int32_t{'b'}}) {
+    entrada.AvancarAtomo();
+    EXPECT_EQ(entrada.AtomoCorrente(), esperado);
+  }
+  entrada.AvancarAtomo();
+  EXPECT_EQ(entrada.AtomoCorrente(), aCadeiaEntrada::AtomoFim);
+  EXPECT_EQ(entrada.ObterImagem(), "ab");
 }
 
 TEST_F(Entrada, ImagemIgnoraUmCaractereEEsvaziaNoFim) {
