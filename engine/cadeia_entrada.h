@@ -114,8 +114,8 @@ class TAVO_API aCadeiaEntrada : public aSubMaquina {
     atual_ = ate;
     atomo_ = *ate;
     passosSemAvanco_ = 0;
-    constexpr int32_t Maximo = std::numeric_limits<int32_t>::max();
-    Coluna = Coluna > Maximo - lidos ? Maximo : Coluna + lidos;
+    int32_t coluna;
+    Coluna = __builtin_add_overflow(Coluna, lidos, &coluna) ? std::numeric_limits<int32_t>::max() : coluna;
     if (esvaziadaEm != nullptr) imagemDesde_ = esvaziadaEm;
   }
 

@@ -127,6 +127,20 @@ INSTANTIATE_TEST_SUITE_P(
         CasoSaturacao{"Linha", "a\nb\nc\nd", false, 0, {{Maximo, 0}, {Maximo, 1}, {Maximo, 0}, {Maximo, 1}}}),
     [](const auto& info) { return std::string(info.param.nome); });
 
+// Characters consumed in one run move the column on by their count, up to
+// the largest column.
+TEST_F(Entrada, CorridaAvancaAColunaAteOMaximo) {
+  Abrir("abcdefgh");
+  aCadeiaEntrada::Corrida corrida = entrada.AbrirCorrida();
+  entrada.FecharCorrida(Contexto(), corrida.atual + 3, nullptr);
+  EXPECT_EQ(Posicao(), std::make_pair(1, 4));
+  EXPECT_EQ(entrada.AtomoCorrente(), 'd');
+  entrada.Coluna = Maximo - 2;
+  entrada.FecharCorrida(Contexto(), entrada.AbrirCorrida().atual + 3, nullptr);
+  EXPECT_EQ(Posicao(), std::make_pair(1, Maximo));
+  EXPECT_EQ(entrada.AtomoCorrente(), 'g');
+}
+
 // A CR that ends one block and the LF that starts the next end one line.
 TEST_F(Entrada, CRLFEntreDoisBlocos) {
   Abrir(std::string(aCadeiaEntrada::TamanhoBloco - 1, 'x') + "\r\nz");
