@@ -440,39 +440,47 @@ TAVO_EM_LINHA Execucao PrepararExecucao(aSubMaquina& maquina) {
   return Execucao{ctx, maquina, *entrada, maquinaEntrada, cb != nullptr && cb->PassoDepuracao, &maquinaEntrada == entrada};
 }
 
+// The run of `maquina` to acceptance, in one of its four kinds: with or
+// without a step handler, over characters or over the atoms of another
+// machine. Each kind is compiled on its own, so that its loop tests neither
+// and keeps only what it uses in registers.
+template <bool Depurando, bool LeCaracteres>
+TAVO_EM_LINHA bool Rodar(aSubMaquina& maquina, Execucao& ex) {
+  ContextoThread& ctx = ex.ctx;
+  GuardaAninhamento nivel(ctx, &maquina);
+  Controle controle(ctx, maquina);
+  LimparImagemDaEntrada(ex, LeCaracteres, true);
+  maquina.EstadoCorrente = maquina.EstadoInicial;
+  ctx.MaquinaAtual = &maquina;
+  ctx.DirecaoPilha = DirecaoInicio;
+  if (!LeCaracteres && ctx.PrimeiraLeitura) PrimeiraLeitura(ex);
+
+  constexpr bool Correr = LeCaracteres && !Depurando;
+  aEstado* proximo = Passo(*maquina.EstadoCorrente, ex, Depurando, LeCaracteres, Correr);
+  while (proximo != nullptr) {
+    LimparImagemDaEntrada(ex, LeCaracteres, maquina.GerarImagemAtomo && proximo == maquina.EstadoInicial);
+    maquina.EstadoCorrente = proximo;
+    ctx.DirecaoPilha = ctx.MaquinaAtual == &maquina ? DirecaoContinua : DirecaoRetorno;
+    ctx.MaquinaAtual = &maquina;
+    proximo = Passo(*proximo, ex, Depurando, LeCaracteres, Correr);
+  }
+
+  if (maquina.EstadoCorrente->EstadoFinal) {
+    ctx.MaquinaAtual = nullptr;
+    controle.Devolver();
+    return true;
+  }
+  ReportarAtomoInesperado(maquina);
+}
+
 }  // namespace
 
 bool aSubMaquina::Executar() {
   EstadoCorrente = nullptr;
   if (EstadoInicial == nullptr) ReportarSemEstadoInicial(*this);
   Execucao ex = PrepararExecucao(*this);
-  ContextoThread& ctx = ex.ctx;
-  GuardaAninhamento nivel(ctx, this);
-  Controle controle(ctx, *this);
-  const bool depurando = ex.depurando;
-  const bool leCaracteres = ex.leCaracteres;
-  LimparImagemDaEntrada(ex, leCaracteres, true);
-  EstadoCorrente = EstadoInicial;
-  ctx.MaquinaAtual = this;
-  ctx.DirecaoPilha = DirecaoInicio;
-  if (ctx.PrimeiraLeitura && !leCaracteres) PrimeiraLeitura(ex);
-
-  const bool correr = leCaracteres && !depurando;
-  aEstado* proximo = Passo(*EstadoCorrente, ex, depurando, leCaracteres, correr);
-  while (proximo != nullptr) {
-    LimparImagemDaEntrada(ex, leCaracteres, GerarImagemAtomo && proximo == EstadoInicial);
-    EstadoCorrente = proximo;
-    ctx.DirecaoPilha = ctx.MaquinaAtual == this ? DirecaoContinua : DirecaoRetorno;
-    ctx.MaquinaAtual = this;
-    proximo = Passo(*proximo, ex, depurando, leCaracteres, correr);
-  }
-
-  if (EstadoCorrente->EstadoFinal) {
-    ctx.MaquinaAtual = nullptr;
-    controle.Devolver();
-    return true;
-  }
-  ReportarAtomoInesperado(*this);
+  if (ex.depurando) return ex.leCaracteres ? Rodar<true, true>(*this, ex) : Rodar<true, false>(*this, ex);
+  return ex.leCaracteres ? Rodar<false, true>(*this, ex) : Rodar<false, false>(*this, ex);
 }
 
 bool aSubMaquina::AvancarAtomo() {
