@@ -24,7 +24,11 @@ namespace {
 std::string ModeloTemporario(const std::string& nome) {
   fs::path destino(nome);
   fs::path pasta = destino.has_parent_path() ? destino.parent_path() : fs::path(".");
-  return (pasta / ("." + destino.filename().string() + ".XXXXXX")).string();
+  // Appended in place: g++ 12 warns, wrongly, about a "." + string sum at -O3.
+  std::string arquivo = ".";
+  arquivo += destino.filename().string();
+  arquivo += ".XXXXXX";
+  return (pasta / arquivo).string();
 }
 
 }  // namespace

@@ -95,15 +95,17 @@ class TAVO_API aCadeiaEntrada : public aSubMaquina {
   // character but its code. The run starts at the current character; the
   // reader consumes the character at `atual` only while `atual` is before
   // `ultimo` (the block's last byte, which the next block follows) and the
-  // byte after it is above CR (no line end to count), then hands back how
-  // far it got. Empty (atual == ultimo) while an atom is pushed, a character
+  // byte after it may follow in the run (SegueNaCorrida), then hands back how far
+  // it got. Empty (atual == ultimo) while an atom is pushed, a character
   // is to be skipped or the source is exhausted.
   struct Corrida {
     const unsigned char* atual;
     const unsigned char* ultimo;
   };
   Corrida AbrirCorrida() const { return {atual_, topo_ < 0 ? limite_ : atual_}; }
-  static constexpr unsigned char UltimoControleDeLinha = 13;  // CR: no byte above it ends a line
+  // A character that may become current within a run: no line is counted
+  // when it does, and it is not the empty atom (code 0, never consumed).
+  static bool SegueNaCorrida(unsigned char c) { return c > CR || (c != CR && c != LF && c != 0); }
   // The characters before `ate` consumed, as that many reads would leave
   // them; `esvaziadaEm`, when not null, is the position after the last
   // character at which the image was emptied.

@@ -261,8 +261,8 @@ __attribute__((noinline)) aEstado* CorrerCaracteres(aEstado& estado, Execucao& e
   aCadeiaEntrada& entrada = ex.entrada;
   const aCadeiaEntrada::Corrida corrida = entrada.AbrirCorrida();
   const unsigned char* p = corrida.atual;
-  constexpr unsigned char FimDeLinha = aCadeiaEntrada::UltimoControleDeLinha;
-  if (p >= corrida.ultimo || p[1] <= FimDeLinha || *p == AtomoVazio || entrada.SemAvancoDemais()) return nullptr;
+  if (p >= corrida.ultimo || !aCadeiaEntrada::SegueNaCorrida(p[1]) || *p == AtomoVazio || entrada.SemAvancoDemais())
+    return nullptr;
   const aEstado* limpa = ex.maquina.GerarImagemAtomo ? ex.maquina.EstadoInicial : nullptr;
   const unsigned char* esvaziada = nullptr;
   aEstado* e = &estado;
@@ -272,7 +272,7 @@ __attribute__((noinline)) aEstado* CorrerCaracteres(aEstado& estado, Execucao& e
     e = t->ProximoEstado;
     ++p;
     if (e == limpa) esvaziada = p;
-    if (p >= corrida.ultimo || p[1] <= FimDeLinha) break;
+    if (p >= corrida.ultimo || !aCadeiaEntrada::SegueNaCorrida(p[1])) break;
     t = e->ObterTransicaoAtomo(*p);
     if (t == nullptr || !Simples(*t)) break;
   }

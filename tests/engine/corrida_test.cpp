@@ -55,11 +55,16 @@ struct Corrida : Reconhecedor {
       T(e1, c, e2);
       T(e2, c, e2);
     }
-    for (int c : {' ', '\r', '\n'}) {
+    for (int c : {' ', '\t', '\r', '\n'}) {
       T(e1, c, e1);
       T(e2, c, e1, 0, nullptr, Anotar, "Anotar");
     }
     T(e2, '1', e2, 0, nullptr, Anotar, "Anotar");
+    // An empty transition out of a word, which a byte 0 must not take as a
+    // character.
+    aEstado* e3 = E(lex, "e3");
+    T(e2, 0, e3);
+    for (int c = 'a'; c <= 'z'; ++c) T(e3, c, e2);
     T(e1, '.', nullptr, 0, nullptr, Anotar, "Anotar");
     T(e2, '.', nullptr, 0, nullptr, Anotar, "Anotar");
   }
@@ -107,7 +112,7 @@ TEST_F(Corrida, PalavrasCurtasETracosExatos) {
 }
 
 TEST_F(Corrida, IgualAoPassoAPassoSobreVariosBlocos) {
-  for (const std::string separadores : {" ", "\n", "\r\n", "\r", "  \n", " 1 "}) {
+  for (const std::string separadores : {" ", "\n", "\r\n", "\r", "  \n", " 1 ", "\t", " \t\t"}) {
     SCOPED_TRACE(testing::PrintToString(separadores));
     Comparar(Texto(1500, separadores) + ".");
   }
@@ -121,6 +126,19 @@ TEST_F(Corrida, ErroNoMeioDeUmaCorridaLongaNoMesmoLugar) {
   ASSERT_EQ(corrido.erros.size(), 1u);
   EXPECT_EQ(corrido.erros[0].linha, 1);
   EXPECT_EQ(corrido.erros[0].colunaInicio, 5001);
+  EXPECT_EQ(corrido, Rodar(texto + ".", true));
+}
+
+// A byte 0 is the empty atom, never consumed: inside a word the empty
+// transition leads where nothing takes it, so the run ends there with the
+// error at that column.
+TEST_F(Corrida, ByteZeroNoMeioDeUmaCorrida) {
+  std::string texto = Texto(300, " ");
+  texto[3000] = '\0';
+  Resultado corrido = Rodar(texto + ".", false);
+  EXPECT_EQ(corrido.fim, "(abort silencioso)");
+  ASSERT_EQ(corrido.erros.size(), 1u);
+  EXPECT_EQ(corrido.erros[0].colunaInicio, 3001);
   EXPECT_EQ(corrido, Rodar(texto + ".", true));
 }
 
