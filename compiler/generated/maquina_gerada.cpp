@@ -38,7 +38,11 @@ void ReportarErroInicializacao(aCallBackProcs* cb, std::string_view nome) {
 aMaquinaGerada::aMaquinaGerada(TComponent* AOwner, aCallBackProcs* ACallBack, const DescricaoMaquina& descricao)
     : aSubMaquina(AOwner, ACallBack, std::string(descricao.Nome)), descricao_(descricao) {}
 
-std::string aMaquinaGerada::ClassName() const { return "a" + std::string(descricao_.Nome); }
+std::string aMaquinaGerada::ClassName() const {
+  std::string nome = "a";  // appended in place: g++ 12 warns, wrongly, about "a" + string at -O3
+  nome += descricao_.Nome;
+  return nome;
+}
 
 void aMaquinaGerada::LigarMaquinaEntrada() {
   if (NomeMaquinaEntrada == "CadeiaEntrada") {
