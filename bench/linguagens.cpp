@@ -2,6 +2,8 @@
 // out by program (one production per character class member).
 #include "linguagens.h"
 
+#include "support/modulo_abc.h"
+
 namespace tavo::bench {
 
 namespace {
@@ -102,31 +104,7 @@ Projeto ProjetoExpressoes() {
           {"Lex.tzm", lex}};
 }
 
-// j -b-> meio -c-> m accepts "abc"; every further 'a' runs Mais, which puts
-// one new state at the front of the b chain and one at the front of the c
-// chain.
-Projeto ProjetoAdaptativo() {
-  return {{"ABC.tzm",
-           "submaquina ABC (fimABC) entrada CadeiaEntrada\n"
-           "producoes\n"
-           "(i, 'a') -> j.\n"
-           "(i, 255) -> fim.\n"
-           "(j, 'a') -> j : Mais.\n"
-           "(j, 'b') -> meio.\n"
-           "(meio, 'c') -> m.\n"
-           "(m, 255) -> fim.\n"
-           "(^*, fim) -> (^,*, emptyTK).\n"
-           "funcoes\n"
-           "Mais = { estado x, estado y, estado *g, estado *h :\n"
-           "  ?[(j, 'b') -> x]\n"
-           "  ?[(meio, 'c') -> y]\n"
-           "  -[(j, 'b') -> x]\n"
-           "  -[(meio, 'c') -> y]\n"
-           "  +[(j, 'b') -> g]\n"
-           "  +[(g, 'b') -> x]\n"
-           "  +[(meio, 'c') -> h]\n"
-           "  +[(h, 'c') -> y]\n"
-           "}\n"}};
-}
+// The adaptive word a^n b^n c^n of the compiler's run tests.
+Projeto ProjetoAdaptativo() { return {{"ABC.tzm", teste::kModuloABC}}; }
 
 }  // namespace tavo::bench

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/modulo_abc.h"
 #include "support/modulo_teste.h"
 #include "support/pasta_temporaria.h"
 
@@ -37,33 +38,9 @@ ErroReportado Inesperado(int32_t linha, int32_t coluna) {
 
 struct ModulosExecutados : TesteEmPasta {};
 
-// j -b-> meio -c-> m accepts "abc"; every further 'a' runs Mais, which puts
-// one new state at the front of the b chain and one at the front of the c
-// chain, so the chains always hold as many transitions as 'a's were read.
-const char* const kABC =
-    "submaquina ABC (fimABC) entrada CadeiaEntrada\n"
-    "producoes\n"
-    "(i, 'a') -> j.\n"
-    "(i, 255) -> fim.\n"
-    "(j, 'a') -> j : Mais.\n"
-    "(j, 'b') -> meio.\n"
-    "(meio, 'c') -> m.\n"
-    "(m, 255) -> fim.\n"
-    "(^*, fim) -> (^,*, emptyTK).\n"
-    "funcoes\n"
-    "Mais = { estado x, estado y, estado *g, estado *h :\n"
-    "  ?[(j, 'b') -> x]\n"
-    "  ?[(meio, 'c') -> y]\n"
-    "  -[(j, 'b') -> x]\n"
-    "  -[(meio, 'c') -> y]\n"
-    "  +[(j, 'b') -> g]\n"
-    "  +[(g, 'b') -> x]\n"
-    "  +[(meio, 'c') -> h]\n"
-    "  +[(h, 'c') -> y]\n"
-    "}\n";
 
 TEST_F(ModulosExecutados, AnBnCnPorFuncaoAdaptativa) {
-  Compilar(kABC, "abc.tzo");
+  Compilar(kModuloABC, "abc.tzo");
   ExecutarCasos({"abc.tzo"}, {
                                  {"", {}},
                                  {"abc", {}},
