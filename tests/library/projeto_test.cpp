@@ -11,14 +11,12 @@
 #include <gtest/gtest.h>
 
 #include "support/fonte_texto.h"
+#include "support/modulos_teste.h"
 #include "support/operacoes.h"
 #include "support/pasta_temporaria.h"
 
 namespace tavo::teste {
 namespace {
-
-const std::string Binarios = TAVO_BINARY_DIR;
-const std::string SemanticaTeste = Binarios + "/tests/SemanticaTeste.so";
 
 Operacoes& Ops() {
   static Operacoes ops(Binarios + "/library/libtavodll.so");
@@ -42,7 +40,8 @@ Log& LogSemantico() {
   return log;
 }
 
-// A scanner of letters and digits, a sentence that calls Item, and Item.
+// A scanner of letters and digits (the shared one, with a letter whose
+// routine fails); Frase and Item are the shared modules.
 const char* const Lex =
     "submaquina Lex (letra, digito, fim) entrada CadeiaEntrada\n"
     "producoes\n"
@@ -54,20 +53,6 @@ const char* const Lex =
     "(^*, e2) -> (^, *, letra).\n"
     "(^*, e3) -> (^, *, digito).\n"
     "(^*, e4) -> (^, *, fim).\n";
-const char* const Frase =
-    "submaquina Frase (frase) entrada Lex\n"
-    "producoes\n"
-    "(e1, letra) -> e2 <Contar>.\n"
-    "(e2, letra) -> e2.\n"
-    "(e2, digito) -> (^e2, Item).\n"
-    "(e2, item) -> e3.\n"
-    "(e3, fim) -> e4.\n"
-    "(^*, e4) -> (^, *, frase).\n";
-const char* const Item =
-    "submaquina Item (item) entrada Lex\n"
-    "producoes\n"
-    "(e1, digito) -> e2 <Anotar>.\n"
-    "(^*, e2) -> (^, *, item).\n";
 
 // What a host hears: error and warning reports, and the failure of the
 // last operation that raised.
@@ -170,7 +155,7 @@ struct Projeto : TesteEmPasta {
   }
 
   std::vector<std::string> Modulos() {
-    return {Compilar("/mods/Lex.tzm", Lex), Compilar("/mods/Frase.tzm", Frase), Compilar("/mods/Item.tzm", Item)};
+    return {Compilar("/mods/Lex.tzm", Lex), Compilar("/mods/Frase.tzm", ModuloFrase), Compilar("/mods/Item.tzm", ModuloItem)};
   }
 };
 
