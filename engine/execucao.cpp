@@ -16,7 +16,15 @@
 // its atom. While actions or a routine run, the step keeps the transition it
 // works on held (aTransicao::Reter): code that deletes it, even its own
 // action, frees nothing that the step still reads. Nothing is allocated per
-// step; the step and the loop live together so that the step is inlined.
+// step; the step and the loop live together so that the step is inlined, and
+// the loop is compiled once for each kind of run (with or without a step
+// handler, over characters or over atoms).
+//
+// Without a step handler, a character-level machine that loops on a plain
+// transition (letters of a word, blanks) takes the characters that follow
+// straight from the input's block while their transitions stay plain: one
+// lookup and one state mark per character, the position, column and image
+// settled once at the end of the run (CorrerCaracteres).
 #include <cstring>
 
 #include "engine/acao_adaptativa.h"
@@ -249,14 +257,14 @@ bool Simples(const aTransicao& t) {
 
 // Plain steps of a character-level machine run without the debugger, from
 // `estado` whose plain transition `primeira` the current character takes
-// (when no atom is pushed on it): each
-// step takes its transition straight from the input's block, marks the state
-// it leaves not final and empties the image when it reaches the initial
-// state; the last leaves the state it reached for the debugger's variables.
-// The run stops before a character that needs more (a line end after it, a
-// transition that runs code or leaves the machine, none at all) and before
-// the block's last byte, which the full step takes. Returns the state
-// reached, or nullptr when not even the first character could be taken so.
+// (when no atom is pushed on it). Each step takes its transition straight
+// from the input's block, marks the state it leaves not final and empties
+// the image when it reaches the initial state; the last leaves the state it
+// reached for the debugger's variables. The run stops before a character
+// that needs more (a line end or a byte 0 after it, a transition that runs
+// code or leaves the machine, none at all) and before the block's last byte,
+// which the full step takes. Returns the state reached, or nullptr when not
+// even the first character could be taken so.
 __attribute__((noinline)) aEstado* CorrerCaracteres(aEstado& estado, Execucao& ex, const aTransicao& primeira) {
   aCadeiaEntrada& entrada = ex.entrada;
   const aCadeiaEntrada::Corrida corrida = entrada.AbrirCorrida();
