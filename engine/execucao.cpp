@@ -26,6 +26,7 @@
 // lookup and one state mark per character, the position, column and image
 // settled once at the end of the run (CorrerCaracteres).
 #include <cstring>
+#include <typeinfo>
 
 #include "engine/acao_adaptativa.h"
 #include "engine/aninhamento.h"
@@ -205,6 +206,8 @@ void Terminar(const aEstado& estado, Execucao& ex, const aTransicao& t) {
   if (rotina != nullptr) ChamarRotina(estado, ex, rotina, t);
 }
 
+void AvancarEntrada(Execucao& ex);
+
 // Consumes the current atom, then marks `estado` final when the transition
 // leaves the machine. After a return the atom is the one the called machine
 // left, dropped from the input; otherwise the entry machine consumes it (a
@@ -216,7 +219,7 @@ TAVO_EM_LINHA void Consumir(aEstado& estado, Execucao& ex, bool leCaracteres, bo
     estado.EstadoFinal = final;
     ex.entrada.Ler(ex.ctx);
   } else {
-    ex.maquinaEntrada.AvancarAtomo();
+    AvancarEntrada(ex);
     estado.EstadoFinal = final;
   }
 }
@@ -438,10 +441,9 @@ void PrimeiraLeitura(Execucao& ex) {
   ctx.DirecaoPilha = DirecaoRetorno;
 }
 
-// The frame of a run of `maquina` in the calling thread. Without an input
+// The frame of a run of `maquina` in the thread of `ctx`. Without an input
 // string the run cannot start: the abort erEntradaInexistente.
-TAVO_EM_LINHA Execucao PrepararExecucao(aSubMaquina& maquina) {
-  ContextoThread& ctx = Contexto();
+TAVO_EM_LINHA Execucao PrepararExecucao(aSubMaquina& maquina, ContextoThread& ctx) {
   aCadeiaEntrada* entrada = ctx.CadeiaEntradaAtual;
   aSubMaquina& maquinaEntrada = ResolverEntrada(maquina, entrada);
   aCallBackProcs* cb = ctx.CallBackProcsAtual;
@@ -481,12 +483,31 @@ TAVO_EM_LINHA bool Rodar(aSubMaquina& maquina, Execucao& ex) {
   ReportarAtomoInesperado(maquina);
 }
 
+// aSubMaquina::AvancarAtomo of the entry machine of ex.maquina, with the
+// context the run holds: the current atom consumed through the entry
+// machine's own entry, then its run (a scanner scans the next token). Only
+// other kinds of machine replace AvancarAtomo; theirs is called.
+__attribute__((noinline)) void AvancarEntrada(Execucao& ex) {
+  aSubMaquina& maquina = ex.maquinaEntrada;
+  if (typeid(maquina) != typeid(aSubMaquina)) {
+    maquina.AvancarAtomo();
+    return;
+  }
+  aCadeiaEntrada* entrada = ex.ctx.CadeiaEntradaAtual;
+  aSubMaquina& fonte = ResolverEntrada(maquina, entrada);
+  if (&fonte == entrada)
+    entrada->Ler(ex.ctx);
+  else
+    fonte.AvancarAtomo();
+  maquina.Executar();
+}
+
 }  // namespace
 
 bool aSubMaquina::Executar() {
   EstadoCorrente = nullptr;
   if (EstadoInicial == nullptr) ReportarSemEstadoInicial(*this);
-  Execucao ex = PrepararExecucao(*this);
+  Execucao ex = PrepararExecucao(*this, Contexto());
   if (ex.depurando) return ex.leCaracteres ? Rodar<true, true>(*this, ex) : Rodar<true, false>(*this, ex);
   return ex.leCaracteres ? Rodar<false, true>(*this, ex) : Rodar<false, false>(*this, ex);
 }
@@ -499,7 +520,7 @@ bool aSubMaquina::AvancarAtomo() {
 aEstado* aEstado::ExecutarPasso() {
   auto* maquina = dynamic_cast<aSubMaquina*>(Owner());
   if (maquina == nullptr) throw Exception(erEstadoSemSubMaquina(Nome()));
-  Execucao ex = PrepararExecucao(*maquina);
+  Execucao ex = PrepararExecucao(*maquina, Contexto());
   Controle controle(ex.ctx, *maquina);
   aEstado* proximo = Passo(*this, ex, ex.depurando, ex.leCaracteres, false);
   controle.Devolver();
