@@ -11,9 +11,13 @@ class aSubMaquina;
 class aCadeiaEntrada;
 }  // namespace tavo
 
+// Each thread counts its own line. The library is loaded with the host's
+// recogniser, so its counters take the static thread-local model: one load
+// at a fixed offset from the thread pointer instead of a call into the
+// dynamic loader at every count.
 namespace {
-thread_local int64_t as = 0;
-thread_local int64_t cs = 0;
+thread_local int64_t as __attribute__((tls_model("initial-exec"))) = 0;
+thread_local int64_t cs __attribute__((tls_model("initial-exec"))) = 0;
 }  // namespace
 
 #define ROTINA(nome) \
