@@ -38,6 +38,7 @@ std::string aEstado::ClassName() const { return "aEstado"; }
 void aEstado::Loaded() {
   TComponent::Loaded();
   CallBackProcs = Contexto().CallBackProcsAtual;
+  tabela_.Fixar();
 }
 
 void aEstado::DefinirConfiguracaoInicial() { EstadoFinal = false; }

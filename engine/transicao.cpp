@@ -59,7 +59,7 @@ void aTabelaTransicao::Colocar(int32_t atomo, aTransicao* t) {
   }
   if (t == nullptr) return;
   if (usadas_ == Poucas) {
-    TornarDenso();
+    TornarDenso(std::max<std::size_t>(capacidade_, static_cast<std::size_t>(count_)));
     denso_[i] = t;
     return;
   }
@@ -70,11 +70,15 @@ void aTabelaTransicao::Colocar(int32_t atomo, aTransicao* t) {
 
 // The pairs move into a dense array that covers the count (the count already
 // counts the atom being written).
-void aTabelaTransicao::TornarDenso() {
-  capacidadeDensa_ = static_cast<uint32_t>(std::max<std::size_t>(capacidade_, static_cast<std::size_t>(count_)));
+void aTabelaTransicao::TornarDenso(std::size_t capacidade) {
+  capacidadeDensa_ = static_cast<uint32_t>(capacidade);
   denso_ = std::make_unique<aTransicao*[]>(capacidadeDensa_);
   for (int k = 0; k < usadas_; ++k) denso_[atomos_[k]] = poucas_[k];
   usadas_ = 0;
+}
+
+void aTabelaTransicao::Fixar() {
+  if (denso_ == nullptr && usadas_ > 0 && count_ <= LimiteFixado) TornarDenso(static_cast<std::size_t>(count_));
 }
 
 // At least doubles, so that writing atoms in rising order costs linear time.

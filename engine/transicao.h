@@ -66,9 +66,10 @@ class TAVO_API aTransicao : public TComponent {
 
 // Maps an atom code to the state's transition; does not own its entries.
 // A state that holds few transitions (generated states above all) keeps them
-// as a few (atom, transition) pairs inside the table; once it holds more, the
-// table becomes a dense array indexed by atom, so that a lookup is one index.
-// Either way the count is the highest atom written plus one.
+// as a few (atom, transition) pairs inside the table; once it holds more, or
+// once its state has been read whole from a stream, the table becomes a dense
+// array indexed by atom, so that a lookup is one index. Either way the count
+// is the highest atom written plus one.
 class TAVO_API aTabelaTransicao {
  public:
   // `capacidade`: the slots a dense array starts with.
@@ -83,6 +84,12 @@ class TAVO_API aTabelaTransicao {
   // 0..AtomoMaximo.
   void Colocar(int32_t atomo, aTransicao* t);
   int Count() const { return count_; }
+  // A table read whole (a state of a loaded automaton): indexed by atom from
+  // now on, so that each lookup is one index, unless its atoms span more
+  // than LimiteFixado slots. States that an adaptive function generates
+  // while the automaton runs keep their pairs.
+  void Fixar();
+  static constexpr int LimiteFixado = 1024;
 
  private:
   static constexpr int Poucas = 4;
@@ -94,7 +101,7 @@ class TAVO_API aTabelaTransicao {
       if (atomos_[k] == atomo) return poucas_[k];
     return nullptr;
   }
-  void TornarDenso();
+  void TornarDenso(std::size_t capacidade);
   void CrescerDenso(std::size_t minimo);
 
   // Null while the pairs hold the table; else capacidadeDensa_ slots, those

@@ -213,6 +213,26 @@ TEST(TabelaTransicao, PoucasEDensaLeemOMesmo) {
   EXPECT_EQ(ultima.Obter(6), nullptr);
   EXPECT_EQ(ultima.Obter(4), t[0]);
   EXPECT_EQ(ultima.Obter(0), nullptr);
+
+  // Fixed once read whole: the pairs become an index and later writes go on,
+  // beyond its slots too; atoms spread too far keep their pairs.
+  for (int32_t longe : {30, aTabelaTransicao::LimiteFixado + 5}) {
+    aTabelaTransicao fixada(60);
+    fixada.Colocar(9, t[0]);
+    fixada.Colocar(2, t[1]);
+    fixada.Colocar(longe, nullptr);
+    fixada.Fixar();
+    EXPECT_EQ(fixada.Obter(9), t[0]);
+    EXPECT_EQ(fixada.Obter(2), t[1]);
+    EXPECT_EQ(fixada.Obter(longe), nullptr);
+    EXPECT_EQ(fixada.Count(), longe + 1);
+    fixada.Colocar(2000, t[2]);
+    fixada.Colocar(9, nullptr);
+    EXPECT_EQ(fixada.Obter(2000), t[2]);
+    EXPECT_EQ(fixada.Obter(9), nullptr);
+    EXPECT_EQ(fixada.Obter(2), t[1]);
+    EXPECT_EQ(fixada.Count(), 2001);
+  }
 }
 
 TEST_F(Maquina, DefinicaoSemanticaSobreTransicaoQueAceitaNadaMuda) {
