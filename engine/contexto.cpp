@@ -3,6 +3,9 @@
 #include <atomic>
 
 namespace tavo {
+
+thread_local constinit ContextoThread* contextoDaThread __attribute__((tls_model("initial-exec"))) = nullptr;
+
 namespace {
 
 // A context slot of the list of every context. Slots are never freed: a
@@ -29,30 +32,19 @@ Vaga* Ocupar() {
   return nova;
 }
 
-// The calling thread's context, once made: read with the initial-exec model,
-// one load at a fixed offset from the thread pointer, where a thread-local
-// object of a shared library costs calls into the dynamic loader.
-thread_local ContextoThread* atual __attribute__((tls_model("initial-exec"))) = nullptr;
-
 // The calling thread's slot, given back when the thread ends.
 struct Posse {
   Vaga* vaga = Ocupar();
-  Posse() { atual = &vaga->contexto; }
+  Posse() { contextoDaThread = &vaga->contexto; }
   Posse(const Posse&) = delete;
   Posse& operator=(const Posse&) = delete;
   ~Posse() {
-    atual = nullptr;
+    contextoDaThread = nullptr;
     vaga->contexto.Reiniciar();
     vaga->ocupada.store(false, std::memory_order_release);
   }
 };
 
-// Takes a slot at the thread's first use; it is held until the thread ends,
-// after every thread-local object made later (which may still use it).
-__attribute__((noinline)) ContextoThread& Criar() {
-  thread_local Posse posse;
-  return posse.vaga->contexto;
-}
 
 }  // namespace
 
@@ -83,10 +75,11 @@ void ContextoThread::Esquecer(const void* objeto) {
   MaquinaCobrada.Esquecer(objeto);
 }
 
-ContextoThread& Contexto() {
-  if (ContextoThread* c = atual) [[likely]]
-    return *c;
-  return Criar();
+// Takes a slot at the thread's first use; it is held until the thread ends,
+// after every thread-local object made later (which may still use it).
+ContextoThread& CriarContexto() {
+  thread_local Posse posse;
+  return posse.vaga->contexto;
 }
 
 void EsquecerObjeto(const void* objeto) {

@@ -80,8 +80,21 @@ struct TAVO_API ContextoThread {
   void Esquecer(const void* objeto);
 };
 
+// The calling thread's context once it is made, else null. Read with the
+// initial-exec model: one load at a fixed offset from the thread pointer,
+// where a thread-local object of a shared library costs calls into the
+// dynamic loader.
+TAVO_API extern thread_local constinit ContextoThread* contextoDaThread __attribute__((tls_model("initial-exec")));
+
+// Makes the calling thread's context at its first use.
+TAVO_API ContextoThread& CriarContexto();
+
 // The calling thread's context.
-TAVO_API ContextoThread& Contexto();
+inline ContextoThread& Contexto() {
+  if (ContextoThread* c = contextoDaThread) [[likely]]
+    return *c;
+  return CriarContexto();
+}
 
 // Clears every entry, in every thread, that points at `objeto`.
 TAVO_API void EsquecerObjeto(const void* objeto);
