@@ -1,9 +1,21 @@
 // The error list: a report-style list of four columns. The end column of a
 // row is not shown; it is kept as the row's data, for the jump to the
 // position.
+//
+// The window opens wide enough for a message of typical length (as far as
+// the screen allows) and may be resized; the description takes whatever
+// width the other columns leave. A file name too long for its column is cut
+// in the middle, so that the file's own name stays in sight; a description
+// too long for its column is cut at its end. Either shows whole as the
+// cell's tooltip.
 #include "environment/windows/tab_erros.h"
 
+#include <algorithm>
+
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QScreen>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -17,15 +29,35 @@ namespace {
 
 enum Coluna { kArquivo = 0, kLinha = 1, kColuna = 2, kDescricao = 3 };
 
+constexpr int kLarguraArquivo = 150;
+constexpr int kLarguraNumero = 50;
+constexpr int kLarguraDescricao = 350;
+// The designed size, the least the window takes: it leaves the description
+// its designed width.
+constexpr QSize kTamanhoMinimo(604, 108);
+// Room the description gets when the window opens, in average characters:
+// the compiler's and the build's messages are rarely longer.
+constexpr int kCaracteresDescricao = 100;
+
+class ElipseNoMeio : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* opcao, const QModelIndex& indice) const override {
+    QStyledItemDelegate::initStyleOption(opcao, indice);
+    opcao->textElideMode = Qt::ElideMiddle;
+  }
+};
+
 }  // namespace
 
 TTabErros::TTabErros(QWidget* pai, IEditorModulos* editor)
-    : QWidget(pai, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                       Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QWidget(pai, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                       Qt::WindowCloseButtonHint),
       editor_(editor) {
   setObjectName("TabErros");
   setWindowTitle("Gerenciador de Erros");
-  setFixedSize(604, 108);
 
   lvErros_ = new QTreeWidget(this);
   lvErros_->setObjectName("LVErros");
@@ -39,18 +71,29 @@ TTabErros::TTabErros(QWidget* pai, IEditorModulos* editor)
   lvErros_->setHeaderLabels({"Arquivo", "Linha", "Coluna", "Descrição do Erro"});
   lvErros_->headerItem()->setTextAlignment(kLinha, Qt::AlignCenter);
   lvErros_->headerItem()->setTextAlignment(kColuna, Qt::AlignCenter);
-  lvErros_->header()->setStretchLastSection(false);
-  lvErros_->setColumnWidth(kArquivo, 150);
-  lvErros_->setColumnWidth(kLinha, 50);
-  lvErros_->setColumnWidth(kColuna, 50);
-  lvErros_->setColumnWidth(kDescricao, 350);
+  lvErros_->header()->setStretchLastSection(true);
+  lvErros_->setColumnWidth(kArquivo, kLarguraArquivo);
+  lvErros_->setColumnWidth(kLinha, kLarguraNumero);
+  lvErros_->setColumnWidth(kColuna, kLarguraNumero);
+  lvErros_->setItemDelegateForColumn(kArquivo, new ElipseNoMeio(lvErros_));
   connect(lvErros_, &QTreeWidget::itemDoubleClicked, this, [this] { LVErrosDblClick(); });
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(lvErros_);
+  DimensionarJanela();
 
   saida_ = std::make_unique<TabErrosNaThreadPrincipal>(this);
+}
+
+// The window opens with room for a long message, unless the screen is
+// narrower.
+void TTabErros::DimensionarJanela() {
+  setMinimumSize(kTamanhoMinimo);
+  const int descricao = std::max(kLarguraDescricao, lvErros_->fontMetrics().averageCharWidth() * kCaracteresDescricao);
+  int largura = kTamanhoMinimo.width() - kLarguraDescricao + descricao;
+  if (QScreen* tela = QGuiApplication::primaryScreen()) largura = std::min(largura, tela->availableGeometry().width());
+  resize(std::max(largura, kTamanhoMinimo.width()), kTamanhoMinimo.height());
 }
 
 // The editor may be gone already; its message is no concern here.
@@ -65,6 +108,7 @@ void TTabErros::AdicionarErro(const std::string& arquivo, int linha, int coluna,
   linhaLista->setText(kDescricao, QString::fromStdString(descricao));
   linhaLista->setTextAlignment(kLinha, Qt::AlignCenter);
   linhaLista->setTextAlignment(kColuna, Qt::AlignCenter);
+  linhaLista->setToolTip(kArquivo, linhaLista->text(kArquivo));
   linhaLista->setToolTip(kDescricao, linhaLista->text(kDescricao));
   linhaLista->setData(kArquivo, Qt::UserRole, colunaFim);
 }

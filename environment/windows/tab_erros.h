@@ -45,6 +45,8 @@ class TTabErros : public QWidget {
   void LVErrosDblClick();
 
  private:
+  void DimensionarJanela();
+
   QTreeWidget* lvErros_;
   IEditorModulos* editor_;
   std::unique_ptr<ITabErros> saida_;

@@ -3,8 +3,10 @@
 #include <atomic>
 #include <thread>
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QHeaderView>
+#include <QStyle>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -45,7 +47,6 @@ TEST(TabErros, RowsShowFileLineColumnAndTextAndKeepTheirOrder) {
   EXPECT_EQ(lista.headerItem()->text(2), "Coluna");
   EXPECT_EQ(lista.headerItem()->text(3), "Descrição do Erro");
   EXPECT_EQ(lista.columnWidth(0), 150);
-  EXPECT_EQ(lista.columnWidth(3), 350);
 
   janela.AdicionarErro("/p/gram.tzm", 12, 5, 9, "E005 - Estado não definido");
   janela.AdicionarErro("", 0, 0, 0, "A extensão \".txt\" não possui um compilador para seu reconhecimento.");
@@ -58,6 +59,47 @@ TEST(TabErros, RowsShowFileLineColumnAndTextAndKeepTheirOrder) {
 
   janela.Limpar();
   EXPECT_EQ(janela.Linhas(), 0);
+}
+
+// Whether the cell shows its whole text, with the blank the style keeps on
+// each side of it.
+bool TextoInteiro(QTreeWidget& lista, int coluna, const QString& texto) {
+  const int margem = lista.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &lista) + 1;
+  const int largura = lista.columnWidth(coluna) - 2 * margem;
+  return lista.fontMetrics().elidedText(texto, Qt::ElideRight, largura) == texto;
+}
+
+int SomaDasColunas(QTreeWidget& lista) {
+  int soma = 0;
+  for (int i = 0; i < lista.columnCount(); ++i) soma += lista.columnWidth(i);
+  return soma;
+}
+
+// The window opens wide enough for a build's message; the description takes
+// whatever width the other columns leave, and never less than its designed
+// 350 pixels. A text that does not fit shows whole as its tooltip.
+TEST(TabErros, TheDescriptionFillsTheWindowWhichOpensWideEnoughForATypicalMessage) {
+  const QString mensagem = "A extensão \".txt\" não possui um compilador para seu reconhecimento.";
+  const QString arquivo = "/tmp/tmp.jCP31wUUFq/projetos/exemplo/Lex.tzm";
+  TTabErros janela;
+  janela.AdicionarErro(arquivo.toStdString(), 4, 16, 16, mensagem.toStdString());
+  janela.show();
+  QApplication::processEvents();
+  QTreeWidget& lista = Lista(janela);
+  EXPECT_TRUE(TextoInteiro(lista, 3, mensagem)) << "largura " << janela.width();
+  EXPECT_EQ(lista.topLevelItem(0)->toolTip(3), mensagem);
+  EXPECT_EQ(lista.topLevelItem(0)->toolTip(0), arquivo);
+
+  for (int largura : {janela.minimumWidth(), janela.width() + 200}) {
+    SCOPED_TRACE(largura);
+    janela.resize(largura, janela.height());
+    QApplication::processEvents();
+    EXPECT_EQ(janela.width(), largura);
+    EXPECT_EQ(SomaDasColunas(lista), lista.viewport()->width());
+    EXPECT_EQ(lista.columnWidth(0), 150);
+    EXPECT_GE(lista.columnWidth(3), 350);
+  }
+  EXPECT_EQ(janela.minimumSize(), QSize(604, 108));
 }
 
 TEST(TabErros, DoubleClickShowsTheTextAndGoesOnlyToAPositionTheEditorCanMark) {
@@ -121,7 +163,11 @@ TEST(CapturaTabErros, ErrorListWithRows) {
   janela.AdicionarErro("exemplo/gram.tzm", 12, 5, 9, "E005 - Estado \"e7\" não foi definido na submáquina Gram");
   janela.AdicionarErro("exemplo/lex.tzm", 3, 1, 4, "E011 - Átomo \"digito\" não exportado");
   janela.AdicionarErro("", 0, 0, 0, "A extensão \".txt\" não possui um compilador para seu reconhecimento.");
+  janela.AdicionarErro("/tmp/tmp.jCP31wUUFq/projetos/exemplo/Frase.tzm", 4, 16, 16,
+                       "E009 - A chamada de uma sub-máquina não pode conter estados de origem e destino diferentes.");
   teste::Capturar(janela, "tab_erros");
+  janela.resize(janela.minimumSize());
+  teste::Capturar(janela, "tab_erros_estreita");
 }
 
 }  // namespace
