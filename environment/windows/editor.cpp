@@ -11,7 +11,6 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -29,6 +28,7 @@
 #include "environment/core/arquivo_modulo.h"
 #include "environment/windows/guarda.h"
 #include "environment/windows/mensagens.h"
+#include "environment/windows/painel_status.h"
 
 namespace tavo {
 
@@ -79,12 +79,9 @@ QAction* CriarItem(QMenu* menu, const char* nome, const QString& texto, const QK
   return item;
 }
 
-QLabel* CriarPainel(QStatusBar* barra, const QString& texto, int largura, int esticar) {
-  auto* painel = new QLabel(texto, barra);
-  painel->setMinimumWidth(largura);
-  painel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  painel->setAlignment(Qt::AlignCenter);
-  barra->addWidget(painel, esticar);
+PainelStatus* CriarPainel(QStatusBar* barra, const char* nome, const QString& texto, int largura) {
+  auto* painel = new PainelStatus(texto, largura, barra);
+  painel->setObjectName(QString::fromLatin1(nome));
   return painel;
 }
 
@@ -162,13 +159,19 @@ void TEditor::CriarStatus() {
   auto* SBEditor = new QStatusBar(this);
   SBEditor->setObjectName(QStringLiteral("SBEditor"));
   setStatusBar(SBEditor);
-  painelCoordenadas_ = CriarPainel(SBEditor, QStringLiteral("Coordenadas"), 60, 0);
-  painelCoordenadas_->setObjectName(QStringLiteral("PainelCoordenadas"));
-  painelEstado_ = CriarPainel(SBEditor, QStringLiteral("Estado"), 80, 0);
-  painelEstado_->setObjectName(QStringLiteral("PainelEstado"));
-  painelMensagem_ = CriarPainel(SBEditor, QStringLiteral("Mensagem"), 50, 1);
-  painelMensagem_->setObjectName(QStringLiteral("PainelMensagem"));
-  painelMensagem_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  // The coordinates and the modified mark keep their room and are never
+  // cut (the coordinates widen past line 9999 rather); the message takes
+  // what they leave and is cut with an ellipsis where it does not fit.
+  painelCoordenadas_ = CriarPainel(SBEditor, "PainelCoordenadas", QStringLiteral("Coordenadas"), 60);
+  painelCoordenadas_->setAlignment(Qt::AlignCenter);
+  painelCoordenadas_->Reservar(QStringLiteral("9999 : 999"));
+  painelEstado_ = CriarPainel(SBEditor, "PainelEstado", QStringLiteral("Estado"), 80);
+  painelEstado_->setAlignment(Qt::AlignCenter);
+  painelEstado_->Reservar(QStringLiteral("Modificado"));
+  painelMensagem_ = CriarPainel(SBEditor, "PainelMensagem", QStringLiteral("Mensagem"), 50);
+  SBEditor->addWidget(painelCoordenadas_);
+  SBEditor->addWidget(painelEstado_);
+  SBEditor->addWidget(painelMensagem_, 1);
 }
 
 QString TEditor::ExtensaoBackup() const { return QStringLiteral(".tzb"); }

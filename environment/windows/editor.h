@@ -28,12 +28,13 @@
 #include "environment/windows/janela_principal.h"
 
 class QAction;
-class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QTabWidget;
 
 namespace tavo {
+
+class PainelStatus;
 
 // One page: its text control and the form its file is written in.
 class TPaginaEditor : public QWidget {
@@ -168,9 +169,9 @@ class TEditor : public QMainWindow, public IEditorModulos {
   QAction* PMLimpar;
   QAction* PMSelecionarTudo;
   QAction* PMFecharArquivo;
-  QLabel* painelCoordenadas_;
-  QLabel* painelEstado_;
-  QLabel* painelMensagem_;
+  PainelStatus* painelCoordenadas_;
+  PainelStatus* painelEstado_;
+  PainelStatus* painelMensagem_;
   DialogoSalvar dialogoSalvar_;
   bool areaTemTexto_ = false;
 };

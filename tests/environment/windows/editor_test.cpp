@@ -11,18 +11,22 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include "engine/excecoes.h"
 #include "environment/windows/guarda.h"
 #include "environment/windows/janela_principal.h"
+#include "environment/windows/painel_status.h"
 #include "environment/windows/tab_erros.h"
 #include "support/arquivo_teste.h"
 #include "support/captura.h"
@@ -208,6 +212,53 @@ TEST_F(EditorTeste, StatusPanelsFollowTheCaretTheModifiedFlagAndTheMessage) {
   EXPECT_EQ(Painel("PainelMensagem"), "E002 - Erro");
   IrParaInicioDaLinha(1);
   EXPECT_EQ(Painel("PainelMensagem"), "E002 - Erro");
+}
+
+// The three panels stand apart in frames of their own, in their order. A
+// message longer than the window has room for is cut with an ellipsis and
+// shows whole as the panel's tooltip; it neither widens the window nor
+// pushes the coordinates or the modified mark out of sight.
+TEST_F(EditorTeste, ALongMessageIsCutWithItsWholeTextAsTooltipAndTheWindowKeepsItsWidth) {
+  Escrever("m.tzm", "um\r\n");
+  editor.Abrir("m.tzm");
+  QTest::keyClick(Texto(), Qt::Key_X);
+  editor.show();
+  editor.resize(500, 300);
+  QApplication::processEvents();
+  auto painel = [this](const char* nome) {
+    return dynamic_cast<PainelStatus*>(editor.findChild<QLabel*>(QString::fromLatin1(nome)));
+  };
+  PainelStatus* coordenadas = painel("PainelCoordenadas");
+  PainelStatus* estado = painel("PainelEstado");
+  PainelStatus* mensagem = painel("PainelMensagem");
+  ASSERT_TRUE(coordenadas != nullptr && estado != nullptr && mensagem != nullptr);
+
+  QString longa = "O arquivo de entrada \"" + Q(Pasta() / std::string(120, 'p') / "entrada.txt") +
+                  "\" para execução do compilador não existe.";
+  editor.DefinirMensagem(longa);
+  QApplication::processEvents();
+  EXPECT_EQ(editor.width(), 500);
+  EXPECT_LT(editor.minimumSizeHint().width(), 500);
+  for (PainelStatus* p : {coordenadas, estado, mensagem}) EXPECT_EQ(p->frameShadow(), QFrame::Sunken);
+  EXPECT_LT(coordenadas->geometry().right(), estado->geometry().left());
+  EXPECT_LT(estado->geometry().right(), mensagem->geometry().left());
+  EXPECT_LE(mensagem->geometry().right(), editor.statusBar()->width() - 1);
+  EXPECT_EQ(coordenadas->text(), "1 : 2");
+  EXPECT_FALSE(coordenadas->Cortado());
+  EXPECT_EQ(estado->text(), "Modificado");
+  EXPECT_FALSE(estado->Cortado());
+  EXPECT_EQ(mensagem->text(), longa);
+  EXPECT_TRUE(mensagem->Cortado());
+
+  const QPoint centro = mensagem->rect().center();
+  QHelpEvent dica(QEvent::ToolTip, centro, mensagem->mapToGlobal(centro));
+  QApplication::sendEvent(mensagem, &dica);
+  EXPECT_EQ(QToolTip::text(), longa);
+  QToolTip::hideText();
+
+  editor.DefinirMensagem("E002 - Erro");
+  QApplication::processEvents();
+  EXPECT_FALSE(mensagem->Cortado());
 }
 
 TEST_F(EditorTeste, EditCommandsAreEnabledByTheSelectionAndTheUndoHistoryInBothMenus) {
@@ -535,6 +586,11 @@ TEST_F(CapturaEditor, DuasPaginas) {
   editor.IrPara((Pasta() / "expr.tzm").string(), 8, 8, 13);
   teste::Capturar(editor, "editor_duas_paginas");
   EXPECT_EQ(editor.Titulos(), (QStringList{"notas.txt", "expr"}));
+
+  editor.DefinirMensagem(
+      "E009 - A chamada de uma sub-máquina não pode conter estados de origem e destino diferentes.");
+  editor.resize(500, 300);
+  teste::Capturar(editor, "editor_mensagem_longa");
 }
 
 }  // namespace
