@@ -45,7 +45,6 @@ struct Posse {
   }
 };
 
-
 }  // namespace
 
 void ContextoThread::Reiniciar() {

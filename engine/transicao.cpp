@@ -68,8 +68,8 @@ void aTabelaTransicao::Colocar(int32_t atomo, aTransicao* t) {
   ++usadas_;
 }
 
-// The pairs move into a dense array that covers the count (the count already
-// counts the atom being written).
+// The pairs move into a dense array of `capacidade` slots, which covers the
+// count (and so the atom being written, which the count already counts).
 void aTabelaTransicao::TornarDenso(std::size_t capacidade) {
   capacidadeDensa_ = static_cast<uint32_t>(capacidade);
   denso_ = std::make_unique<aTransicao*[]>(capacidadeDensa_);
