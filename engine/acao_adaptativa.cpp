@@ -10,8 +10,10 @@
 // Offset arguments name slots of the enclosing function's stack: the
 // function that owns the action, or, for an action in a pattern, the
 // function that holds the elementary action. ResolverParametros copies the
-// slots' current values into the arguments just before the call; an unbound
-// slot skips the call. ExecutarAcaoAdaptativa then holds one nesting level,
+// slots' current values into the arguments just before the call, each by the
+// kind the function declares for its slot; an unbound slot skips the call,
+// and a value of another kind leaves the argument without one, which the
+// push refuses. ExecutarAcaoAdaptativa then holds one nesting level,
 // counts the work against the bound on steps that consume nothing, empties
 // the called function's stack, pushes the arguments and runs the function.
 //
@@ -176,13 +178,34 @@ aFuncao* FuncaoEnvolvente(const aAcaoAdaptativa& a) {
   return dynamic_cast<aFuncao*>(const_cast<TComponent*>(c));
 }
 
+// Fills the argument from its slot's value by the kind the function declares
+// for the slot: a state slot fills Estado, a sub-machine slot SubMaquina, an
+// atom slot Atomo. False when the slot holds an undefined value (nil, or atom
+// -1). A value of another kind than the declared one is not taken: the
+// argument is left without a value, and pushing it fails with the
+// undefined-argument message, as pushing a sub-machine does.
+bool LerArgumento(aAcaoParametro& p, int32_t tipo, const ValorPilha& valor) {
+  p.Estado = nullptr;
+  p.SubMaquina = nullptr;
+  p.Atomo = -1;
+  if (const auto* estado = std::get_if<aEstado*>(&valor)) {
+    if (*estado == nullptr) return false;
+    if (tipo == TipoEstado) p.Estado = *estado;
+  } else if (const auto* maquina = std::get_if<aSubMaquina*>(&valor)) {
+    if (*maquina == nullptr) return false;
+    if (tipo == TipoSubMaquina) p.SubMaquina = *maquina;
+  } else {
+    const int32_t atomo = std::get<int32_t>(valor);
+    if (atomo == -1) return false;
+    if (tipo == TipoAtomo) p.Atomo = atomo;
+  }
+  return true;
+}
+
 }  // namespace
 
-// Offset arguments are read as their slots stand, not by the kind the
-// function declares for the slot: a variable still unbound makes the call be
-// skipped, whatever the other slots hold, and a bound value is passed as what
-// it is. Nothing is read as the wrong kind here; the called function's typed
-// reads check the kinds where the values are used.
+// Every offset argument is read, whatever the ones before gave; one unbound
+// slot makes the whole call be skipped.
 bool aAcaoAdaptativa::ResolverParametros() {
   if (!Ref) return true;
   aFuncao* funcao = FuncaoEnvolvente(*this);
@@ -193,14 +216,7 @@ bool aAcaoAdaptativa::ResolverParametros() {
     if (p->Offset == -1) continue;
     const int32_t tipo = funcao->TipoVariavel(p->Offset);
     if (tipo != TipoEstado && tipo != TipoSubMaquina && tipo != TipoAtomo) continue;
-    p->Estado = nullptr;
-    p->SubMaquina = nullptr;
-    p->Atomo = -1;
-    const ValorPilha valor = pilha.Obter(p->Offset);
-    if (auto* estado = std::get_if<aEstado*>(&valor)) p->Estado = *estado;
-    if (auto* maquina = std::get_if<aSubMaquina*>(&valor)) p->SubMaquina = *maquina;
-    if (auto* atomo = std::get_if<int32_t>(&valor)) p->Atomo = *atomo;
-    if (p->Estado == nullptr && p->SubMaquina == nullptr && p->Atomo == -1) resultado = false;
+    if (!LerArgumento(*p, tipo, pilha.Obter(p->Offset))) resultado = false;
   }
   return resultado;
 }

@@ -57,8 +57,9 @@ class TAVO_API aAcaoAdaptativa : public TComponent {
   // Pushes the arguments onto the called function's stack and runs it; an
   // action without a function does nothing.
   void ExecutarAcaoAdaptativa();
-  // Reads every offset argument from the enclosing function's stack; false
-  // when one of them is unbound or there is no enclosing function.
+  // Reads every offset argument from the enclosing function's stack, by the
+  // kind declared for its slot; false when one of them is unbound or there
+  // is no enclosing function.
   bool ResolverParametros();
   void RegistrarComposta();
 

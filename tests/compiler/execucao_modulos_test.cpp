@@ -114,37 +114,70 @@ TEST_F(ModulosExecutados, GeradorDeclaradoAtomoContemUmEstado) {
                            });
 }
 
-// Offset arguments of an initial action are read as the slots stand: an
-// unbound variable skips the call, whatever the kind of the other slots; a
-// value reaches the called function as what it is, and the called function's
-// typed reads still refuse a value of the wrong kind.
-TEST_F(ModulosExecutados, ArgumentosLidosComoEstaoNaPilha) {
+ErroReportado TipoIndefinido(int32_t coluna, const char* funcao) {
+  return {1, coluna, coluna, std::string("Tipo indefinido do parametro passado para a funcao ") + funcao + "."};
+}
+
+// Offset arguments, of an initial action or of an action that an insertion
+// copies into a new transition, are read by the kind the function declares
+// for their slot: a value of that kind is passed on; an unbound variable
+// skips the call, whatever the other slots hold; a value of another kind, or
+// anything read through a sub-machine slot, is refused where it would be
+// pushed.
+TEST_F(ModulosExecutados, ArgumentosLidosPeloTipoDeclarado) {
   const struct {
     const char* nome;
+    const char* chamada;
     const char* funcoes;
     std::vector<Caso> casos;
   } tabela[] = {
-      {"VariavelLivrePulaAChamada",
+      {"EstadoNoParametroEstado", "F(e1)",
+       "F (estado p) = { G(p) }\n"
+       "G (estado x) = { +[(x, 'b') -> x] }\n",
+       {{"a", {}}, {"ab", {}}, {"abb", {}}}},
+      {"AtomoNoParametroAtomo", "F('b')",
+       "F (atomo p) = { G(p) }\n"
+       "G (atomo c) = { +[(e1, c) -> e1] }\n",
+       {{"ab", {}}, {"abc", {Inesperado(1, 3)}}}},
+      {"VariavelLivrePulaAChamada", "F(e1)",
        "F (submaquina p) = { estado v : G(v, p) }\n"
        "G (estado x, submaquina y) = { +[(x, 'b') -> x] }\n",
        {{"a", {}}, {"ab", {Inesperado(1, 2)}}}},
-      {"EstadoNoParametroSubmaquinaChegaComoEstado",
+      {"EstadoNoParametroSubmaquina", "F(e1)",
        "F (submaquina p) = { G(p) }\n"
-       "G (estado x) = { +[(x, 'b') -> x] }\n",
-       {{"a", {}}, {"ab", {}}, {"abb", {}}}},
-      {"EstadoLidoComoAtomoAindaFalha",
+       "G (estado x) = { }\n",
+       {{"", {}}, {"a", {TipoIndefinido(1, "G")}}}},
+      {"EstadoNoParametroAtomo", "F(e1)",
        "F (atomo p) = { G(p) }\n"
        "G (atomo c) = { +[(e1, c) -> e1] }\n",
-       {{"a", {{1, 1, 1, "A variavel(0) definida na pilha nao é do tipo \"atomo\""}}}}},
+       {{"a", {TipoIndefinido(1, "G")}}}},
+      {"AtomoNoParametroEstado", "F('b')",
+       "F (estado p) = { G(p) }\n"
+       "G (estado x) = { +[(x, 'b') -> x] }\n",
+       {{"a", {TipoIndefinido(1, "G")}}}},
+      {"GeradorAtomoPassado", "F",
+       "F = { atomo *g : G(g) }\n"
+       "G (atomo c) = { }\n",
+       {{"a", {TipoIndefinido(1, "G")}}}},
+      {"AcaoCopiadaComEstado", "F(e1)",
+       "F (estado p) = { +[(e1, 'b') -> e1 : G(p)] }\n"
+       "G (estado x) = { +[(x, 'c') -> x] }\n",
+       {{"ab", {}}, {"abc", {}}}},
+      {"AcaoCopiadaComEstadoNoParametroAtomo", "F(e1)",
+       "F (atomo p) = { +[(e1, 'b') -> e1 : G(p)] }\n"
+       "G (atomo c) = { }\n",
+       {{"a", {}}, {"ab", {TipoIndefinido(2, "G")}}}},
   };
   for (const auto& t : tabela) {
     SCOPED_TRACE(t.nome);
     std::string texto = std::string("submaquina A (f) entrada CadeiaEntrada\n"
                                     "producoes\n"
-                                    "(e1, 'a') -> e1 : F(e1).\n"
-                                    "(e1, 255) -> e2.\n"
-                                    "(^*, e2) -> (^,*, emptyTK).\n"
-                                    "funcoes\n") +
+                                    "(e1, 'a') -> e1 : ") +
+                        t.chamada +
+                        ".\n"
+                        "(e1, 255) -> e2.\n"
+                        "(^*, e2) -> (^,*, emptyTK).\n"
+                        "funcoes\n" +
                         t.funcoes;
     Compilacao c = CompilarModulo(texto, "a.tzo");
     ASSERT_EQ(c.Erros, std::vector<ErroReportado>{});
