@@ -28,6 +28,7 @@
 #include "environment/core/arquivo_modulo.h"
 #include "environment/windows/guarda.h"
 #include "environment/windows/mensagens.h"
+#include "environment/windows/moldura.h"
 #include "environment/windows/painel_status.h"
 
 namespace tavo {
@@ -439,8 +440,7 @@ void TEditor::Organizar() {
   QScreen* tela = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
   if (tela == nullptr) return;
   const QRect area = tela->geometry();
-  move(280, 81);
-  resize(std::max(area.width() - 280, 200), std::max(area.height() - 81, 150));
+  ColocarComMoldura(*this, QRect(280, 81, std::max(area.width() - 280, 200), std::max(area.height() - 81, 150)));
   update();
 }
 

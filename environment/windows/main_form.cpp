@@ -28,6 +28,7 @@
 #include "environment/windows/guarda.h"
 #include "environment/windows/icone_programa.h"
 #include "environment/windows/mensagens.h"
+#include "environment/windows/moldura.h"
 #include "environment/windows/projeto.h"
 #include "environment/windows/reconhecedores.h"
 #include "environment/windows/tab_erros.h"
@@ -282,10 +283,7 @@ void TMainForm::Organizar() {
   const QRect area = tela->geometry();
   setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
   // The frame, where the window manager draws one, counts in the 80 pixels.
-  const int bordaLargura = frameGeometry().width() - width();
-  const int bordaAltura = frameGeometry().height() - height();
-  move(area.topLeft());
-  resize(area.width() - bordaLargura, 80 - bordaAltura);
+  ColocarComMoldura(*this, QRect(area.topLeft(), QSize(area.width(), 80)));
   organizando_ = false;
 }
 

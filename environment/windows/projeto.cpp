@@ -27,6 +27,7 @@
 #include "environment/windows/guarda.h"
 #include "environment/windows/janela_principal.h"
 #include "environment/windows/mensagens.h"
+#include "environment/windows/moldura.h"
 #include "environment/windows/opcoes.h"
 #include "environment/windows/painel_status.h"
 #include "environment/windows/saida_janelas.h"
@@ -265,10 +266,7 @@ void TProjeto::Selecionar(aNoProjeto* no) {
   }
 }
 
-void TProjeto::Organizar() {
-  move(0, 81);
-  resize(280, 260);
-}
+void TProjeto::Organizar() { ColocarComMoldura(*this, QRect(0, 81, 280, 260)); }
 
 void TProjeto::AtualizarStatus() {
   PainelEstatisticas->setText(Q(modelo_->TextoEstatisticas()));
