@@ -352,12 +352,14 @@ void TMainForm::HabilitarComandoEdicao(ComandoEdicao comando, bool habilitado) {
   if (it != itensEdicao_.end()) it->second->setEnabled(habilitado);
 }
 
+// The window itself takes no keys: the focus goes back to the control in it
+// that had it last, the editor's page or the project's tree.
 void TMainForm::DevolverFoco() {
   QWidget* janela = FJanelaAtiva;
-  if (janela != nullptr && janela->isVisible()) {
-    janela->activateWindow();
-    janela->setFocus();
-  }
+  if (janela == nullptr || !janela->isVisible()) return;
+  janela->activateWindow();
+  QWidget* controle = janela->focusWidget();
+  (controle != nullptr ? controle : janela)->setFocus(Qt::OtherFocusReason);
 }
 
 // ---- Arquivo

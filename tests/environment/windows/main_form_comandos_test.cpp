@@ -144,6 +144,28 @@ TEST_F(Comandos, FileCommandsActOnTheActiveWindow) {
   janela_->TabErros()->hide();
 }
 
+// After "Salvar" and "Salvar Tudo", keys go where
+// they went before: to the editor's page or to the project's tree, never to
+// the bare window.
+TEST_F(Comandos, SavingGivesTheFocusBackToThePageOrTheTreeThatHadIt) {
+  Abrir("Exemplo.tzp");
+  Abrir("a.tzm");
+  struct Caso {
+    QWidget* janela;
+    QWidget* controle;
+  };
+  for (const Caso& caso : {Caso{Editor(), Editor()->EditorAtivo()}, Caso{Projeto(), Projeto()->TVProj}}) {
+    SCOPED_TRACE(caso.janela->objectName().toStdString());
+    for (const char* item : {"Salvar", "SalvarTudo"}) {
+      SCOPED_TRACE(item);
+      caso.controle->setFocus();
+      janela_->DefinirJanelaAtiva(caso.janela);
+      Acionar(item);
+      EXPECT_EQ(caso.janela->focusWidget(), caso.controle);
+    }
+  }
+}
+
 TEST_F(Comandos, ProjectCommandsGoToTheProjectWindowWhicheverWindowIsActive) {
   Abrir("Exemplo.tzp");
   Abrir("a.tzm");
