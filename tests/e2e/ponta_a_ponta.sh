@@ -1,20 +1,26 @@
 #!/usr/bin/env bash
 # The program `tavo` driven end to end as a user would, with synthetic keys
-# and clicks (xdotool) inside a virtual X server (xvfb-run): a new project,
-# two modules written in the editor, a build with F9 that reports an error,
-# the error fixed from the error list, the build again, a run with F10 and a
-# step run with Ctrl+F10 through its steps to its end; then the files the
-# run leaves are checked. A screenshot of each stage is kept in the folder
-# given and checked not blank.
+# and clicks (xdotool) inside a virtual X server (xvfb-run) of 1280x1024
+# under a real window manager (openbox), so that window frames, focus and
+# placement are those a user gets: a new project, two modules written in the
+# editor (a page saved with Arquivo > Salvar and typed on at once), a build
+# with F9 that reports an error, the error fixed from the error list, the
+# build again, a run with F10 and a step run with Ctrl+F10 through its steps
+# to its end; then the files the run leaves are checked. At each stage every
+# window the program shows must lie whole on the screen, frame included, and
+# a screenshot is kept in the folder given and checked not blank.
 #
 # Usage: ponta_a_ponta.sh TAVO CAPTURA_TELA PASTA_DAS_CAPTURAS
-# Exits 77 (skipped) where xvfb-run or xdotool is missing.
+# Exits 77 (skipped) where xvfb-run, xdotool, xprop, xwininfo or openbox is
+# missing.
 set -euo pipefail
 
-if ! command -v xvfb-run >/dev/null 2>&1 || ! command -v xdotool >/dev/null 2>&1; then
-  echo "skipped: xvfb-run or xdotool is not installed (Debian packages xvfb, xdotool)"
-  exit 77
-fi
+for comando in xvfb-run xdotool xprop xwininfo openbox; do
+  if ! command -v "$comando" >/dev/null 2>&1; then
+    echo "skipped: $comando is not installed (Debian packages xvfb, xdotool, x11-utils, openbox)"
+    exit 77
+  fi
+done
 tavo="$(realpath "$1")"
 captura="$(realpath "$2")"
 mkdir -p "$3"
@@ -32,7 +38,20 @@ rm -f "$capturas"/*.png
 projeto="$(mktemp -d)"
 programa="$(mktemp -d)"
 cp "$tavo" "$programa/tavo"  # its registry file is written beside it
-trap 'kill "$pid" 2>/dev/null || true; rm -rf "$projeto" "$programa"' EXIT
+pid=""
+gerenciador=""
+trap 'kill $pid $gerenciador 2>/dev/null || true; rm -rf "$projeto" "$programa"' EXIT
+
+# The window manager, with its own empty configuration; it runs its start-up
+# command once it manages the screen.
+mkdir -p "$programa/config/openbox"
+XDG_CONFIG_HOME="$programa/config" openbox --startup "touch $programa/gerenciador_pronto" 2>"$programa/openbox.log" &
+gerenciador=$!
+for ((i = 0; i < 100; i++)); do
+  [ -f "$programa/gerenciador_pronto" ] && break
+  sleep 0.1
+done
+[ -f "$programa/gerenciador_pronto" ] || { echo "FALHA: o gerenciador de janelas não iniciou" >&2; exit 1; }
 
 falha() {
   echo "FALHA: $*" >&2
@@ -42,6 +61,34 @@ falha() {
   exit 1
 }
 
+# The rectangle "x y largura altura" that the window `id` takes on the
+# screen: its inner area grown by the frame the window manager drew.
+retangulo_com_moldura() {
+  local info x y largura altura extensoes
+  info="$(xwininfo -id "$1")" || return 1
+  x="$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")"
+  y="$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")"
+  largura="$(sed -n 's/^ *Width: *//p' <<<"$info")"
+  altura="$(sed -n 's/^ *Height: *//p' <<<"$info")"
+  extensoes="$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ,)"
+  local esquerda=0 direita=0 topo=0 base=0
+  [ -z "$extensoes" ] || read -r esquerda direita topo base <<<"$extensoes"
+  echo "$((x - esquerda)) $((y - topo)) $((largura + esquerda + direita)) $((altura + topo + base))"
+}
+
+# Every window of the program shown now lies whole on the screen.
+janelas_inteiras() {
+  local tela_largura tela_altura id nome x y largura altura
+  read -r tela_largura tela_altura <<<"$(xdotool getdisplaygeometry)"
+  for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+    nome="$(xdotool getwindowname "$id" 2>/dev/null)" || continue
+    read -r x y largura altura <<<"$(retangulo_com_moldura "$id")" || continue
+    if ((x < 0 || y < 0 || x + largura > tela_largura || y + altura > tela_altura)); then
+      falha "a janela \"$nome\" sai da tela: ${largura}x${altura} em ($x, $y), tela ${tela_largura}x${tela_altura}"
+    fi
+  done
+}
+
 n=0
 etapa() {
   n=$((n + 1))
@@ -49,6 +96,7 @@ etapa() {
   local arquivo
   arquivo="$capturas/$(printf '%02d' "$n")_$1.png"
   "$captura" "$arquivo" || falha "captura em branco: $arquivo"
+  janelas_inteiras
   echo "etapa $n: $1"
 }
 
@@ -126,6 +174,16 @@ producoes
 (^*, e3) -> (^, *, frase).
 "
 etapa modulo_frase
+
+# Arquivo > Salvar, then typing at once: the keys go to the page, which the
+# next save writes.
+menu a Down Down Down Return
+digitar "% escrito depois de salvar"
+teclas Return
+menu a Down Down Down Return
+sleep 0.5
+grep -q "% escrito depois de salvar" Frase.tzm || falha "o texto digitado depois de Salvar não chegou à página"
+etapa digitado_depois_de_salvar
 adicionar_modulo Lex.tzm
 escrever_pagina "submaquina Lex (letra, ponto, fim) entrada CadeiaEntrada
 producoes
@@ -158,8 +216,7 @@ teclas Return
 # editor to the refused character, which is replaced by a full stop.
 erros="$(janela "Gerenciador de Erros")"
 etapa lista_de_erros
-eval "$(xdotool getwindowgeometry --shell "$erros")"
-xdotool mousemove --sync $((X + 40)) $((Y + 25)) click --repeat 2 --delay 120 1
+xdotool mousemove --window "$erros" --sync 40 27 click --repeat 2 --delay 120 1
 sleep 0.5
 etapa erro_no_editor
 janela "Gerenciador de Edi" >/dev/null
