@@ -4,10 +4,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "environment/windows/ajuda.h"
+#include "environment/windows/dl_sub_proj.h"
 #include "environment/windows/reconhecedores.h"
 #include "support/captura.h"
 
@@ -58,6 +60,49 @@ TEST(Ajuda, RegistrationDialogHelpButtonOpensItsPage) {
   dialogo.findChild<QPushButton*>("Button3")->click();
   EXPECT_EQ(Ajuda().PaginaAtual().toStdString(), "registro.html");
   EXPECT_TRUE(Ajuda().isVisible());
+  Ajuda().hide();
+}
+
+// A page's text as the reader sees it: no tags, one blank between words.
+QString TextoDaPagina(const char* pagina) {
+  QFile arquivo(QStringLiteral(":/ajuda/") + QString::fromLatin1(pagina));
+  if (!arquivo.open(QIODevice::ReadOnly)) return QString();
+  QString texto = QString::fromUtf8(arquivo.readAll());
+  texto.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+  return texto.simplified();
+}
+
+// Statements the help once made that the program does not bear out, and
+// what the program does instead: "Novo Projeto" asks a name and a
+// description (its first save asks for the file); closing a page with
+// "Fechar Arquivo" saves it without a question, only the shut-down asks;
+// the project dialog's help button opens the contents.
+TEST(Ajuda, PagesSayWhatTheProgramDoes) {
+  struct Caso {
+    const char* pagina;
+    const char* dito;
+    const char* desmentido;
+  };
+  for (const Caso& caso : {
+           Caso{"projeto.html", "Novo Projeto pede o nome e a descrição do projeto",
+                "o arquivo onde gravá-lo"},
+           Caso{"janela_principal.html", "Pede o nome e a descrição de um projeto novo",
+                "Pede o nome e o arquivo"},
+           Caso{"exemplo.html", "O primeiro Salvar do projeto pergunta a pasta", "escolha a pasta do projeto"},
+           Caso{"editor.html", "fecha a página ativa sem perguntar nada", "Ao fechar uma página modificada"},
+           Caso{"como_usar.html", "abre o conteúdo da ajuda", "Os botões Help dos diálogos abrem"},
+       }) {
+    SCOPED_TRACE(caso.pagina);
+    const QString texto = TextoDaPagina(caso.pagina);
+    EXPECT_TRUE(texto.contains(QString::fromUtf8(caso.dito))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QString::fromUtf8(caso.desmentido)));
+  }
+
+  TDLSubProj dialogo;
+  const auto edicoes = dialogo.findChildren<QLineEdit*>();
+  EXPECT_EQ(edicoes.size(), 2) << "a name and a description, no file";
+  dialogo.findChild<QPushButton*>("HelpBtn")->click();
+  EXPECT_EQ(Ajuda().PaginaAtual().toStdString(), "inicio.html");
   Ajuda().hide();
 }
 
