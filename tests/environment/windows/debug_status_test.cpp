@@ -9,7 +9,7 @@
 #include <mutex>
 #include <vector>
 
-#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -95,7 +95,10 @@ TEST(TDebugStatus, AberturaComOsTextosDoDesenho) {
     auto* edit = Filho<QLineEdit>(janela, nome);
     EXPECT_TRUE(edit->isReadOnly());
     EXPECT_FALSE(edit->isEnabled());
-    EXPECT_TRUE(QFontInfo(edit->font()).fixedPitch()) << nome;
+    // What the eye sees of a fixed-pitch font: a narrow and a wide letter
+    // take the same room.
+    const QFontMetrics metricas(edit->font());
+    EXPECT_EQ(metricas.horizontalAdvance(QLatin1Char('i')), metricas.horizontalAdvance(QLatin1Char('W'))) << nome;
   }
   EXPECT_EQ(Filho<QPushButton>(janela, "btFinalizar")->text().toStdString(), "Finalizar Execução");
   EXPECT_TRUE(Filho<QPushButton>(janela, "btProximoEstado")->isDefault());

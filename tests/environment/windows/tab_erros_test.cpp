@@ -15,6 +15,7 @@
 #include "environment/core/saida_construcao.h"
 #include "environment/windows/tab_erros.h"
 #include "support/captura.h"
+#include "support/pasta_temporaria.h"
 
 namespace tavo {
 namespace {
@@ -80,7 +81,8 @@ int SomaDasColunas(QTreeWidget& lista) {
 // 350 pixels. A text that does not fit shows whole as its tooltip.
 TEST(TabErros, TheDescriptionFillsTheWindowWhichOpensWideEnoughForATypicalMessage) {
   const QString mensagem = "A extensão \".txt\" não possui um compilador para seu reconhecimento.";
-  const QString arquivo = "/tmp/tmp.jCP31wUUFq/projetos/exemplo/Lex.tzm";
+  const teste::PastaTemporaria pasta;
+  const QString arquivo = QString::fromStdString((pasta.Caminho() / "projetos/exemplo/Lex.tzm").string());
   TTabErros janela;
   janela.AdicionarErro(arquivo.toStdString(), 4, 16, 16, mensagem.toStdString());
   janela.show();
@@ -163,7 +165,8 @@ TEST(CapturaTabErros, ErrorListWithRows) {
   janela.AdicionarErro("exemplo/gram.tzm", 12, 5, 9, "E005 - Estado \"e7\" não foi definido na submáquina Gram");
   janela.AdicionarErro("exemplo/lex.tzm", 3, 1, 4, "E011 - Átomo \"digito\" não exportado");
   janela.AdicionarErro("", 0, 0, 0, "A extensão \".txt\" não possui um compilador para seu reconhecimento.");
-  janela.AdicionarErro("/tmp/tmp.jCP31wUUFq/projetos/exemplo/Frase.tzm", 4, 16, 16,
+  const teste::PastaTemporaria pasta;
+  janela.AdicionarErro((pasta.Caminho() / "projetos/exemplo/Frase.tzm").string(), 4, 16, 16,
                        "E009 - A chamada de uma sub-máquina não pode conter estados de origem e destino diferentes.");
   teste::Capturar(janela, "tab_erros");
   janela.resize(janela.minimumSize());
