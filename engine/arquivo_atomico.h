@@ -1,6 +1,20 @@
-// Whole files written safely: the bytes go to a temporary file in the same
-// folder, which is then renamed over the target. A failed write leaves the
-// target (and its backup copy) as it was and removes the temporary file.
+// Whole files written safely. The bytes go to a new file in the target's
+// folder, which is put in place by one rename at the end, so a reader (or a
+// kill at any moment) finds either the previous file whole or the new one.
+//
+// The new file is unnamed while it is written (O_TMPFILE) where the file
+// system allows it, and gets a short name of its own only for the rename:
+// a write that dies leaves nothing behind. Elsewhere it is written under a
+// short hidden name ".tavo" + a hash of the target's name + a random part,
+// locked while this program works on it; the next save of the same target
+// removes such names that nobody holds locked any more. Either way the name
+// stays short, so a target whose name is near the file system's limit can
+// still be written.
+//
+// A target that is a symbolic link is written through to the file it names.
+// A target that exists keeps its permissions (and owner and group where the
+// process may set them); a target its owner made read-only is refused, never
+// replaced. A new file gets the usual mode under the user's umask.
 #pragma once
 
 #include <cstdio>
@@ -11,33 +25,49 @@
 
 namespace tavo {
 
-// A file being written under a temporary name beside `destino`; Confirmar
-// puts it in place. Until then the target is untouched, and a temporary file
-// never confirmed is removed.
+// A file being written beside its target; Confirmar puts it in place. Until
+// then the target is untouched, and a file never confirmed is removed.
 class TAVO_API ArquivoTemporario {
  public:
-  // Creates the temporary file; raises EInOutError when it cannot.
+  // Creates the new file; raises EInOutError when it cannot, or when the
+  // target may not be replaced (read-only, a folder, not a regular file).
   explicit ArquivoTemporario(std::string destino);
   ~ArquivoTemporario();
   ArquivoTemporario(const ArquivoTemporario&) = delete;
   ArquivoTemporario& operator=(const ArquivoTemporario&) = delete;
 
   std::FILE* Arquivo() const { return arquivo_; }
+  // The file the bytes will replace: the target, or the file its symbolic
+  // link names.
+  const std::string& Alvo() const { return alvo_; }
+
   // Flushes the bytes (to the disk itself when `Sincronizar::Sim`) and
-  // renames the file over the target. With a `copia` name, the previous
-  // target is first renamed to it (an old copy goes when there is no previous
-  // target). Raises EInOutError when a step fails; the temporary file is
-  // removed then.
+  // renames the file over the target. With an `extensaoCopia` (".BAK"), the
+  // previous target is first renamed to its name with that extension (an old
+  // copy goes when there is no previous target). Raises EInOutError when a
+  // step fails; the new file is removed then.
   enum class Sincronizar { Sim, Nao };
-  void Confirmar(Sincronizar sincronizar, const std::string& copia = "");
-  // Removes the temporary file; nothing when already confirmed.
+  void Confirmar(Sincronizar sincronizar, const std::string& extensaoCopia = "");
+  // Removes the new file; nothing when already confirmed.
   void Descartar();
 
  private:
+  void Criar();
+  void CriarComNome();
+  void DarNome();
+  void ManterDonoEModo();
   [[noreturn]] void Falhar(int erro);
 
   std::string destino_;
-  std::string temporario_;
+  std::string alvo_;
+  std::string pasta_;
+  std::string prefixo_;
+  std::string temporario_;  // the new file's name, once it has one
+  int descritor_ = -1;      // holds the new file (and its lock) until the end
+  bool substitui_ = false;  // the target exists; its mode, owner and group follow
+  unsigned modo_ = 0;
+  unsigned dono_ = 0;
+  unsigned grupo_ = 0;
   std::FILE* arquivo_ = nullptr;
 };
 

@@ -6,10 +6,10 @@
 
 #include <cerrno>
 #include <exception>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "engine/erro_sistema.h"
 #include "engine/erros.h"
 
 namespace tavo {
@@ -35,7 +35,8 @@ aArquivoTexto::~aArquivoTexto() {
 }
 
 void aArquivoTexto::DefinirNomeArquivo(const std::string& nm) {
-  fs::path caminho = fs::absolute(fs::path(nm)).lexically_normal();
+  fs::path caminho = fs::path(nm).is_absolute() ? fs::path(nm) : PastaAtual() / nm;
+  caminho = caminho.lexically_normal();
   caminho.replace_extension(Extensao);
   NomeArquivo = caminho.string();
 }
@@ -55,11 +56,11 @@ void aArquivoTexto::Fechar() {
   if (!Aberto) return;
   Aberto = false;
   std::unique_ptr<ArquivoTemporario> arquivo = std::move(arquivo_);
-  arquivo->Confirmar(ArquivoTemporario::Sincronizar::Nao, fs::path(NomeArquivo).replace_extension(".BAK").string());
+  arquivo->Confirmar(ArquivoTemporario::Sincronizar::Nao, ".BAK");
 }
 
 void aArquivoTexto::ErroES(const char* operacao) const {
-  throw EInOutError(erOperacaoArquivo(operacao, NomeArquivo, std::strerror(errno)));
+  throw EInOutError(erOperacaoArquivo(operacao, NomeArquivo, MotivoErro(errno)));
 }
 
 void aArquivoTexto::EscreverBytes(std::string_view s) {

@@ -19,6 +19,7 @@
 
 #include "engine/acao_adaptativa.h"
 #include "engine/arquivo_atomico.h"
+#include "engine/erro_sistema.h"
 #include "engine/erros.h"
 #include "engine/fluxo_componentes.h"
 #include "engine/transicao.h"
@@ -40,7 +41,7 @@ struct Descritor {
 // does not wait for a FIFO's writer).
 std::string LerArquivoRegular(const std::string& nome) {
   Descritor arquivo{::open(nome.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
-  if (arquivo.fd < 0) throw EInOutError(erAbrirArquivo(nome));
+  if (arquivo.fd < 0) throw EInOutError(erAbrirArquivo(nome, MotivoErro(errno)));
   struct stat estado;
   if (::fstat(arquivo.fd, &estado) != 0 || !S_ISREG(estado.st_mode))
     throw EInOutError(erArquivoNaoComum(nome));

@@ -155,17 +155,17 @@ inline std::string erLinkFuncao(std::string_view funcao) {
 // ---- code files and text files
 
 // An object or executable code file that cannot be opened.
-inline std::string erAbrirArquivo(std::string_view arquivo) {
-  return "Cannot open file \"" + std::string(arquivo) + "\"";
+inline std::string erAbrirArquivo(std::string_view arquivo, std::string_view motivo) {
+  return "Não foi possível abrir o arquivo \"" + std::string(arquivo) + "\": " + std::string(motivo) + ".";
 }
 
 // A code file name that names a folder, FIFO or device.
 inline std::string erArquivoNaoComum(std::string_view arquivo) {
-  return erAbrirArquivo(arquivo) + ": não é um arquivo comum";
+  return erAbrirArquivo(arquivo, "não é um arquivo comum");
 }
 
 // Reading a code file failed.
-inline constexpr char erLeituraCodigo[] = "I/O error: falha na leitura de um arquivo de código";
+inline constexpr char erLeituraCodigo[] = "Falha na leitura de um arquivo de código.";
 
 // Object code saved while no machine is under construction.
 inline std::string erSemMaquinaGerada(std::string_view arquivo) {
@@ -179,29 +179,34 @@ inline std::string erArquivoObjetoAusente(std::string_view arquivo) {
 
 // Reading the input file of a run failed.
 inline std::string erLeituraEntrada(std::string_view arquivo) {
-  return "I/O error: falha na leitura de " + std::string(arquivo);
+  return "Falha na leitura de " + std::string(arquivo) + ".";
 }
 
 // A whole file could not be written or put in place (the system's reason
 // follows).
 inline std::string erGravarArquivo(std::string_view arquivo, std::string_view motivo) {
-  return "I/O error: não foi possível gravar " + std::string(arquivo) + ": " + std::string(motivo);
+  return "Não foi possível gravar o arquivo " + std::string(arquivo) + ": " + std::string(motivo) + ".";
+}
+
+// A file its owner made read-only is never replaced.
+inline std::string erSomenteLeitura(std::string_view arquivo) {
+  return "O arquivo " + std::string(arquivo) + " é somente para leitura: não foi gravado.";
 }
 
 // The backup copy of a file could not be kept.
 inline std::string erGuardarCopia(std::string_view copia, std::string_view motivo) {
-  return "I/O error: não foi possível guardar a cópia " + std::string(copia) + ": " + std::string(motivo);
+  return "Não foi possível guardar a cópia " + std::string(copia) + ": " + std::string(motivo) + ".";
 }
 
 // A text file operation (operacao: "gravar", ...) failed.
 inline std::string erOperacaoArquivo(std::string_view operacao, std::string_view arquivo, std::string_view motivo) {
-  return "I/O error: não foi possível " + std::string(operacao) + " o arquivo " + std::string(arquivo) + ": " +
-         std::string(motivo);
+  return "Não foi possível " + std::string(operacao) + " o arquivo " + std::string(arquivo) + ": " +
+         std::string(motivo) + ".";
 }
 
 // Text written to a text file that is not open.
 inline std::string erArquivoFechado(std::string_view arquivo) {
-  return "I/O error: o arquivo " + std::string(arquivo) + " não está aberto";
+  return "O arquivo " + std::string(arquivo) + " não está aberto.";
 }
 
 // A warning: the statistics file of a run could not be written (the reason
@@ -209,9 +214,6 @@ inline std::string erArquivoFechado(std::string_view arquivo) {
 inline std::string erEstatisticas(std::string_view motivo) {
   return "As estatísticas da execução não foram gravadas. " + std::string(motivo);
 }
-
-// The current folder vanished while the statistics were written.
-inline std::string erES(std::string_view motivo) { return "I/O error: " + std::string(motivo); }
 
 // ---- source emission
 

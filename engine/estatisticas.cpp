@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstdio>
 #include <mutex>
-#include <system_error>
 
 #include "engine/arquivo_texto.h"
 #include "engine/callback.h"
@@ -78,8 +77,6 @@ void aCompilador::GravarEstatisticas() {
     arquivo.Fechar();
   } catch (const EInOutError& e) {
     AvisarFalha(CallBackProcs.get(), e.Message());
-  } catch (const std::system_error& e) {  // the current folder is gone
-    AvisarFalha(CallBackProcs.get(), erES(e.what()));
   }
 }
 

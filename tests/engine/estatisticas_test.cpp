@@ -116,7 +116,7 @@ TEST_F(Estatisticas, ArquivoQueNaoSePodeGravarEAviso) {
   }
   EXPECT_EQ(erros, std::vector<Erro>{});
   ASSERT_EQ(avisos.size(), 1u);
-  EXPECT_TRUE(avisos[0].starts_with("0,0,0 As estatísticas da execução não foram gravadas. I/O error: ")) << avisos[0];
+  EXPECT_TRUE(avisos[0].starts_with("0,0,0 As estatísticas da execução não foram gravadas. Não foi possível gravar o arquivo ")) << avisos[0];
   EXPECT_EQ(Ler("Estatisticas.txt"), "anterior");
   EXPECT_EQ(Ler("Estatisticas.BAK"), "copia");
 }

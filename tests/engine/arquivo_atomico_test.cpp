@@ -1,0 +1,194 @@
+// Whole files replaced as a user expects: the mode, owner and group of the
+// replaced file stay, a symbolic link is written through, a read-only file is
+// refused, names near the file system's limit work, and a save killed at any
+// moment leaves the previous file whole and nothing else behind once the
+// next save has run.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/arquivo_atomico.h"
+#include "support/arquivo_teste.h"
+#include "support/pasta_temporaria.h"
+
+namespace tavo {
+namespace {
+
+namespace fs = std::filesystem;
+using teste::Escrever;
+using teste::Ler;
+
+unsigned Modo(const fs::path& arquivo) {
+  struct stat estado {};
+  EXPECT_EQ(::stat(arquivo.c_str(), &estado), 0) << arquivo;
+  return estado.st_mode & 07777;
+}
+
+std::set<std::string> Nomes(const fs::path& pasta) {
+  std::set<std::string> nomes;
+  for (const auto& entrada : fs::directory_iterator(pasta)) nomes.insert(entrada.path().filename().string());
+  return nomes;
+}
+
+// The process's umask while it lives.
+class Umask {
+ public:
+  explicit Umask(mode_t mascara) : anterior_(::umask(mascara)) {}
+  ~Umask() { ::umask(anterior_); }
+  Umask(const Umask&) = delete;
+  Umask& operator=(const Umask&) = delete;
+
+ private:
+  mode_t anterior_;
+};
+
+using ArquivoAtomico = teste::TesteEmPasta;
+
+class ModoMantido : public ArquivoAtomico, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(ModoMantido, ArquivoSubstituidoGuardaSuasPermissoes) {
+  Escrever("p.tzp", "antigo");
+  fs::permissions("p.tzp", static_cast<fs::perms>(GetParam()));
+  GravarArquivoAtomico("p.tzp", "novo");
+  EXPECT_EQ(Ler("p.tzp"), "novo");
+  EXPECT_EQ(Modo("p.tzp"), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modos, ModoMantido, ::testing::Values(0600u, 0640u, 0664u, 0755u, 02750u));
+
+TEST_F(ArquivoAtomico, ArquivoNovoSegueAUmask) {
+  for (mode_t mascara : {022, 077, 002}) {
+    SCOPED_TRACE(mascara);
+    Umask umask(mascara);
+    fs::remove("novo.tzl");
+    GravarArquivoAtomico("novo.tzl", "x");
+    EXPECT_EQ(Modo("novo.tzl"), 0666u & ~mascara);
+  }
+}
+
+TEST_F(ArquivoAtomico, DonoEGrupoDoArquivoSubstituidoFicam) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only a privileged process can give a file to another user";
+  Escrever("r.tzr", "antigo");
+  ASSERT_EQ(::chown("r.tzr", 4321, 8765), 0);
+  GravarArquivoAtomico("r.tzr", "novo");
+  struct stat estado {};
+  ASSERT_EQ(::stat("r.tzr", &estado), 0);
+  EXPECT_EQ(estado.st_uid, 4321u);
+  EXPECT_EQ(estado.st_gid, 8765u);
+}
+
+TEST_F(ArquivoAtomico, LigacaoSimbolicaEGravadaNoSeuAlvo) {
+  fs::create_directory("real");
+  Escrever("real/p.tzp", "antigo");
+  fs::permissions("real/p.tzp", fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink("real/p.tzp", "p.tzp");
+  fs::create_symlink("p.tzp", "atalho.tzp");  // a link to a link
+  GravarArquivoAtomico("atalho.tzp", "novo");
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status("atalho.tzp")));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status("p.tzp")));
+  EXPECT_EQ(Ler("real/p.tzp"), "novo");
+  EXPECT_EQ(Modo("real/p.tzp"), 0600u);
+  EXPECT_EQ(Nomes("real"), std::set<std::string>{"p.tzp"});
+}
+
+TEST_F(ArquivoAtomico, LigacaoParaNadaCriaOAlvo) {
+  fs::create_directory("real");
+  fs::create_symlink("real/novo.tzp", "p.tzp");
+  GravarArquivoAtomico("p.tzp", "novo");
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status("p.tzp")));
+  EXPECT_EQ(Ler("real/novo.tzp"), "novo");
+}
+
+TEST_F(ArquivoAtomico, ArquivoSomenteLeituraERecusado) {
+  Escrever("p.tzp", "antigo");
+  fs::permissions("p.tzp", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  try {
+    GravarArquivoAtomico("p.tzp", "novo");
+    ADD_FAILURE() << "a read-only file was replaced";
+  } catch (const EInOutError& e) {
+    EXPECT_EQ(e.Message(), "O arquivo p.tzp é somente para leitura: não foi gravado.");
+  }
+  EXPECT_EQ(Ler("p.tzp"), "antigo");
+  EXPECT_EQ(Modo("p.tzp"), 0444u);
+  EXPECT_EQ(Nomes("."), std::set<std::string>{"p.tzp"});
+}
+
+TEST_F(ArquivoAtomico, NomeNoLimiteDoSistemaDeArquivos) {
+  long limite = ::pathconf(".", _PC_NAME_MAX);
+  ASSERT_GT(limite, 8);
+  for (long tamanho : {limite - 8, limite - 1, limite}) {
+    std::string nome = std::string(static_cast<std::size_t>(tamanho) - 4, 'n') + ".tzp";
+    SCOPED_TRACE(tamanho);
+    GravarArquivoAtomico(nome, "primeiro");
+    GravarArquivoAtomico(nome, "segundo");
+    EXPECT_EQ(Ler(nome), "segundo");
+    fs::remove(nome);
+  }
+}
+
+TEST_F(ArquivoAtomico, PastaQueNaoExisteDizOMotivoEmPortugues) {
+  try {
+    GravarArquivoAtomico("nao/existe/A.tzo", "x");
+    ADD_FAILURE() << "wrote into a missing folder";
+  } catch (const EInOutError& e) {
+    EXPECT_EQ(e.Message(), "Não foi possível gravar o arquivo nao/existe/A.tzo: arquivo ou pasta inexistente.");
+  }
+}
+
+// A save killed while it writes (the child process ends without a word, as
+// under kill -9) leaves the previous file whole; the next save leaves only
+// the target in the folder.
+TEST_F(ArquivoAtomico, GravacaoMortaNaoDeixaTemporarios) {
+  Escrever("p.tzp", "bom");
+  for (int vez = 0; vez < 3; ++vez) {
+    pid_t filho = ::fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+      auto* arquivo = new ArquivoTemporario("p.tzp");  // never destroyed: the process dies
+      std::string bloco(1 << 20, 'x');
+      std::fwrite(bloco.data(), 1, bloco.size(), arquivo->Arquivo());
+      std::fflush(arquivo->Arquivo());
+      ::_exit(0);
+    }
+    int estado = 0;
+    ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
+    EXPECT_EQ(Ler("p.tzp"), "bom");
+  }
+  GravarArquivoAtomico("p.tzp", "novo");
+  EXPECT_EQ(Ler("p.tzp"), "novo");
+  EXPECT_EQ(Nomes("."), std::set<std::string>{"p.tzp"});
+}
+
+// Two saves of one target under way at once: neither takes the other's file
+// away, and the one confirmed last is the file.
+TEST_F(ArquivoAtomico, DuasGravacoesSimultaneasDoMesmoAlvo) {
+  ArquivoTemporario primeiro("p.tzp");
+  ArquivoTemporario segundo("p.tzp");
+  std::fputs("um", primeiro.Arquivo());
+  std::fputs("dois", segundo.Arquivo());
+  primeiro.Confirmar(ArquivoTemporario::Sincronizar::Nao);
+  segundo.Confirmar(ArquivoTemporario::Sincronizar::Nao);
+  EXPECT_EQ(Ler("p.tzp"), "dois");
+  EXPECT_EQ(Nomes("."), std::set<std::string>{"p.tzp"});
+}
+
+TEST_F(ArquivoAtomico, CopiaDeSegurancaAoLadoDoAlvoReal) {
+  fs::create_directory("real");
+  Escrever("real/u.pas", "antigo");
+  fs::create_symlink("real/u.pas", "u.pas");
+  ArquivoTemporario arquivo("u.pas");
+  std::fputs("novo", arquivo.Arquivo());
+  arquivo.Confirmar(ArquivoTemporario::Sincronizar::Nao, ".BAK");
+  EXPECT_EQ(Ler("real/u.pas"), "novo");
+  EXPECT_EQ(Ler("real/u.BAK"), "antigo");
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status("u.pas")));
+}
+
+}  // namespace
+}  // namespace tavo
