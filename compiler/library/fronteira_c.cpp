@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 
+#include "engine/erro_sistema.h"
 #include "engine/excecoes.h"
 
 namespace tavo {
@@ -22,6 +24,8 @@ void DescreverFalha(TavoFailure* falha) {
     throw;
   } catch (const EAbort& e) {
     Preencher(falha, e.Message().empty() ? TavoSilentAbort : TavoAbortWithMessage, e.Message());
+  } catch (const std::filesystem::filesystem_error& e) {
+    Preencher(falha, TavoOtherFailure, MensagemErroArquivo(e));
   } catch (const std::exception& e) {
     Preencher(falha, TavoOtherFailure, e.what());
   } catch (...) {

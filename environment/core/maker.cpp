@@ -11,6 +11,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/erro_sistema.h"
 #include "engine/excecoes.h"
 #include "environment/core/editor_modulos.h"
 #include "environment/core/saida_construcao.h"
@@ -22,7 +23,8 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string Absoluto(const std::string& caminho) {
-  return fs::absolute(caminho.empty() ? fs::path(".") : fs::path(caminho)).lexically_normal().string();
+  fs::path p(caminho.empty() ? "." : caminho);
+  return (p.is_absolute() ? p : PastaAtual() / p).lexically_normal().string();
 }
 
 // The object-code file a module's compile writes is named after the
@@ -32,7 +34,7 @@ std::string NomeDoObjeto(const std::string& modulo) { return fs::path(modulo).st
 // The current directory, put back on every way out of a scope.
 class DiretorioGuardado {
  public:
-  DiretorioGuardado() : anterior_(fs::current_path()) {}
+  DiretorioGuardado() : anterior_(PastaAtual()) {}
   ~DiretorioGuardado() {
     std::error_code ec;
     fs::current_path(anterior_, ec);
@@ -210,7 +212,13 @@ void aMaker::MontarExecutavel() {
   for (const std::string& objeto : *objetos_) linker_->AdicionarObjeto(objeto);
   if (status_ != nullptr) status_->AcaoResolvendo();
   linker_->ResolverReferencias();
-  executavel_ = linker_->SalvarExecutavel();
+  try {
+    executavel_ = linker_->SalvarExecutavel();
+  } catch (const EAbort&) {
+    throw;
+  } catch (const Exception& falha) {
+    MostrarMensagem(ErroInternoGravacao(falha.Message()));
+  }
 }
 
 // The source of what the linker holds (when the link was started), written
@@ -221,7 +229,7 @@ void aMaker::GerarCodigoFonte() {
   if (status_ != nullptr) status_->AcaoGerando();
   if (linker_ != nullptr) {
     DiretorioGuardado guardado;
-    fs::current_path(opcoes_->DiretorioSaida);
+    EntrarNaPasta(opcoes_->DiretorioSaida);
     linker_->GerarCodigoFonte();
   }
   FinalizarGeracao();

@@ -92,4 +92,11 @@ class ITabErros {
 // first full stop).
 inline constexpr const char* kErroInterno = "Compilação Fracassada.  Erro Interno Detectado no Compilador.";
 
+// The internal-error row of a code file that could not be written, followed
+// by the reason (the file, its folder and the system's cause), so that the
+// user knows what to fix.
+inline std::string ErroInternoGravacao(const std::string& causa) {
+  return causa.empty() ? std::string(kErroInterno) : std::string(kErroInterno) + " " + causa;
+}
+
 }  // namespace tavo

@@ -92,7 +92,15 @@ void aThreadCompilador::Compilar() {
   loader_->SetStepProc(::TStepProc{nullptr, nullptr});
   loader_->RunCompiler(arquivo_, *fonte_);
   if (!gerarCodigo_) return;
-  arquivoObjeto_ = loader_->SaveObjCode(diretorioSaida_, arquivo_);
+  try {
+    arquivoObjeto_ = loader_->SaveObjCode(diretorioSaida_, arquivo_);
+  } catch (const EAbort&) {
+    throw;
+  } catch (const Exception& falha) {
+    arquivoObjeto_.clear();
+    RelatarFalha(ErroInternoGravacao(falha.Message()));
+    return;
+  }
   // A compile without errors that wrote no object code would leave the
   // module out of the link without a word.
   if (arquivoObjeto_.empty()) RelatarFalha(kErroInterno);

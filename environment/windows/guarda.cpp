@@ -1,9 +1,11 @@
 #include "environment/windows/guarda.h"
 
 #include <exception>
+#include <filesystem>
 
 #include <QString>
 
+#include "engine/erro_sistema.h"
 #include "engine/excecoes.h"
 #include "environment/windows/mensagens.h"
 
@@ -27,6 +29,8 @@ bool ExecutarComando(QWidget* pai, const std::function<void()>& comando) {
     return true;
   } catch (const EAbort& abortar) {
     if (!abortar.Message().empty()) MostrarFalha(pai, QString::fromStdString(abortar.Message()));
+  } catch (const std::filesystem::filesystem_error& falha) {
+    MostrarFalha(pai, QString::fromStdString(MensagemErroArquivo(falha)));
   } catch (const std::exception& falha) {
     MostrarFalha(pai, QString::fromUtf8(falha.what()));
   } catch (...) {

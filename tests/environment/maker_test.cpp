@@ -314,6 +314,48 @@ TEST_F(Construcao, SourceGenerationPutsTheCurrentDirectoryBack) {
   EXPECT_EQ(status.Fins(), (std::vector<std::string>{MontagemOk, GeracaoFalhas}));
 }
 
+// An object code that cannot be written keeps the internal-error row and
+// says why: the file, in the folder the user must mend, and the system's
+// reason. There is no link after it.
+struct SaidaImpossivel {
+  const char* nome;
+  const char* preparar;  // what stands where the output folder should be
+  const char* motivo;
+};
+
+class ObjetoNaoGravado : public Construcao, public ::testing::WithParamInterface<SaidaImpossivel> {};
+
+TEST_P(ObjetoNaoGravado, TheRowSaysWhichFolderAndWhy) {
+  Escrever("Lex.tzm", ModuloLex);
+  opcoes->DiretorioSaida = "saida";
+  if (std::string(GetParam().preparar) == "arquivo") Escrever("saida", "não sou pasta");
+  Construir(acMontar, {"Lex.tzm"});
+  EXPECT_EQ(tabErros.Linhas(),
+            std::vector<std::string>{Absoluto("Lex.tzm") + "|1|1|1|" + kErroInterno +
+                                     " Não foi possível gravar o arquivo " + Absoluto("saida/Lex.tzo") + ": " +
+                                     GetParam().motivo + "."});
+  EXPECT_EQ(status.Fins(), std::vector<std::string>{MontagemFalhas});
+  EXPECT_TRUE(executavel.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Saidas, ObjetoNaoGravado,
+                         ::testing::Values(SaidaImpossivel{"PastaAusente", "", "arquivo ou pasta inexistente"},
+                                           SaidaImpossivel{"ArquivoNoLugarDaPasta", "arquivo",
+                                                           "uma parte do caminho não é uma pasta"}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+// The executable code that cannot be written: the same row, with the
+// reason, after a link that went well.
+TEST_F(Construcao, AnExecutableThatCannotBeWrittenSaysWhy) {
+  for (const auto& [arquivo, texto] : Projetos.at("tres")) Escrever(arquivo, texto);
+  fs::create_directory("obj/Projeto.tzl");
+  Construir(acMontar, Ordem.at("tres"));
+  EXPECT_EQ(tabErros.Linhas(), std::vector<std::string>{LinhaErroInterno + " Não foi possível gravar o arquivo " +
+                                                        Absoluto("obj/Projeto.tzl") + ": é uma pasta."});
+  EXPECT_EQ(status.Fins(), std::vector<std::string>{MontagemFalhas});
+  EXPECT_TRUE(executavel.empty());
+}
+
 // A stop request does not shorten the build: every module is compiled.
 // (No registry given: the environment's own modules compile in process.)
 TEST_F(Construcao, AStopRequestDoesNotShortenTheBuild) {
