@@ -189,20 +189,35 @@ void aTabCompiladores::EscreverExtensaoReconhecedor(TWriter& w) const {
 
 // ---- the file
 
-fs::path PastaTabelaCompiladores(const fs::path& pastaPrograma) {
-  std::error_code ec;
-  if (!pastaPrograma.empty() && fs::is_directory(pastaPrograma, ec) && ::access(pastaPrograma.c_str(), W_OK) == 0)
-    return pastaPrograma;
+fs::path PastaUsuarioTabela() {
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
   if (xdg != nullptr && xdg[0] == '/') return fs::path(xdg) / "tavo";
   const char* home = std::getenv("HOME");
   return fs::path(home != nullptr ? home : "") / ".config" / "tavo";
 }
 
-std::string ArquivoTabelaCompiladores() {
+LocalTabela LocalTabelaCompiladores(const fs::path& pastaPrograma, bool pastaGravavel) {
+  const std::string doPrograma = (pastaPrograma / kArquivoTabela).string();
+  if (pastaGravavel) return LocalTabela(doPrograma);
+  const std::string doUsuario = (PastaUsuarioTabela() / kArquivoTabela).string();
+  std::error_code ec;
+  return LocalTabela(fs::exists(doUsuario, ec) ? doUsuario : doPrograma, doUsuario);
+}
+
+LocalTabela LocalTabelaCompiladores() {
   std::error_code ec;
   fs::path programa = fs::read_symlink("/proc/self/exe", ec);
-  return (PastaTabelaCompiladores(ec ? fs::path() : programa.parent_path()) / "regcomp.tzr").string();
+  fs::path pasta = ec ? fs::path() : programa.parent_path();
+  bool gravavel = !pasta.empty() && fs::is_directory(pasta, ec) && ::access(pasta.c_str(), W_OK) == 0;
+  return LocalTabelaCompiladores(pasta, gravavel);
+}
+
+void CriarTabelaVaziaSeAusente(const LocalTabela& local) {
+  std::error_code ec;
+  if (fs::exists(local.Leitura, ec)) return;
+  fs::path pasta = fs::path(local.Gravacao).parent_path();
+  if (!pasta.empty()) fs::create_directories(pasta, ec);
+  std::ofstream(local.Gravacao, std::ios::binary);
 }
 
 namespace {

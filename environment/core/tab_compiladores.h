@@ -114,11 +114,31 @@ class aTabCompiladores : public TComponent {
   bool modificado_ = false;
 };
 
-// Where regcomp.tzr lives: the program's folder when it can be written, else
-// $XDG_CONFIG_HOME/tavo, else ~/.config/tavo.
-std::filesystem::path PastaTabelaCompiladores(const std::filesystem::path& pastaPrograma);
-// The registry file of the running program.
-std::string ArquivoTabelaCompiladores();
+inline constexpr const char* kArquivoTabela = "regcomp.tzr";
+
+// Where the registry file is read at start-up and written at close. Both are
+// regcomp.tzr in the program's folder when that folder can be written.
+// Otherwise the user's copy is written (its folder made on demand), and it
+// is read when it exists, else the program folder's copy is read: an
+// installation shared by several users keeps serving its registry.
+struct LocalTabela {
+  // One file for both (implicit: a test or a caller names just the file).
+  LocalTabela(std::string arquivo) : Leitura(arquivo), Gravacao(std::move(arquivo)) {}  // NOLINT
+  LocalTabela(std::string leitura, std::string gravacao)
+      : Leitura(std::move(leitura)), Gravacao(std::move(gravacao)) {}
+  std::string Leitura;
+  std::string Gravacao;
+};
+
+// The user's folder of the registry: $XDG_CONFIG_HOME/tavo, else
+// ~/.config/tavo.
+std::filesystem::path PastaUsuarioTabela();
+LocalTabela LocalTabelaCompiladores(const std::filesystem::path& pastaPrograma, bool pastaGravavel);
+// Those of the running program.
+LocalTabela LocalTabelaCompiladores();
+// A first start (no registry file to read) leaves an empty file where the
+// registry is written.
+void CriarTabelaVaziaSeAusente(const LocalTabela& local);
 
 // The registry read at start-up, and the message to show when there is one.
 struct TabelaCarregada {

@@ -35,7 +35,7 @@
 
 namespace tavo {
 
-TMainForm::TMainForm(std::string arquivoTabela) : arquivoTabela_(std::move(arquivoTabela)) {
+TMainForm::TMainForm(LocalTabela arquivoTabela) : arquivoTabela_(std::move(arquivoTabela)) {
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(QString::fromUtf8(kTituloPrincipal));
   setWindowIcon(IconePrograma());
@@ -300,16 +300,14 @@ void TMainForm::resizeEvent(QResizeEvent* evento) {
 // ---- the registry
 
 void TMainForm::CarregarTabelaCompiladores() {
-  // A first start leaves an empty registry file beside the program.
-  std::error_code ec;
-  if (!std::filesystem::exists(arquivoTabela_, ec)) std::ofstream(arquivoTabela_, std::ios::binary);
-  TabelaCarregada carregada = tavo::CarregarTabelaCompiladores(arquivoTabela_);
+  CriarTabelaVaziaSeAusente(arquivoTabela_);
+  TabelaCarregada carregada = tavo::CarregarTabelaCompiladores(arquivoTabela_.Leitura);
   FTabCompiladores = std::move(carregada.Tabela);
   if (!carregada.Falha.empty()) throw Exception(carregada.Falha);
 }
 
 void TMainForm::SalvarTabelaCompiladores() {
-  if (FTabCompiladores) tavo::SalvarTabelaCompiladores(*FTabCompiladores, arquivoTabela_);
+  if (FTabCompiladores) tavo::SalvarTabelaCompiladores(*FTabCompiladores, arquivoTabela_.Gravacao);
 }
 
 // ---- shut-down

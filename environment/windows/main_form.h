@@ -46,7 +46,7 @@ class TMainForm : public QMainWindow, public IJanelaPrincipal {
   // Creates the services and reads the registry from `arquivoTabela` (the
   // program's regcomp.tzr unless a test names another). The window installs
   // itself as the program's main window while it lives.
-  explicit TMainForm(std::string arquivoTabela = ArquivoTabelaCompiladores());
+  explicit TMainForm(LocalTabela arquivoTabela = LocalTabelaCompiladores());
   ~TMainForm() override;
 
   // IJanelaPrincipal
@@ -67,7 +67,7 @@ class TMainForm : public QMainWindow, public IJanelaPrincipal {
   aProjeto* Projeto() const { return FProjeto.get(); }
   aTabCompiladores* TabCompiladores() const { return FTabCompiladores.get(); }
   QWidget* JanelaAtiva() const { return FJanelaAtiva; }
-  const std::string& ArquivoTabela() const { return arquivoTabela_; }
+  const LocalTabela& ArquivoTabela() const { return arquivoTabela_; }
 
   // No context menu over the menu bar or the tool bar: the window offers
   // no command to hide its tool bar.
@@ -158,7 +158,7 @@ class TMainForm : public QMainWindow, public IJanelaPrincipal {
   void HelpHowToUse();
   void HelpAbout();
 
-  std::string arquivoTabela_;
+  LocalTabela arquivoTabela_;
   std::unique_ptr<aProjeto> FProjeto;
   std::unique_ptr<TEditor> FEditor;
   std::unique_ptr<TTabErros> FTabErros;

@@ -300,17 +300,51 @@ TEST_F(TabCompiladores, GravacaoQueFalhaMantemARegistroModificada) {
   EXPECT_EQ(CarregarTabelaCompiladores("config/tavo/regcomp.tzr").Tabela->Quantidade(), 1);
 }
 
-TEST_F(TabCompiladores, PastaDoArquivo) {
+// The registry's place: the program's folder when it can be written;
+// otherwise the user's copy is written, and read when it exists, else the
+// program folder's copy is read.
+TEST_F(TabCompiladores, LocalDoArquivo) {
   const fs::path aqui = fs::current_path();
-  EXPECT_EQ(PastaTabelaCompiladores(aqui), aqui);
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
   const std::string xdgAntes = xdg != nullptr ? xdg : "";
+  const std::string doPrograma = (aqui / "prog" / "regcomp.tzr").string();
+  const std::string doUsuario = (aqui / "xdg" / "tavo" / "regcomp.tzr").string();
   ::setenv("XDG_CONFIG_HOME", (aqui / "xdg").c_str(), 1);
-  EXPECT_EQ(PastaTabelaCompiladores(aqui / "nao-existe"), aqui / "xdg" / "tavo");
+
+  LocalTabela gravavel = LocalTabelaCompiladores(aqui / "prog", true);
+  EXPECT_EQ(gravavel.Leitura, doPrograma);
+  EXPECT_EQ(gravavel.Gravacao, doPrograma);
+
+  // A shared installation: the registry beside the program is read.
+  fs::create_directory("prog");
+  Gravar("prog/regcomp.tzr", Registro({"abc"}, RegistroLoader(false, "lib.so")));
+  LocalTabela compartilhada = LocalTabelaCompiladores(aqui / "prog", false);
+  EXPECT_EQ(compartilhada.Leitura, doPrograma);
+  EXPECT_EQ(compartilhada.Gravacao, doUsuario);
+  CriarTabelaVaziaSeAusente(compartilhada);
+  EXPECT_FALSE(fs::exists(doUsuario)) << "an empty copy would hide the shared registry";
+  EXPECT_EQ(CarregarTabelaCompiladores(compartilhada.Leitura).Tabela->Quantidade(), 1);
+
+  // Once the user changed it, the user's copy is the one read.
+  auto t = Com({{"xyz", {"", false}}});
+  SalvarTabelaCompiladores(*t, compartilhada.Gravacao);
+  LocalTabela propria = LocalTabelaCompiladores(aqui / "prog", false);
+  EXPECT_EQ(propria.Leitura, doUsuario);
+  EXPECT_EQ(CarregarTabelaCompiladores(propria.Leitura).Tabela->Quantidade(), 1);
+
+  // A first start with no registry anywhere leaves an empty file in the
+  // user's folder, made for it.
+  fs::remove_all("xdg");
+  fs::remove("prog/regcomp.tzr");
+  LocalTabela primeira = LocalTabelaCompiladores(aqui / "prog", false);
+  CriarTabelaVaziaSeAusente(primeira);
+  EXPECT_TRUE(fs::is_regular_file(doUsuario));
+  EXPECT_FALSE(fs::exists(doPrograma));
+
   ::unsetenv("XDG_CONFIG_HOME");
-  EXPECT_EQ(PastaTabelaCompiladores(aqui / "nao-existe"), fs::path(std::getenv("HOME")) / ".config" / "tavo");
+  EXPECT_EQ(PastaUsuarioTabela(), fs::path(std::getenv("HOME")) / ".config" / "tavo");
   if (!xdgAntes.empty()) ::setenv("XDG_CONFIG_HOME", xdgAntes.c_str(), 1);
-  EXPECT_EQ(fs::path(ArquivoTabelaCompiladores()).filename(), "regcomp.tzr");
+  EXPECT_EQ(fs::path(LocalTabelaCompiladores().Gravacao).filename(), "regcomp.tzr");
 }
 
 }  // namespace
