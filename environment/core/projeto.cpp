@@ -176,12 +176,12 @@ Possuido<aModeloProjeto> aModeloProjeto::Novo(const std::string& nome, const std
   return m;
 }
 
-Possuido<aModeloProjeto> aModeloProjeto::Carregar(const std::string& arquivo) {
+Possuido<aModeloProjeto> aModeloProjeto::Carregar(const std::string& arquivo, const Aviso& avisar) {
   std::string bytes = LerArquivo(arquivo);
   Possuido<aModeloProjeto> m(new aModeloProjeto());
   TReader leitor(bytes);
   leitor.ReadRootComponent(*m);
-  m->LigarLidos();
+  m->LigarLidos(avisar);
   m->Recontar();
   m->NormalizarLidos();
   m->modificado_ = false;
@@ -226,8 +226,10 @@ void aModeloProjeto::DefineProperties(TFiler& filer) {
 }
 
 // Links the descriptions read to the tree read, and frees every other record
-// of the file (the toolkit's, and options records among the children).
-void aModeloProjeto::LigarLidos() {
+// of the file (the toolkit's, and options records among the children). A
+// description whose node index is below -1 is reported and attaches to no
+// node; the nodes then left waiting for a description get an empty one.
+void aModeloProjeto::LigarLidos(const Aviso& avisar) {
   auto* arvore = dynamic_cast<aRegistroArvore*>(FindComponent("TVProj"));
   if (arvore == nullptr || !arvore->TemItens()) Corrompido();
   ItensLidos lidos = DecodificarItens(arvore->Itens());
@@ -235,21 +237,33 @@ void aModeloProjeto::LigarLidos() {
   raiz_ = std::move(lidos.raiz);
 
   std::vector<TComponent*> descartar;
+  bool indiceInvalido = false;
   for (int i = 0; i < ComponentCount(); ++i) {
     TComponent* c = Component(i);
     auto* d = dynamic_cast<aDescricao*>(c);
     if (c == opcoes_) continue;
-    if (d == nullptr || d->IndiceLido == -1) {
+    if (d != nullptr && d->IndiceLido < -1) {
+      indiceInvalido = true;
+      if (avisar) avisar(kFormatoCorrompido);
+    }
+    if (d == nullptr || d->IndiceLido < 0) {
       descartar.push_back(c);  // a description of no node is dropped
       continue;
     }
-    aNoProjeto* no = d->IndiceLido >= 0 ? NoNoIndice(*raiz_, d->IndiceLido) : nullptr;
+    aNoProjeto* no = NoNoIndice(*raiz_, d->IndiceLido);
     if (no == nullptr || aLigar.erase(no) == 0) Corrompido();
     no->Descricao = d;
     d->No = no;
     descricoes_.push_back(d);
   }
-  if (!aLigar.empty()) Corrompido();
+  if (!aLigar.empty() && !indiceInvalido) Corrompido();
+  PercorrerArvore(*raiz_, [&](aNoProjeto& no) {
+    if (!aLigar.contains(&no)) return;
+    auto* d = aDescricao::CriarComDescricao(this, "");
+    no.Descricao = d;
+    d->No = &no;
+    descricoes_.push_back(d);
+  });
   for (TComponent* c : descartar) delete c;
   if (opcoes_ == nullptr) opcoes_ = new aOpcoesProjeto(this);
 }

@@ -17,6 +17,7 @@
 // into place.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -60,8 +61,11 @@ class aModeloProjeto : public TComponent {
   static Possuido<aModeloProjeto> Novo(const std::string& nome, const std::string& descricao);
   // Reads the project file `arquivo`; any failure raises and leaves nothing
   // behind ("Formato do arquivo corrompido." for a tree, a count or a link
-  // that does not hold together).
-  static Possuido<aModeloProjeto> Carregar(const std::string& arquivo);
+  // that does not hold together). A description whose node index is below
+  // -1 is not a failure: `avisar` gets that message, the description
+  // attaches to no node, and the project loads.
+  using Aviso = std::function<void(const std::string&)>;
+  static Possuido<aModeloProjeto> Carregar(const std::string& arquivo, const Aviso& avisar = nullptr);
   ~aModeloProjeto() override;
 
   // Writes the project file; Modificado is cleared once it is in place.
@@ -122,7 +126,7 @@ class aModeloProjeto : public TComponent {
 
  private:
   aModeloProjeto();
-  void LigarLidos();
+  void LigarLidos(const Aviso& avisar);
   void Recontar();
   void NormalizarLidos();
   void CasarModulosSemCaixa();

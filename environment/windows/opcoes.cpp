@@ -23,6 +23,7 @@
 #include "environment/core/opcoes_projeto.h"
 #include "environment/windows/ajuda.h"
 #include "environment/windows/dialogos_arquivo.h"
+#include "environment/windows/texto_armazenado.h"
 
 namespace tavo {
 
@@ -48,7 +49,7 @@ QToolButton* BotaoEscolha(QWidget* pai, const char* nome, int x, int y) {
   return b;
 }
 
-QString Nativo(const std::string& s) { return QString::fromStdString(s); }
+QString Nativo(const std::string& s) { return TextoExibido(s); }
 
 }  // namespace
 
@@ -251,13 +252,13 @@ void PreencherDialogo(const aOpcoesProjeto& opcoes, const std::vector<std::strin
 }
 
 void LerDialogo(const TOpcoes& d, aOpcoesProjeto& opcoes) {
-  opcoes.MaquinaInicial = d.CBMaquinaInicial->currentText().toStdString();
-  opcoes.ArquivoEntrada = d.EDArquivoEntrada->text().toStdString();
-  opcoes.BibliotecaSemantica = d.EDBibliotecaSemantica->text().toStdString();
+  opcoes.MaquinaInicial = TextoArmazenado(d.CBMaquinaInicial->currentText(), opcoes.MaquinaInicial);
+  opcoes.ArquivoEntrada = TextoArmazenado(d.EDArquivoEntrada->text(), opcoes.ArquivoEntrada);
+  opcoes.BibliotecaSemantica = TextoArmazenado(d.EDBibliotecaSemantica->text(), opcoes.BibliotecaSemantica);
   // An edit still holding the focus when OK was pressed has not been checked.
-  opcoes.CodigoObjeto = ExtensaoNormalizada(d.EDCodObjeto->text()).toStdString();
-  opcoes.CodigoExecutavel = ExtensaoNormalizada(d.EDCodExecutavel->text()).toStdString();
-  opcoes.DiretorioSaida = d.DLDiretorioSaida->Diretorio().toStdString();
+  opcoes.CodigoObjeto = TextoArmazenado(ExtensaoNormalizada(d.EDCodObjeto->text()), opcoes.CodigoObjeto);
+  opcoes.CodigoExecutavel = TextoArmazenado(ExtensaoNormalizada(d.EDCodExecutavel->text()), opcoes.CodigoExecutavel);
+  opcoes.DiretorioSaida = TextoArmazenado(d.DLDiretorioSaida->Diretorio(), opcoes.DiretorioSaida);
 }
 
 bool EditarOpcoes(aOpcoesProjeto& opcoes, const std::vector<std::string>& modulos, QWidget* pai) {

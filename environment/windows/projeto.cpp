@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 
 #include "engine/arquivo_atomico.h"
+#include "engine/erro_sistema.h"
 #include "engine/excecoes.h"
 #include "environment/core/caminhos.h"
 #include "environment/core/depurador.h"
@@ -33,6 +34,7 @@
 #include "environment/windows/saida_janelas.h"
 #include "environment/windows/status.h"
 #include "environment/windows/tab_erros.h"
+#include "environment/windows/texto_armazenado.h"
 
 namespace tavo {
 
@@ -43,7 +45,7 @@ constexpr int kCruz = -1;
 
 constexpr const char* kFiltroProjeto = "Projeto Tavo|*.tzp|Módulo Tavo|*.tzm|Arquivos Texto|*.txt|Todos Arquivos|*.*";
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const std::string& s) { return TextoExibido(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 
 aNoProjeto* NoDoItem(const QTreeWidgetItem* item) {
@@ -273,7 +275,7 @@ void TProjeto::AtualizarStatus() {
   PainelModificado->setText(modelo_->Modificado() ? QStringLiteral("Modificado") : QString());
 }
 
-void TProjeto::EntrarNaPasta() { std::filesystem::current_path(modelo_->DiretorioProjeto()); }
+void TProjeto::EntrarNaPasta() { tavo::EntrarNaPasta(modelo_->DiretorioProjeto()); }
 
 // ---- adding and removing
 
@@ -344,7 +346,7 @@ void TProjeto::EditarProjeto(aNoProjeto& no) {
   TDLSubProj dialogo(this);
   const std::string& nome = &no == &modelo_->Raiz() ? modelo_->Nome() : no.Texto;
   if (dialogo.ExecutarEditar(Q(nome), Q(no.Descricao->Descricao)) != QDialog::Accepted) return;
-  modelo_->EditarNo(no, S(dialogo.Nome()), S(dialogo.Descricao()));
+  modelo_->EditarNo(no, TextoArmazenado(dialogo.Nome(), nome), TextoArmazenado(dialogo.Descricao(), no.Descricao->Descricao));
   Reconstruir();
   AtualizarStatus();
 }
@@ -505,7 +507,12 @@ void aProjeto::Novo() {
 bool aProjeto::Abrir(const std::string& arquivo) {
   std::error_code ec;
   if (arquivo.empty() || !std::filesystem::is_regular_file(arquivo, ec)) return false;
-  Substituir(aModeloProjeto::Carregar(arquivo));
+  // A description of a bad node index is reported, OK or Cancel alike, and
+  // the project still loads.
+  Substituir(aModeloProjeto::Carregar(arquivo, [this](const std::string& mensagem) {
+    Mensagens().Perguntar(dono_, QString::fromStdString(mensagem), QMessageBox::Ok | QMessageBox::Cancel,
+                          QMessageBox::Warning);
+  }));
   janela_->Expandir();
   janela_->Organizar();
   janela_->show();

@@ -22,13 +22,13 @@
 #include "environment/windows/ajuda.h"
 #include "environment/windows/guarda.h"
 #include "environment/windows/mensagens.h"
+#include "environment/windows/texto_armazenado.h"
 
 namespace tavo {
 
 namespace {
 
-std::string Utf8(const QString& texto) { return texto.toUtf8().toStdString(); }
-QString Texto(const std::string& texto) { return QString::fromUtf8(texto.data(), static_cast<qsizetype>(texto.size())); }
+QString Texto(const std::string& texto) { return TextoExibido(texto); }
 
 [[noreturn]] void NaoAssociada(const std::string& extensao) {
   throw Exception("A extensão \"." + extensao +
@@ -202,10 +202,24 @@ void TReconhecedores::MostrarFalha(const std::string& mensagem) {
   Mensagens().Avisar(this, Texto(mensagem), QMessageBox::Critical);
 }
 
-std::string TReconhecedores::ExtensaoDigitada() const { return Utf8(EDExtensao->text()); }
+// The row chosen in the list, whose stored bytes a field keeps while the
+// user leaves it as shown; none when no row is chosen.
+const std::pair<std::string, TExtensaoItem>* TReconhecedores::LinhaEscolhida() const {
+  int linha = LBAssociacoes->currentRow();
+  if (linha < 0 || static_cast<std::size_t>(linha) >= FItens.size()) return nullptr;
+  return &FItens[static_cast<std::size_t>(linha)];
+}
+
+std::string TReconhecedores::ExtensaoDigitada() const {
+  const auto* escolhida = LinhaEscolhida();
+  return TextoArmazenado(EDExtensao->text(), escolhida != nullptr ? escolhida->first : std::string());
+}
 
 TExtensaoItem TReconhecedores::ItemDosCampos() const {
-  return TExtensaoItem{Utf8(EDReconhecedor->text()), CBPreCarga->isChecked()};
+  const auto* escolhida = LinhaEscolhida();
+  return TExtensaoItem{
+      TextoArmazenado(EDReconhecedor->text(), escolhida != nullptr ? escolhida->second.Arquivo : std::string()),
+      CBPreCarga->isChecked()};
 }
 
 void TReconhecedores::ValidarExtensao() const {

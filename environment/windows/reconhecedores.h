@@ -57,6 +57,7 @@ class TReconhecedores : public QDialog, public IDialogoReconhecedores {
   void Button3Click();
 
   TExtensaoItem ItemDosCampos() const;
+  const std::pair<std::string, TExtensaoItem>* LinhaEscolhida() const;
   std::string ExtensaoDigitada() const;
   // Position of `extensao` in FItens (found) or where it goes.
   std::size_t Posicao(const std::string& extensao, bool& achou) const;

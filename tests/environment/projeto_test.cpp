@@ -15,6 +15,7 @@
 #include "environment/core/classes_ambiente.h"
 #include "environment/core/opcoes_projeto.h"
 #include "support/arquivo_teste.h"
+#include "support/oraculo_fluxo.h"
 #include "support/pasta_temporaria.h"
 
 namespace tavo {
@@ -189,6 +190,90 @@ TEST_F(Projeto, WrittenAndReadBackByteForByte) {
   EXPECT_EQ(lido->Conteudo(), escrito);
 }
 
+// The length of the value at `pos`: the kinds a project file's defined
+// properties hold (integers of 1, 2 or 4 bytes, short strings).
+std::size_t TamanhoValor(const std::string& b, std::size_t pos) {
+  switch (b.at(pos)) {
+    case 2: return 2;
+    case 3: return 3;
+    case 4: return 5;
+    case 6: return 2 + static_cast<unsigned char>(b.at(pos + 1));
+    default: ADD_FAILURE() << "value tag " << int(b.at(pos)) << " at " << pos; return b.size() - pos;
+  }
+}
+
+// The `n` values of a defined property at `pos`, as the properties V0, V1,
+// ... of one flat record: a stream the decoder can read, value for value.
+std::string ValoresComoRegistro(const std::string& b, std::size_t pos, int n) {
+  std::string registro = std::string("TPF0\x01X", 6) + '\0';
+  for (int i = 0; i < n; ++i) {
+    std::size_t tamanho = TamanhoValor(b, pos);
+    registro += "\x02V" + std::to_string(i) + b.substr(pos, tamanho);
+    pos += tamanho;
+  }
+  return registro + std::string(2, '\0');
+}
+
+// The file as written, checked by the independent decoder of component
+// streams. Its text form cannot hold the values of defined properties or a
+// record inside one, so the file is read piece by piece: the root with its
+// toolkit properties, the values of "Estatisticas", the options record, each
+// child record, and the values of each description. Every piece decodes to
+// what the project holds and encodes back to the same bytes.
+TEST_F(Projeto, WrittenFileReadByTheIndependentDecoder) {
+  EXIGIR_ORACULO(oraculo);
+  auto m = aModeloProjeto::Novo("Exemplo", "Um projeto");
+  m->AdicionarModulo(nullptr, "gram.tzm");
+  aNoProjeto& sub = m->AdicionarSubProjeto(nullptr, "Lexico", "Analisador lexico");
+  m->AdicionarModulo(&sub, "scan/scan.tzm");
+  m->Opcoes().MaquinaInicial = "gram.tzm";
+  m->Gravar();
+  const std::string b = Ler("Exemplo.tzp");
+  auto posicao = [&b](const std::string& s, std::size_t desde = 0) {
+    std::size_t p = b.find(s, desde);
+    EXPECT_NE(p, std::string::npos) << s;
+    return p == std::string::npos ? b.size() : p;
+  };
+  const std::size_t estatisticas = posicao("\x0c" "Estatisticas");
+  const std::size_t opcoes = posicao("\x06" "Opcoes");
+  const std::vector<std::size_t> filhos = {posicao("\x09" "TTreeView"),   posicao("\x06" "TPanel"),
+                                           posicao("\x0a" "TStatusBar"),  posicao("\x0b" "TOpenDialog"),
+                                           posicao("\x0b" "TSaveDialog"), posicao("\x0a" "TPopupMenu"),
+                                           posicao("\x0a" "aDescricao")};
+  struct Peca {
+    std::string bytes;
+    std::vector<std::string> trechos;  // found in the decoded text
+  };
+  std::vector<Peca> pecas = {
+      {"TPF0" + b.substr(4, estatisticas - 4) + std::string(2, '\0'),
+       {"object Projeto: TProjeto", "Caption = 'Gerenciador do Projeto'", "OnResize = FormResize"}},
+      {ValoresComoRegistro(b, estatisticas + 13, 4),
+       {"V0 = 2", "V1 = 1", "V2 = 'Exemplo'", "V3 = '" + m->Arquivo() + "'"}},
+      {"TPF0" + b.substr(opcoes + 7, filhos[0] - 1 - (opcoes + 7)), {"aOpcoesProjeto", "MaquinaInicial = 'gram.tzm'"}},
+  };
+  const std::vector<std::vector<std::string>> trechosFilhos = {
+      {"object TVProj: TTreeView", "Items.Data = {"},
+      {"object Panel1: TPanel", "object SBOpcoes: TSpeedButton", "Hint = 'Op"},
+      {"object SBStatus: TStatusBar", "Panels = <"},
+      {"object ODModulo: TOpenDialog", "Title = 'Adicionar Modulo ao Projeto'"},
+      {"object SDProjeto: TSaveDialog", "DefaultExt = 'tzp'"},
+      {"object PMProj: TPopupMenu", "object MIPropriedades: TMenuItem"}};
+  for (std::size_t i = 0; i + 1 < filhos.size(); ++i)
+    pecas.push_back({"TPF0" + b.substr(filhos[i], filhos[i + 1] - filhos[i]), trechosFilhos[i]});
+  pecas.push_back({ValoresComoRegistro(b, posicao("\x09" "Descricao", filhos.back()) + 10, 3),
+                   {"V0 = 'Um projeto'", "V1 = 0", "V2 = 'Exemplo'"}});
+  pecas.push_back({ValoresComoRegistro(b, posicao("\x09" "Descricao", posicao("Um projeto")) + 10, 3),
+                   {"V0 = 'Analisador lexico'", "V1 = 2", "V2 = 'Lexico'"}});
+
+  for (const Peca& peca : pecas) {
+    std::optional<std::string> texto = oraculo->Texto(peca.bytes);
+    ASSERT_TRUE(texto) << "the decoder refused a piece starting " << peca.trechos.front();
+    for (const std::string& trecho : peca.trechos)
+      EXPECT_NE(texto->find(trecho), std::string::npos) << trecho << " in\n" << *texto;
+    EXPECT_EQ(oraculo->Binario(*texto), peca.bytes) << *texto;
+  }
+}
+
 TEST_F(Projeto, TooLongNodeTextRefusesTheSaveAndWritesNothing) {
   auto m = aModeloProjeto::Novo("Exemplo", "");
   m->AdicionarModulo(nullptr, std::string(300, 'm') + ".tzm");
@@ -224,7 +309,6 @@ TEST_F(Projeto, MalformedFilesFailWithTheFileUntouched) {
       {"node claimed twice", ArquivoProjeto(ItensExemplo(), {{"", 0, "Exemplo"}, {"", 0, "Lexico"}}), "x"},
       {"link never filled", ArquivoProjeto(ItensExemplo(), {{"", 0, "Exemplo"}}), "x"},
       {"description on a module", ArquivoProjeto(ItensExemplo(), {{"", 0, "Exemplo"}, {"", 1, "Lexico"}}), "x"},
-      {"index below -1", ArquivoProjeto(ItensExemplo(), {{"", 0, "Exemplo"}, {"", -7, "Lexico"}}), "x"},
       {"no tree", [&] {
          std::string s = bom;
          s.replace(s.find("TTreeView"), 9, "TTreeVie_");
@@ -255,6 +339,27 @@ TEST_F(Projeto, DescriptionOfNoNodeIsDroppedAndAnyStoredTextIsIgnored) {
   int descricoes = 0;
   for (int i = 0; i < m->ComponentCount(); ++i) descricoes += m->Component(i)->ClassName() == "aDescricao";
   EXPECT_EQ(descricoes, 2);
+}
+
+// A description whose node index is below -1 is reported once and attaches
+// to no node; the project loads, and the sub-project it was meant for gets
+// an empty description.
+TEST_F(Projeto, DescriptionIndexBelowMinusOneIsReportedAndLoadingGoesOn) {
+  Escrever("p.tzp", ArquivoProjeto(ItensExemplo(), {{"d", 0, "Exemplo"}, {"perdida", -7, "Lexico"}}));
+  std::vector<std::string> avisos;
+  auto m = aModeloProjeto::Carregar("p.tzp", [&](const std::string& aviso) { avisos.push_back(aviso); });
+  EXPECT_EQ(avisos, std::vector<std::string>{"Formato do arquivo corrompido."});
+  EXPECT_EQ(m->Raiz().Descricao->Descricao, "d");
+  aNoProjeto& lexico = *m->Raiz().Filhos()[1];
+  EXPECT_EQ(lexico.Texto, "Lexico");
+  ASSERT_NE(lexico.Descricao, nullptr);
+  EXPECT_EQ(lexico.Descricao->Descricao, "");
+  EXPECT_EQ(lexico.Descricao->No, &lexico);
+  EXPECT_EQ(m->NumSubProjetos(), 1);
+  EXPECT_EQ(m->Modulos().size(), 3u);
+  // Written again, the file holds together.
+  m->Gravar();
+  EXPECT_NO_THROW(aModeloProjeto::Carregar(m->Arquivo()));
 }
 
 TEST_F(Projeto, SaveAsAndMovedFilesRebaseModulePaths) {

@@ -252,6 +252,40 @@ TEST_F(JanelaProjeto, PropertiesOfTheProjectShowTheProjectName) {
   janela_->EditarItem();
 }
 
+// A project file of the system's first platform holds Latin-1 texts: they
+// show as the letters they are, and go back to the file byte for byte when
+// the user leaves them as they are; a text the user edits is written anew.
+TEST_F(JanelaProjeto, Latin1TextsShowAsTheirLettersAndStayBytes) {
+  const std::string latin1 = "Op\xe7\xe3o \xcdmpar";
+  aNoProjeto& sub = Modelo().AdicionarSubProjeto(nullptr, "Sub", "");
+  Modelo().EditarNo(Modelo().Raiz(), "Exemplo", latin1);
+  Modelo().EditarNo(sub, "S\xf3", latin1);
+  Modelo().Gravar();
+  const std::string antes = Ler("Exemplo.tzp");
+  janela_ = std::make_unique<TProjeto>(aModeloProjeto::Carregar(Arquivo("Exemplo.tzp").toStdString()), Servicos{});
+  EXPECT_EQ(janela_->TVProj->topLevelItem(0)->child(0)->text(0), QStringLiteral("Só"));
+
+  janela_->Selecionar(&Modelo().Raiz());
+  NoProximoDialogo<TDLSubProj>([](TDLSubProj& d) {
+    EXPECT_EQ(d.EDDescricao->text(), QStringLiteral("Opção Ímpar"));
+    d.BTOK->click();
+  });
+  janela_->EditarItem();
+  Modelo().Gravar();
+  EXPECT_EQ(Ler("Exemplo.tzp"), antes);
+
+  janela_->Selecionar(No(0));
+  NoProximoDialogo<TDLSubProj>([](TDLSubProj& d) {
+    EXPECT_EQ(d.EDNome->text(), QStringLiteral("Só"));
+    d.EDDescricao->setText(QStringLiteral("Opção Par"));
+    d.BTOK->click();
+  });
+  janela_->EditarItem();
+  EXPECT_EQ(No(0)->Texto, "S\xf3");
+  EXPECT_EQ(No(0)->Descricao->Descricao, "Opção Par");
+  EXPECT_EQ(Modelo().Raiz().Descricao->Descricao, latin1);
+}
+
 TEST_F(JanelaProjeto, AModuleOpensInTheEditorFromTheProjectFolder) {
   TEditor editor;
   janela_ = std::make_unique<TProjeto>(aModeloProjeto::Novo("Exemplo", ""), Servicos{.Editor = &editor});
@@ -495,6 +529,25 @@ TEST_F(Holder, OpeningKeepsTheOpenProjectOnCancelAndOnAFileThatFailsToRead) {
   mensagens_.Responder(QMessageBox::Yes);
   projeto.Liberar();  // Yes saves, then the window goes
   EXPECT_FALSE(projeto.Aberto());
+}
+
+// A description whose node index is below -1: the message, with OK and
+// Cancel, whatever the answer the project opens.
+TEST_F(Holder, ABadDescriptionIndexIsReportedAndTheProjectOpens) {
+  auto salvo = aModeloProjeto::Novo("Salvo", "");
+  salvo->AdicionarSubProjeto(nullptr, "Lexico", "DESC");
+  std::string bytes = salvo->Conteudo();
+  std::size_t indice = bytes.find("\x06\x04" "DESC\x02");
+  ASSERT_NE(indice, std::string::npos);
+  bytes[indice + 7] = static_cast<char>(-7);
+  std::ofstream("Salvo.tzp", std::ios::binary) << bytes;
+
+  aProjeto projeto(Servicos{}, nullptr);
+  mensagens_.Responder(QMessageBox::Cancel);
+  ASSERT_TRUE(projeto.Abrir("Salvo.tzp"));
+  EXPECT_EQ(mensagens_.perguntas, std::vector<std::string>{"Formato do arquivo corrompido."});
+  EXPECT_EQ(projeto.Janela()->Modelo().NumSubProjetos(), 1);
+  EXPECT_EQ(projeto.Janela()->TVProj->topLevelItem(0)->child(0)->text(0), "Lexico");
 }
 
 TEST(NomeProjeto, OkFollowsTheName) {
