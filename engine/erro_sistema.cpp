@@ -40,11 +40,11 @@ std::string MotivoErro(int erro) {
 }
 
 std::string MensagemErroArquivo(const fs::filesystem_error& falha) {
-  std::string nome = falha.path1().string();
-  if (nome.empty()) nome = fs::path(".").string();
-  std::string mensagem = "Operação com o arquivo ou pasta \"" + nome + "\"";
+  const std::string motivo = MotivoErro(falha.code().value());
+  if (falha.path1().empty()) return "Uma operação com arquivos falhou: " + motivo + ".";
+  std::string mensagem = "Operação com o arquivo ou pasta \"" + falha.path1().string() + "\"";
   if (!falha.path2().empty()) mensagem += " e \"" + falha.path2().string() + "\"";
-  return mensagem + " falhou: " + MotivoErro(falha.code().value()) + ".";
+  return mensagem + " falhou: " + motivo + ".";
 }
 
 fs::path PastaAtual() {

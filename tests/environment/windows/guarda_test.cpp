@@ -1,4 +1,5 @@
 // The command guard: what a failing command shows, and that nothing escapes.
+#include <filesystem>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -20,6 +21,15 @@ TEST(Guarda, SilentAbortShowsNothingOtherFailuresShowTheirMessage) {
   EXPECT_FALSE(ExecutarComando(nullptr, [] { throw 42; }));
   EXPECT_EQ(mensagens.avisos,
             (std::vector<std::string>{"Arquivo x.dll não encontrado.", "falha interna", "Exceção desconhecida"}));
+}
+
+// A failure of the file-system library reads in Portuguese and names the
+// folder, never as the C++ runtime's English text.
+TEST(Guarda, AFileSystemFailureIsShownInPortugueseNamingTheFolder) {
+  teste::MensagensRoteiro mensagens;
+  EXPECT_FALSE(ExecutarComando(nullptr, [] { (void)std::filesystem::file_size("/nao/existe/projeto"); }));
+  EXPECT_EQ(mensagens.avisos, std::vector<std::string>{"Operação com o arquivo ou pasta \"/nao/existe/projeto\" "
+                                                       "falhou: arquivo ou pasta inexistente."});
 }
 
 TEST(Guarda, CancelInAYesNoQuestionIsASilentAbort) {
