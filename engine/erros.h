@@ -236,6 +236,14 @@ inline std::string erNomeRotina(std::string_view rotina) {
 
 // ---- component streams
 
+// A name longer than the short string that a stream keeps it in, when a
+// machine, an object code or an executable code is written: its first 32
+// characters are shown.
+inline std::string erNomeLongoDemais(std::string_view nome) {
+  return "E021 - O nome \"" + std::string(nome.substr(0, 32)) +
+         "...\" tem mais de 255 caracteres e não pode ser gravado.";
+}
+
 // A reference to a component without a name (when writing).
 inline std::string erReferenciaSemNome(std::string_view classe) {
   return "Cannot write a reference to an unnamed " + std::string(classe) + " component";

@@ -23,7 +23,9 @@
 // The writer writes a record as the class's published properties
 // (WriteProperties), then its defined properties (DefineProperties, each
 // written only when it says it has data), then its children (GetChildren).
-// It writes what it is given; only a reference to an unnamed component fails.
+// It writes what it is given; only a reference to an unnamed component and
+// a name (class, component, property, identifier or reference) longer than a
+// short string holds fail.
 //
 // The reader trusts nothing in the bytes:
 //   - every length is checked against the bytes left before anything is
@@ -148,8 +150,10 @@ void TWriter::DefineProperty(std::string_view nome, const Leitor&, const Escrito
   escrever(*this);
 }
 
+// A longer name would come back cut, another name or none: it is refused,
+// and the stream is not written.
 void TWriter::WriteStr(std::string_view s) {
-  if (s.size() > 255) s = s.substr(0, 255);
+  if (s.size() > 255) throw EAbort(erNomeLongoDemais(s));
   bytes_.push_back(static_cast<char>(s.size()));
   bytes_.append(s);
 }

@@ -69,7 +69,7 @@ class TAVO_API TWriter : public TFiler {
   void DefineProperty(std::string_view nome, const Leitor& ler, const Escritor& escrever, bool temDados) override;
 
   // Values.
-  void WriteStr(std::string_view s);  // a bare short string (255 bytes at most)
+  void WriteStr(std::string_view s);  // a bare short string; a longer one raises an abort
   void WriteInteger(int32_t v);       // the smallest of tags 2, 3, 4
   void WriteBoolean(bool v);
   void WriteString(std::string_view s);  // tag 6 below 256 bytes, else tag 12

@@ -28,8 +28,8 @@ void ComoExecutavel(std::string_view bytes) {
     TWriter w;
     w.WriteRootComponent(c);
     escrito = w.Bytes();
-  } catch (const EWriteError&) {
-    return;
+  } catch (const Exception&) {
+    return;  // an unnamed reference, or a name longer than a short string
   }
   aCompilador de_novo(nullptr, new aCallBackProcs, "");
   BuscaGlobalInstalada outra([&de_novo](std::string_view n) { return de_novo.FindComponent(n); });
@@ -58,7 +58,7 @@ void ComoObjeto(std::string_view bytes) {
   try {
     TWriter w;
     w.WriteRootComponent(*m);
-  } catch (const EWriteError&) {
+  } catch (const Exception&) {
   }
 }
 

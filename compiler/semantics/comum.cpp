@@ -45,17 +45,10 @@ int32_t NumeroDeOrigem(std::string_view imagem) {
   return valor;
 }
 
-void VerificarNomeGravavel(const std::string& nome) {
-  constexpr std::size_t Maximo = 255;  // a name is stored as a short string
-  constexpr std::size_t Mostrado = 32;
-  if (nome.size() > Maximo) Falhar(Mensagem::E021, nome.substr(0, Mostrado) + "...");
-}
-
 aEstado* LocalizarCriarEstadoDe(aSubMaquina& M, const std::string& nome, bool* criado) {
   aEstado* e = nullptr;
   bool novo = !M.LocalizarEstadoString(nome, e);
   if (novo) {
-    VerificarNomeGravavel(nome);
     e = new aEstado(&M, nullptr, nome);
     e->DefinirConfiguracaoInicial();
     M.AdicionarEstado(e);
@@ -67,7 +60,6 @@ aEstado* LocalizarCriarEstadoDe(aSubMaquina& M, const std::string& nome, bool* c
 aFuncao* LocalizarCriarFuncao(aSubMaquina& M, const std::string& nome) {
   aFuncao* f = nullptr;
   if (M.LocalizarFuncaoString(nome, f)) return f;
-  VerificarNomeGravavel(nome);
   f = new aFuncao(&M, nome);
   f->CriarNomesVariaveis();
   return f;

@@ -32,8 +32,6 @@ int32_t CodigoDoLiteral(std::string_view imagem, Mensagem recurso);
 // An origin number from 1 to 255, else E002.
 int32_t NumeroDeOrigem(std::string_view imagem);
 
-// Raises E021 when `nome` is longer than a stored name can be.
-void VerificarNomeGravavel(const std::string& nome);
 // The state of that name in M, created (and configured) when absent.
 aEstado* LocalizarCriarEstadoDe(aSubMaquina& M, const std::string& nome, bool* criado = nullptr);
 // The function of that name in M, created undefined when absent.

@@ -13,7 +13,7 @@ struct EntradaCatalogo {
   const char* Texto;
 };
 
-constexpr std::array<EntradaCatalogo, 34> kCatalogo{{
+constexpr std::array<EntradaCatalogo, 33> kCatalogo{{
     {Mensagem::E002, "E002 - Átomo númerico inválido \"%s\""},
     {Mensagem::E003, "E003 - O átomo \"%s\" não pode ser usado numa sub maquina que lê caracteres."},
     {Mensagem::E004, "E004 - O átomo de retorno \"%s\" já foi definido anteriormente"},
@@ -31,7 +31,6 @@ constexpr std::array<EntradaCatalogo, 34> kCatalogo{{
     {Mensagem::E018, "E018 - A variavel \"%s\" já foi definida anteriomente."},
     {Mensagem::E019, "E019 - A declaracao incorreta do estado \"%s\" na acao adaptativa elementar."},
     {Mensagem::E020, "E020 - A producao \"(%s).\" nao pode ser utilizada em funcoes adaptativas."},
-    {Mensagem::E021, "E021 - O nome \"%s\" tem mais de 255 caracteres e não pode ser gravado."},
     {Mensagem::E900, "E900 - Erro interno do sistema.  Favor entrar em contato com suporte."},
     {Mensagem::E901, "E901 - Erro interno do sistema.  Favor entrar em contato com suporte."},
     {Mensagem::E902, "E902 - Erro interno do sistema.  Favor entrar em contato com suporte."},

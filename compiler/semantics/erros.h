@@ -1,5 +1,5 @@
 // The catalogue of what the semantic routines report: the coded errors of a
-// module (E002 ... E021; E003 is an identifier used as an atom of a machine
+// module (E002 ... E020; E003 is an identifier used as an atom of a machine
 // that reads characters), the errors of broken internal state (E900 ...
 // E907), the two uncoded messages and the features that the not-implemented
 // message names, all in one table of exact texts (erros.cpp). A routine fails
@@ -15,7 +15,6 @@ namespace tavo {
 
 enum class Mensagem : uint8_t {
   E002, E003, E004, E005, E006, E009, E010, E011, E012, E013, E014, E015, E016, E017, E018, E019, E020,
-  E021,  // a machine, state or function name longer than the stored form keeps
   E900, E901, E902, E903, E904, E905, E906,
   E907,             // a routine called before the machine, function or action it works on exists
   NaoPermitido,     // a character literal or number in a machine that does not read characters

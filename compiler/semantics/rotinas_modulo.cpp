@@ -13,7 +13,6 @@ namespace tavo {
 void DefinirMaquinaCorrente(aSubMaquina*& M, aCadeiaEntrada* Entrada, const std::string& Imagem) {
   EstadoModulo& s = Semantica();
   IniciarCompilacao();
-  VerificarNomeGravavel(Imagem);
   if (!s.CompiladorCorrente) {
     aSubMaquina& m = MaquinaEmConstrucao(M);
     m.DefinirNome(Imagem);

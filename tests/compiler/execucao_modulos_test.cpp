@@ -114,6 +114,27 @@ TEST_F(ModulosExecutados, GeradorDeclaradoAtomoContemUmEstado) {
                            });
 }
 
+// A recogniser built on the compiler's own routines creates states named
+// after what it reads. A name too long to be written is no fault while
+// nothing is written: the run goes on.
+TEST_F(ModulosExecutados, EstadoDeNomeLongoCriadoNaExecucao) {
+  Compilar(
+      "submaquina S (s) entrada CadeiaEntrada\n"
+      "producoes\n"
+      "(e1, 'n') -> e2.\n"
+      "(e2, 'n') -> e2.\n"
+      "(e2, ';') -> e3 <LocalizarCriarEstadoDestino>.\n"
+      "(e3, 255) -> e4.\n"
+      "(^*, e4) -> (^,*, emptyTK).\n",
+      "s.tzo");
+  const std::string n255(255, 'n'), n257(257, 'n');
+  for (const std::string& entrada : {n255 + ";", n257 + ";"}) {
+    Execucao e = ExecutarModulos({"s.tzo"}, entrada, TAVO_BINARY_DIR "/library/Tavo100Seman.so");
+    EXPECT_EQ(e.Erros, std::vector<ErroReportado>{}) << entrada.size();
+    EXPECT_TRUE(e.Aceitou) << entrada.size();
+  }
+}
+
 ErroReportado TipoIndefinido(int32_t coluna, const char* funcao) {
   return {1, coluna, coluna, std::string("Tipo indefinido do parametro passado para a funcao ") + funcao + "."};
 }

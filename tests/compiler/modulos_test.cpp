@@ -6,6 +6,7 @@
 // when the next line has begun.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -293,32 +294,44 @@ INSTANTIATE_TEST_SUITE_P(Modulos, ModuloFalha, ::testing::ValuesIn(kFalha),
 
 struct Modulo : TesteEmPasta {};
 
-// Names are stored as short strings: a machine, state or function name of
-// more than 255 bytes is refused where the module declares it, one of 255 is
-// kept whole.
-TEST_F(Modulo, NomesLongosDemaisSaoRecusados) {
+// Names are stored as short strings. A machine, state or function name of
+// more than 255 bytes compiles, and its object code is refused when written,
+// no file left; one of 255 is kept whole.
+TEST_F(Modulo, NomesLongosDemaisNaoSaoGravados) {
   const std::string longo(256, 'n');
   const std::string erro = "E021 - O nome \"" + longo.substr(0, 32) + "...\" tem mais de 255 caracteres e não pode ser gravado.";
   const struct {
     const char* nome;
     std::string texto;
-    ErroReportado erro;
   } casos[] = {
-      {"Maquina", "submaquina " + longo + " (a)\nproducoes\n(e1, x) -> e1.\n", {1, 268, 268, erro}},
-      {"EstadoDeOrigem", "submaquina M (a)\nproducoes\n(" + longo + ", x) -> e1.\n", {3, 258, 258, erro}},
-      {"EstadoDeDestino", "submaquina M (a)\nproducoes\n(e1, x) -> " + longo + ".\n", {3, 268, 268, erro}},
-      {"Funcao", "submaquina M (a)\nproducoes\n(e1, x) -> e1.\nfuncoes\n" + longo + " = { }\n", {5, 257, 257, erro}},
+      {"Maquina", "submaquina " + longo + " (a)\nproducoes\n(e1, x) -> e1.\n"},
+      {"EstadoDeOrigem", "submaquina M (a)\nproducoes\n(" + longo + ", x) -> " + longo + ".\n"},
+      {"EstadoDeDestino", "submaquina M (a)\nproducoes\n(e1, x) -> " + longo + ".\n(" + longo + ", x) -> e1.\n"},
+      {"Funcao", "submaquina M (a)\nproducoes\n(e1, x) -> e1.\nfuncoes\n" + longo + " = { }\n"},
   };
-  for (const auto& c : casos) EXPECT_EQ(CompilarModulo(c.texto).Erros, std::vector<ErroReportado>{c.erro}) << c.nome;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    EXPECT_EQ(CompilarModulo(c.texto).Erros, std::vector<ErroReportado>{});
+    std::string falha;
+    try {
+      CompilarModulo(c.texto, "m.tzo");
+    } catch (const EAbort& e) {
+      falha = e.Message();
+    }
+    EXPECT_EQ(falha, erro);
+    EXPECT_FALSE(std::filesystem::exists("m.tzo"));
+  }
 
   const std::string maquina(255, 'm'), estado(255, 'e'), funcao(255, 'f');
   Compilacao c = CompilarModulo("submaquina " + maquina + " (a)\nproducoes\n(" + estado + ", x) -> " + estado +
-                                ".\nfuncoes\n" + funcao + " = { }\n");
+                                    ".\nfuncoes\n" + funcao + " = { }\n",
+                                "m.tzo");
   EXPECT_EQ(c.Erros, std::vector<ErroReportado>{});
   EXPECT_EQ(c.Maquina->Nome(), maquina);
   EXPECT_NE(c.Maquina->ObterEstadoNome(estado), nullptr);
   aFuncao* f = nullptr;
   EXPECT_TRUE(c.Maquina->LocalizarFuncaoString(funcao, f));
+  EXPECT_TRUE(std::filesystem::exists("m.tzo"));
 }
 
 // "qualquer -" defines one transition per character but the excluded one,

@@ -111,6 +111,56 @@ TEST(FluxoValores, ReferenciasPeloNomeRelativoARaiz) {
   EXPECT_THROW(Escrever(*raiz), EWriteError);
 }
 
+// Every name goes into a short string: a component name, an identifier, a
+// set element or a reference longer than 255 bytes is refused with the
+// name's first 32 bytes, and nothing is written; 255 bytes are kept whole.
+TEST(FluxoValores, NomeMaiorQueUmaStringCurtaEhRecusado) {
+  const std::string n255(255, 'n'), n256(256, 'n'), metade(128, 'm');
+  const std::string erro = "E021 - O nome \"" + std::string(32, 'n') +
+                           "...\" tem mais de 255 caracteres e não pode ser gravado.";
+  const std::string erroReferencia = "E021 - O nome \"" + std::string(32, 'm') +
+                                     "...\" tem mais de 255 caracteres e não pode ser gravado.";
+  struct Caso {
+    const char* nome;
+    std::function<void(aTesteValores&)> definir;
+    std::string erro;  // empty: written
+  } casos[] = {
+      {"componente 255", [&](auto& o) { o.SetName(n255); }, ""},
+      {"componente 256", [&](auto& o) { o.SetName(n256); }, erro},
+      {"identificador 255", [&](auto& o) { o.Cor = n255; }, ""},
+      {"identificador 256", [&](auto& o) { o.Cor = n256; }, erro},
+      {"conjunto 256", [&](auto& o) { o.St = std::vector<std::string>{"a", n256}; }, erro},
+      {"referencia A.B de 257",
+       [&](auto& o) {
+         auto* a = new aTesteValores(&o);
+         a->SetName(metade);
+         auto* b = new aTesteValores(a);
+         b->SetName(metade);
+         o.Ref = b;
+       },
+       erroReferencia},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Possuido<aTesteValores> o(new aTesteValores(nullptr));
+    o->SetName("R");
+    c.definir(*o);
+    TWriter w;
+    std::string falha;
+    try {
+      w.WriteRootComponent(*o);
+    } catch (const EAbort& e) {
+      falha = e.Message();
+    }
+    EXPECT_EQ(falha, c.erro);
+    if (c.erro.empty()) {
+      TReader r(w.Bytes());
+      Possuido<TComponent> lido = r.ReadRootComponent();
+      EXPECT_EQ(teste::Hex(Escrever(*lido)), teste::Hex(w.Bytes()));
+    }
+  }
+}
+
 TEST(FluxoValores, LeituraResolveReferenciasEChamaLoadedNaOrdemDosRegistos) {
   Possuido<aTesteValores> raiz(new aTesteValores(nullptr));
   raiz->SetName("R");
