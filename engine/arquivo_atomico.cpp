@@ -206,15 +206,21 @@ void ArquivoTemporario::Confirmar(Sincronizar sincronizar, const std::string& ex
   }
   if (!gravou) Falhar(erro);
   if (temporario_.empty()) DarNome();
-  if (!extensaoCopia.empty()) {
+  std::string copia = extensaoCopia.empty() ? std::string() : fs::path(alvo_).replace_extension(extensaoCopia).string();
+  if (copia == alvo_) copia.clear();  // a file that is its own copy's name
+  if (!copia.empty()) {
     try {
-      GuardarCopiaArquivo(alvo_, fs::path(alvo_).replace_extension(extensaoCopia).string());
+      GuardarCopiaArquivo(alvo_, copia);
     } catch (...) {
       Descartar();
       throw;
     }
   }
-  if (::rename(temporario_.c_str(), alvo_.c_str()) != 0) Falhar(errno);
+  if (::rename(temporario_.c_str(), alvo_.c_str()) != 0) {
+    int erro = errno;
+    if (!copia.empty()) ::rename(copia.c_str(), alvo_.c_str());  // the previous file back under its name
+    Falhar(erro);
+  }
   temporario_.clear();
   Descartar();
 }

@@ -1,15 +1,12 @@
 #include "environment/core/arquivo_modulo.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <cerrno>
-#include <cstring>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
+#include "engine/arquivo_atomico.h"
+#include "engine/erro_sistema.h"
 #include "engine/excecoes.h"
 
 namespace tavo {
@@ -19,69 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 [[noreturn]] void Falhar(const std::string& acao, const fs::path& arquivo, int erro) {
-  throw EInOutError("Não foi possível " + acao + " " + arquivo.string() + ": " + std::strerror(erro));
-}
-
-// A descriptor closed when it goes out of scope.
-class Descritor {
- public:
-  explicit Descritor(int fd) : fd_(fd) {}
-  ~Descritor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descritor(const Descritor&) = delete;
-  Descritor& operator=(const Descritor&) = delete;
-  int Valor() const { return fd_; }
-  // Closes now; the error of close(), 0 when it succeeded.
-  int Fechar() {
-    int resultado = ::close(fd_) == 0 ? 0 : errno;
-    fd_ = -1;
-    return resultado;
-  }
-
- private:
-  int fd_;
-};
-
-// Creates a file of a fresh name next to `arquivo`; its name goes to `nome`.
-int CriarTemporario(const fs::path& arquivo, fs::path& nome) {
-  static std::atomic<unsigned> contador{0};
-  for (int tentativa = 0;; ++tentativa) {
-    nome = arquivo.parent_path() / ("." + arquivo.filename().string() + ".tavo-" + std::to_string(::getpid()) +
-                                     "-" + std::to_string(contador++));
-    int fd = ::open(nome.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST || tentativa == 100) return fd;
-  }
-}
-
-int EscreverTudo(int fd, std::string_view conteudo) {
-  while (!conteudo.empty()) {
-    ssize_t escritos = ::write(fd, conteudo.data(), conteudo.size());
-    if (escritos < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    conteudo.remove_prefix(static_cast<std::size_t>(escritos));
-  }
-  return 0;
-}
-
-// Writes `conteudo` into a fresh temporary file next to `arquivo`, flushed to
-// disk, with `modo` as its permissions when given; returns its name.
-fs::path GravarTemporario(const fs::path& arquivo, std::string_view conteudo, const struct stat* modo) {
-  fs::path temporario;
-  Descritor fd(CriarTemporario(arquivo, temporario));
-  if (fd.Valor() < 0) Falhar("gravar o arquivo", arquivo, errno);
-  int erro = EscreverTudo(fd.Valor(), conteudo);
-  if (erro == 0 && modo != nullptr && ::fchmod(fd.Valor(), modo->st_mode & 07777) != 0) erro = errno;
-  if (erro == 0 && ::fsync(fd.Valor()) != 0) erro = errno;
-  int erroFechar = fd.Fechar();
-  if (erro == 0) erro = erroFechar;
-  if (erro != 0) {
-    ::unlink(temporario.c_str());
-    Falhar("gravar o arquivo", arquivo, erro);
-  }
-  return temporario;
+  throw EInOutError("Não foi possível " + acao + " " + arquivo.string() + ": " + MotivoErro(erro) + ".");
 }
 
 }  // namespace
@@ -108,23 +43,13 @@ fs::path NomeBackup(const fs::path& arquivo, const std::string& extensao) {
 }
 
 void GravarComBackup(const fs::path& arquivo, std::string_view conteudo, const fs::path& backup) {
-  struct stat atual {};
-  const bool existe = ::stat(arquivo.c_str(), &atual) == 0;
-  // Renaming would replace a file its owner made read-only; a write would not.
-  if (existe && ::access(arquivo.c_str(), W_OK) != 0) Falhar("gravar o arquivo", arquivo, errno);
-  fs::path temporario = GravarTemporario(arquivo, conteudo, existe ? &atual : nullptr);
-  const bool fazerBackup = existe && backup != arquivo;
-  if (fazerBackup && ::rename(arquivo.c_str(), backup.c_str()) != 0) {
-    int erro = errno;
-    ::unlink(temporario.c_str());
-    Falhar("criar a cópia de segurança", backup, erro);
-  }
-  if (::rename(temporario.c_str(), arquivo.c_str()) != 0) {
-    int erro = errno;
-    if (fazerBackup) ::rename(backup.c_str(), arquivo.c_str());  // the old file back under its name
-    ::unlink(temporario.c_str());
-    Falhar("gravar o arquivo", arquivo, erro);
-  }
+  ArquivoTemporario novo(arquivo.string());
+  if (!conteudo.empty() && std::fwrite(conteudo.data(), 1, conteudo.size(), novo.Arquivo()) != conteudo.size())
+    Falhar("gravar o arquivo", arquivo, errno);
+  // A new file has no backup, and leaves an older one of its name alone.
+  std::error_code ec;
+  const bool fazerBackup = backup != arquivo && fs::exists(novo.Alvo(), ec);
+  novo.Confirmar(ArquivoTemporario::Sincronizar::Sim, fazerBackup ? backup.extension().string() : std::string());
 }
 
 fs::path NomeCanonico(const fs::path& nome) {

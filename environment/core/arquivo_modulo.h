@@ -1,9 +1,10 @@
 // Reading a module file whole, and writing it so that a failure never costs
-// the file: the new text goes to a temporary file in the same folder first,
-// then the old file is renamed to its backup name and the temporary file to
-// the file's name. A failure at any step raises EInOutError and leaves the
-// old file in place, or at worst whole under its backup name; the temporary
-// file is removed.
+// the file: the new text is written as a whole file replaced safely
+// (engine/arquivo_atomico.h: mode, owner and group kept, symbolic links
+// written through, read-only files refused), the old file first renamed to
+// its backup name. A failure at any step raises EInOutError and leaves the
+// old file in place, or at worst whole under its backup name; nothing
+// temporary is left.
 #pragma once
 
 #include <filesystem>
@@ -22,8 +23,9 @@ std::optional<std::string> LerArquivo(const std::filesystem::path& arquivo);
 std::filesystem::path NomeBackup(const std::filesystem::path& arquivo, const std::string& extensao);
 
 // Writes `conteudo` as `arquivo`; an existing `arquivo` first becomes
-// `backup` (replacing an older backup). The new file keeps the old one's
-// permissions. Raises EInOutError on failure.
+// `backup`, which is `arquivo` under another extension (NomeBackup),
+// replacing an older backup; through a symbolic link the backup goes beside
+// the file the link names. Raises EInOutError on failure.
 void GravarComBackup(const std::filesystem::path& arquivo, std::string_view conteudo,
                      const std::filesystem::path& backup);
 

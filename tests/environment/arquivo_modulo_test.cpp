@@ -51,7 +51,6 @@ TEST_F(ArquivoModulo, ReadsBytesWholeAndTellsAMissingFileFromAnUnreadableOne) {
 }
 
 TEST_F(ArquivoModulo, AReadOnlyFileIsNotReplaced) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes to read-only files";
   Escrever("m.tzm", "v1");
   ASSERT_EQ(::chmod("m.tzm", 0444), 0);
   EXPECT_THROW(GravarComBackup(fs::absolute("m.tzm"), "v2", fs::absolute("m.tzb")), EInOutError);
@@ -83,6 +82,19 @@ TEST_F(ArquivoModulo, TheNewFileKeepsTheOldFilesPermissions) {
   struct stat estado {};
   ASSERT_EQ(::stat("m.tzm", &estado), 0);
   EXPECT_EQ(estado.st_mode & 07777, 0640u);
+}
+
+// A module reached through a symbolic link: the file it names gets the new
+// text, its backup goes beside it, and the link stays a link.
+TEST_F(ArquivoModulo, ALinkIsWrittenThroughWithTheBackupBesideItsTarget) {
+  fs::create_directory("real");
+  Escrever("real/m.tzm", "v1");
+  fs::create_symlink("real/m.tzm", "m.tzm");
+  GravarComBackup(fs::absolute("m.tzm"), "v2", fs::absolute("m.tzb"));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status("m.tzm")));
+  EXPECT_EQ(Ler("real/m.tzm"), "v2");
+  EXPECT_EQ(Ler("real/m.tzb"), "v1");
+  EXPECT_EQ(Entradas(), (std::vector<std::string>{"m.tzm", "real"}));
 }
 
 TEST_F(ArquivoModulo, ABackupThatCannotBeMadeStopsTheWriteWithTheOldFileWhole) {
