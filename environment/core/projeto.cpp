@@ -1,12 +1,14 @@
 #include "environment/core/projeto.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 
 #include "engine/arquivo_atomico.h"
+#include "engine/erro_sistema.h"
 #include "engine/excecoes.h"
 #include "engine/fluxo_componentes.h"
 #include "engine/nomes.h"
@@ -21,10 +23,11 @@ namespace {
 [[noreturn]] void Corrompido() { throw Exception(kFormatoCorrompido); }
 
 std::string LerArquivo(const std::string& nome) {
+  errno = 0;
   std::ifstream f(nome, std::ios::binary);
-  if (!f) throw EInOutError("Não foi possível abrir o arquivo " + nome + ".");
+  if (!f) throw EInOutError("Não foi possível abrir o arquivo " + nome + ": " + MotivoErro(errno != 0 ? errno : EIO) + ".");
   std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  if (f.bad()) throw EInOutError("Não foi possível ler o arquivo " + nome + ".");
+  if (f.bad()) throw EInOutError("Não foi possível ler o arquivo " + nome + ": " + MotivoErro(EIO) + ".");
   return bytes;
 }
 

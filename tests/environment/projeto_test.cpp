@@ -330,6 +330,15 @@ TEST_F(Projeto, MalformedFilesFailWithTheFileUntouched) {
   }
 }
 
+TEST_F(Projeto, AFileThatCannotBeOpenedSaysWhyInPortuguese) {
+  try {
+    aModeloProjeto::Carregar("falta/p.tzp");
+    ADD_FAILURE() << "loaded a missing file";
+  } catch (const EInOutError& e) {
+    EXPECT_EQ(e.Message(), "Não foi possível abrir o arquivo falta/p.tzp: arquivo ou pasta inexistente.");
+  }
+}
+
 TEST_F(Projeto, DescriptionOfNoNodeIsDroppedAndAnyStoredTextIsIgnored) {
   Escrever("p.tzp", ArquivoProjeto(ItensExemplo(),
                                    {{"d", 0, "outro texto"}, {"solta", -1, "Mod"}, {"lex", 2, "Mod"}}));

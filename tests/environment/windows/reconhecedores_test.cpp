@@ -110,6 +110,28 @@ TEST_F(Registro, ExtensionTrimmedAndLowerCasedLibraryPathKeepsItsCase) {
   EXPECT_EQ(dialogo_.Associacoes().at(0).Item.Arquivo, "/Pasta/Minha Lib.SO");
 }
 
+// A registry written on the system's first platform holds Latin-1 names:
+// they show as their letters, and a row updated without changing them keeps
+// its bytes; a name the user types anew is stored as typed.
+TEST_F(Registro, Latin1NamesShowAsTheirLettersAndKeepTheirBytes) {
+  const std::string latin1 = "/Reconhecedores/Gram\xe1tica.so";
+  dialogo_.AdicionarAssociacao("gr\xe3", {latin1, false});
+  EXPECT_EQ(Linhas(), QStringList{QStringLiteral("grã -> /Reconhecedores/Gramática.so")});
+  auto* lista = dialogo_.findChild<QListWidget*>("LBAssociacoes");
+  lista->setCurrentRow(0);
+  emit lista->itemClicked(lista->item(0));
+  EXPECT_EQ(Campo("EDReconhecedor"), QStringLiteral("/Reconhecedores/Gramática.so"));
+  Memoria(true);
+  Clicar("BTAtualizar");
+  ASSERT_EQ(dialogo_.Associacoes().size(), 1u);
+  EXPECT_EQ(dialogo_.Associacoes()[0].Extensao, "gr\xe3");
+  EXPECT_EQ(dialogo_.Associacoes()[0].Item.Arquivo, latin1);
+  EXPECT_TRUE(dialogo_.Associacoes()[0].Item.PreCarga);
+  Digitar("EDReconhecedor", QStringLiteral("/Reconhecedores/Sintática.so"));
+  Clicar("BTAtualizar");
+  EXPECT_EQ(dialogo_.Associacoes()[0].Item.Arquivo, "/Reconhecedores/Sintática.so");
+}
+
 TEST_F(Registro, ChoosingARowFillsTheFieldsUpdateReplacesRemoveDeletesExactlyThatRow) {
   Associar("BTAdicionar", "a", "/a.so", false);
   Associar("BTAdicionar", "b", "/b.so", true);
