@@ -298,6 +298,20 @@ TEST_F(JanelaProjeto, AModuleOpensInTheEditorFromTheProjectFolder) {
   EXPECT_TRUE(editor.ArquivoAberto(Arquivo("mods/a.tzm")));
 }
 
+// The project's folder moved away before a build: the build says so in
+// Portuguese, naming the folder, and changes nothing.
+TEST_F(JanelaProjeto, ABuildAfterTheProjectFolderWasMovedSaysWhichFolder) {
+  fs::create_directory("proj");
+  Modelo().DefinirArquivo(Arquivo("proj/Exemplo.tzp").toStdString());
+  AdicionarModulos({Arquivo("proj/a.tzm")});
+  fs::rename("proj", "movido");
+  EXPECT_FALSE(ExecutarComando(nullptr, [this] { janela_->CompilarProjeto(); }));
+  EXPECT_EQ(mensagens_.avisos, std::vector<std::string>{"Não foi possível entrar na pasta \"" +
+                                                        Arquivo("proj").toStdString() +
+                                                        "\": arquivo ou pasta inexistente."});
+  EXPECT_EQ(fs::current_path(), pasta_.Caminho());
+}
+
 // Modules of a scanner and a sentence over it, with no semantic routines.
 const char* const kLex =
     "submaquina Lex (letra, fim) entrada CadeiaEntrada\n"
