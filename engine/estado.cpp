@@ -101,12 +101,17 @@ aCallBackProcs* RegistroDoEstado(const aEstado& estado) {
   return RegistroDaMaquina(dynamic_cast<const aSubMaquina*>(estado.Owner()));
 }
 
+// A state with a record of its own reports there, then ends with the silent
+// abort. One without (the semantic routines create states so) raises the
+// abort carrying the message: the recognition step around the routine
+// reports it at the input's position and passes it on to the caller.
 void aEstado::ErroTransicaoDuplicada(int32_t Atomo) {
   std::string msg = erTransicaoDuplicada(Nome(), TextoAtomo(dynamic_cast<aSubMaquina*>(Owner()), Atomo));
+  if (CallBackProcs == nullptr) throw EAbort(msg);
   aCadeiaEntrada* entrada = Contexto().CadeiaEntradaAtual;
   int32_t linha = entrada != nullptr ? entrada->Linha : 0;
   int32_t coluna = entrada != nullptr ? entrada->Coluna : 0;
-  ReportarErro(RegistroDoEstado(*this), linha, coluna, coluna, msg);
+  ReportarErro(CallBackProcs, linha, coluna, coluna, msg);
 }
 
 void aEstado::ExcluirTransicao(int32_t Atomo, const aTransicao& Padrao) {

@@ -276,15 +276,15 @@ TEST_F(Maquina, DuplicadoUsaImagemDosImportsQuandoLonga) {
   EXPECT_EQ(cb->UltimoErro, "O estado de origem e1 já possui uma transição definida para o átomo \"numTK\"");
 }
 
-// Where the only record sits. A state reports through its own, else its
-// machine's, its compiler's or the thread's; with none the message travels
-// in the abort.
+// Where the only record sits. A state reports a duplicate through its own
+// record, then aborts silently; a state without one raises the abort with the
+// message, whatever record its machine, its compiler or the thread holds.
 enum class Registro { Estado, Maquina, Compilador, Thread, Nenhum };
 const char* const NomesDosRegistros[] = {"Estado", "Maquina", "Compilador", "Thread", "Nenhum"};
 
 class DuplicadoSemRegistroProprio : public ::testing::TestWithParam<Registro> {};
 
-TEST_P(DuplicadoSemRegistroProprio, InformadoPeloMaisProximo) {
+TEST_P(DuplicadoSemRegistroProprio, InformadoSoPeloRegistroDoEstado) {
   const Registro onde = GetParam();
   auto* r = new aCallBackProcs;
   Possuido<aCompilador> c(onde == Registro::Compilador ? new aCompilador(nullptr, r, "C") : new aCompilador(nullptr));
@@ -300,8 +300,8 @@ TEST_P(DuplicadoSemRegistroProprio, InformadoPeloMaisProximo) {
     abort = a.Message();
   }
   const std::string msg = "O estado de origem e1 já possui uma transição definida para o átomo \"B\"";
-  EXPECT_EQ(r->UltimoErro, onde == Registro::Nenhum ? "" : msg);
-  EXPECT_EQ(abort, onde == Registro::Nenhum ? msg : "");
+  EXPECT_EQ(r->UltimoErro, onde == Registro::Estado ? msg : "");
+  EXPECT_EQ(abort, onde == Registro::Estado ? "" : msg);
   Contexto().CallBackProcsAtual = nullptr;
 }
 

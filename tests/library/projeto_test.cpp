@@ -196,6 +196,42 @@ TEST_F(Projeto, ErroDeCompilacaoNaoGeraCodigoObjeto) {
   EXPECT_FALSE(std::filesystem::exists("obj/Vazio.tzo"));
 }
 
+// What compiling a module ends with at the library boundary: the reports,
+// the failure of the operation that raised, and whether an object code was
+// written. A duplicate transition is reported once and reaches the host as
+// the abort with its message; a name too long to be stored compiles, and the
+// object code is refused when written.
+TEST_F(Projeto, CompilacaoAteOCodigoObjeto) {
+  const std::string n255(255, 'n'), n256(256, 'n');
+  const std::string duplicada = "O estado de origem e1 já possui uma transição definida para o átomo \"a\"";
+  const std::string longo =
+      "E021 - O nome \"" + n256.substr(0, 32) + "...\" tem mais de 255 caracteres e não pode ser gravado.";
+  auto modulo = [](const std::string& destino) {
+    return "submaquina A (f) entrada CadeiaEntrada producoes\n(e1, 'a') -> " + destino + ".\n(^*, " + destino +
+           ") -> (^,*, f).\n";
+  };
+  const struct {
+    const char* nome;
+    std::string texto;
+    std::vector<std::string> relatos;
+  } casos[] = {
+      {"TransicaoDuplicada",
+       "submaquina A (f) entrada CadeiaEntrada producoes\n(e1, 'a') -> e2.\n(e1, 'a') -> e3.\n",
+       {"4,0,0 " + duplicada, "falha 2: " + duplicada}},
+      {"EstadoDe256", modulo(n256), {"falha 2: " + longo}},
+      {"EstadoDe255", modulo(n255), {}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    relatos.linhas.clear();
+    std::filesystem::remove("obj/A.tzo");
+    std::string objeto = Compilar("/mods/A.tzm", c.texto);
+    EXPECT_EQ(relatos.linhas, c.relatos);
+    EXPECT_EQ(!objeto.empty(), c.relatos.empty());
+    EXPECT_EQ(std::filesystem::exists("obj/A.tzo"), c.relatos.empty());
+  }
+}
+
 TEST_F(Projeto, FalhasDaLigacaoComSuasMensagens) {
   std::vector<std::string> objetos = Modulos();
   std::string chamaOutra = Compilar("/mods/Chama.tzm",
