@@ -73,6 +73,24 @@ std::string ParteAleatoria() {
   return parte;
 }
 
+// Copies the whole content of `origem` to `destino`; the error, 0 when none.
+int CopiarBytes(int origem, int destino) {
+  if (::lseek(origem, 0, SEEK_SET) != 0) return errno;
+  char bloco[1 << 16];
+  for (;;) {
+    ssize_t lidos = ::read(origem, bloco, sizeof bloco);
+    if (lidos < 0 && errno == EINTR) continue;
+    if (lidos < 0) return errno;
+    if (lidos == 0) return 0;
+    for (ssize_t feitos = 0; feitos < lidos;) {
+      ssize_t n = ::write(destino, bloco + feitos, static_cast<std::size_t>(lidos - feitos));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return errno;
+      feitos += n;
+    }
+  }
+}
+
 bool MesmoArquivo(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // The named temporaries of `prefixo` in `pasta` that no process holds
@@ -122,7 +140,7 @@ ArquivoTemporario::ArquivoTemporario(std::string destino)
 ArquivoTemporario::~ArquivoTemporario() { Descartar(); }
 
 void ArquivoTemporario::Criar() {
-  descritor_ = ::open(pasta_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  descritor_ = ::open(pasta_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
   if (descritor_ < 0)
     CriarComNome();
   else
@@ -179,9 +197,26 @@ void ArquivoTemporario::DarNome() {
       temporario_ = std::move(nome);
       return;
     }
-    if (errno != EEXIST) Falhar(errno);
+    if (errno != EEXIST) return CopiarParaArquivoComNome();
   }
   Falhar(EEXIST);
+}
+
+// Where the unnamed file cannot be linked (no /proc, no privilege), its
+// bytes go to a named one.
+void ArquivoTemporario::CopiarParaArquivoComNome() {
+  int semNome = std::exchange(descritor_, -1);
+  try {
+    CriarComNome();
+    if (substitui_) ManterDonoEModo();
+  } catch (...) {
+    ::close(semNome);
+    throw;
+  }
+  int erro = CopiarBytes(semNome, descritor_);
+  if (erro == 0 && ::fsync(descritor_) != 0) erro = errno;
+  ::close(semNome);
+  if (erro != 0) Falhar(erro);
 }
 
 void ArquivoTemporario::Descartar() {

@@ -55,6 +55,7 @@ class TAVO_API ArquivoTemporario {
   void Criar();
   void CriarComNome();
   void DarNome();
+  void CopiarParaArquivoComNome();
   void ManterDonoEModo();
   [[noreturn]] void Falhar(int erro);
 

@@ -3,6 +3,8 @@
 // refused, names near the file system's limit work, and a save killed at any
 // moment leaves the previous file whole and nothing else behind once the
 // next save has run.
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -162,6 +164,42 @@ TEST_F(ArquivoAtomico, GravacaoMortaNaoDeixaTemporarios) {
   }
   GravarArquivoAtomico("p.tzp", "novo");
   EXPECT_EQ(Ler("p.tzp"), "novo");
+  EXPECT_EQ(Nomes("."), std::set<std::string>{"p.tzp"});
+}
+
+// An ordinary user saving without /proc: the unnamed file is linked in by
+// its descriptor where the kernel allows that, else its bytes go to a named
+// temporary file; either way the save succeeds and leaves nothing behind.
+// The child process hides /proc in a mount namespace of its own and then
+// runs as an ordinary user.
+TEST_F(ArquivoAtomico, SemProcNemPrivilegioAGravacaoAindaSeFaz) {
+  if (::geteuid() != 0) GTEST_SKIP() << "hiding /proc needs a privileged process";
+  constexpr uid_t kNinguem = 65534;
+  fs::permissions(".", fs::perms::all);
+  Escrever("p.tzp", "antigo");
+  ASSERT_EQ(::chown("p.tzp", kNinguem, kNinguem), 0);
+  ASSERT_EQ(::chmod("p.tzp", 0640), 0);
+  pid_t filho = ::fork();
+  ASSERT_GE(filho, 0);
+  if (filho == 0) {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("nenhum", "/proc", "tmpfs", 0, nullptr) != 0)
+      ::_exit(77);
+    if (::setgid(kNinguem) != 0 || ::setuid(kNinguem) != 0) ::_exit(78);
+    try {
+      GravarArquivoAtomico("p.tzp", "novo");
+    } catch (...) {
+      ::_exit(1);
+    }
+    ::_exit(0);
+  }
+  int estado = 0;
+  ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
+  ASSERT_TRUE(WIFEXITED(estado));
+  if (WEXITSTATUS(estado) == 77) GTEST_SKIP() << "no mount namespace here";
+  ASSERT_EQ(WEXITSTATUS(estado), 0);
+  EXPECT_EQ(Ler("p.tzp"), "novo");
+  EXPECT_EQ(Modo("p.tzp"), 0640u);
   EXPECT_EQ(Nomes("."), std::set<std::string>{"p.tzp"});
 }
 
