@@ -20,6 +20,7 @@
 
 #include "environment/core/maker.h"
 #include "environment/windows/saida_janelas.h"
+#include "environment/windows/texto_armazenado.h"
 
 namespace tavo {
 
@@ -169,7 +170,7 @@ void TStatus::DefinirAcao(const std::string& texto) {
 // Naming the project always names it in the caption, after the compiler
 // when one is known already.
 void TStatus::DefinirProjeto(const std::string& nome) {
-  nomeProjeto_ = Texto(nome);
+  nomeProjeto_ = TextoExibido(nome);  // a project file's name may be Latin-1
   if (compilador_.isEmpty())
     setWindowTitle("Compilando Projeto " + nomeProjeto_);
   else

@@ -53,6 +53,9 @@ TEST(Status, CaptionNamesCompilerProjectOrInputFile) {
   construcao.DefinirCompilador("Duror200");
   EXPECT_EQ(construcao.windowTitle(), "Compilador Duror200 compilando Projeto Exemplo");
 
+  construcao.DefinirProjeto("Op\xe7\xe3o");  // a project file of the system's first platform
+  EXPECT_EQ(construcao.windowTitle(), QStringLiteral("Compilador Duror200 compilando Projeto Opção"));
+
   TStatus execucao;
   execucao.DefinirProjeto("");
   EXPECT_EQ(execucao.windowTitle(), "Compilando Projeto ");
