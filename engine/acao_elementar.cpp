@@ -72,15 +72,15 @@ aTransicao* aAcaoElementar::NovoPadrao(aEstado* Origem, int32_t Atomo, aEstado* 
   AtomoOrigemOffset = AtomoOrigemOff;
   AtomoDestinoOffset = AtomoDestinoOff;
   auto* t = new aTransicao(this);
-  t->ProximoEstado = ProximoEstado;
-  t->AtomoAEmpilhar = AtomoAEmpilhar;
+  t->DefinirProximoEstado(ProximoEstado);
+  t->DefinirAtomoAEmpilhar(AtomoAEmpilhar);
   // Adopted before the old pattern goes, which may own the actions passed.
-  t->AcaoPre = AdotarAcao(t, AcaoPre);
-  t->AcaoPos = AdotarAcao(t, AcaoPos);
+  t->DefinirAcaoPre(AdotarAcao(t, AcaoPre));
+  t->DefinirAcaoPos(AdotarAcao(t, AcaoPos));
   DefinirTransicaoPadrao(t);
   bool variavel = OrigemOffset != Indefinido || DestinoOffset != Indefinido || AtomoOrigemOffset != Indefinido ||
                   AtomoDestinoOffset != Indefinido;
-  if (variavel || (t->AcaoPre != nullptr && t->AcaoPre->Ref) || (t->AcaoPos != nullptr && t->AcaoPos->Ref)) Ref = true;
+  if (variavel || (t->AcaoPre() != nullptr && t->AcaoPre()->Ref) || (t->AcaoPos() != nullptr && t->AcaoPos()->Ref)) Ref = true;
   return t;
 }
 
@@ -104,8 +104,8 @@ void aAcaoElementar::DefinirPadraoDireto(aEstado* Origem, int32_t Atomo, aEstado
                                          int32_t AtomoOrigemOff, int32_t AtomoDestinoOff) {
   aTransicao* t = NovoPadrao(Origem, Atomo, ProximoEstado, AtomoAEmpilhar, AcaoPre, AcaoPos, OrigemOff, DestinoOff,
                              AtomoOrigemOff, AtomoDestinoOff);
-  t->SubMaquina = SubMaquina;
-  t->EnderecoRotina = Rotina;
+  t->DefinirSubMaquina(SubMaquina);
+  t->DefinirEnderecoRotina(Rotina);
 }
 
 aPilha& aAcaoElementar::Pilha() const {
@@ -139,10 +139,18 @@ bool aAcaoElementar::ResolverReferencias() {
     if (offset != Indefinido && (posicao = pilha.ObterAtomo(offset)) == Indefinido) resultado = false;
   };
   estado(OrigemOffset, EstadoOrigem);
-  estado(DestinoOffset, padrao.ProximoEstado);
+  if (DestinoOffset != Indefinido) {
+    aEstado* destino = padrao.ProximoEstado();
+    estado(DestinoOffset, destino);
+    padrao.DefinirProximoEstado(destino);
+  }
   atomo(AtomoOrigemOffset, AtomoOrigem);
-  atomo(AtomoDestinoOffset, padrao.AtomoAEmpilhar);
-  for (aAcaoAdaptativa* acao : {padrao.AcaoPre, padrao.AcaoPos})
+  if (AtomoDestinoOffset != Indefinido) {
+    int32_t empilhar = padrao.AtomoAEmpilhar();
+    atomo(AtomoDestinoOffset, empilhar);
+    padrao.DefinirAtomoAEmpilhar(empilhar);
+  }
+  for (aAcaoAdaptativa* acao : {padrao.AcaoPre(), padrao.AcaoPos()})
     if (acao != nullptr && acao->Ref && !acao->ResolverParametros()) resultado = false;
   return resultado;
 }
@@ -150,15 +158,15 @@ bool aAcaoElementar::ResolverReferencias() {
 void aAcaoElementar::Consultar() {
   if (EstadoOrigem == nullptr) throw EAbort(erConsultaEstadoOrigem);
   if (AtomoOrigem == Indefinido) ConsultarAtomoOrigem();
-  if (padrao_->ProximoEstado == nullptr) ConsultarDestino();
-  if (padrao_->AtomoAEmpilhar == Indefinido) ConsultarAtomoDestino();
+  if (padrao_->ProximoEstado() == nullptr) ConsultarDestino();
+  if (padrao_->AtomoAEmpilhar() == Indefinido) ConsultarAtomoDestino();
 }
 
 void aAcaoElementar::ConsultarAtomoOrigem() {
   const aTabelaTransicao& tabela = EstadoOrigem->Transicoes();
   for (int32_t atomo = 0; atomo < tabela.Count(); ++atomo) {
     const aTransicao* t = tabela.Obter(atomo);
-    if (t == nullptr || t->ProximoEstado != padrao_->ProximoEstado || t->AtomoAEmpilhar != padrao_->AtomoAEmpilhar)
+    if (t == nullptr || t->ProximoEstado() != padrao_->ProximoEstado() || t->AtomoAEmpilhar() != padrao_->AtomoAEmpilhar())
       continue;
     if (AtomoOrigemOffset != Indefinido) Pilha().Definir(AtomoOrigemOffset, atomo);
     return;
@@ -167,12 +175,12 @@ void aAcaoElementar::ConsultarAtomoOrigem() {
 
 void aAcaoElementar::ConsultarDestino() {
   const aTransicao* t = EstadoOrigem->ObterTransicaoAtomo(AtomoOrigem);
-  if (t != nullptr && DestinoOffset != Indefinido) Pilha().Definir(DestinoOffset, t->ProximoEstado);
+  if (t != nullptr && DestinoOffset != Indefinido) Pilha().Definir(DestinoOffset, t->ProximoEstado());
 }
 
 void aAcaoElementar::ConsultarAtomoDestino() {
   const aTransicao* t = EstadoOrigem->ObterTransicaoAtomo(AtomoOrigem);
-  if (t != nullptr && AtomoDestinoOffset != Indefinido) Pilha().Definir(AtomoDestinoOffset, t->AtomoAEmpilhar);
+  if (t != nullptr && AtomoDestinoOffset != Indefinido) Pilha().Definir(AtomoDestinoOffset, t->AtomoAEmpilhar());
 }
 
 void aAcaoElementar::ExcluirPadrao() {

@@ -103,6 +103,8 @@ class TAVO_API aCadeiaEntrada : public aSubMaquina {
     const unsigned char* ultimo;
   };
   Corrida AbrirCorrida() const { return {atual_, topo_ < 0 ? limite_ : atual_}; }
+  // An atom is pushed: a run would be empty.
+  bool AtomoEmpilhado() const { return topo_ >= 0; }
   // A character that may become current within a run: no line is counted
   // when it does, and it is not the empty atom (code 0, never consumed).
   static bool SegueNaCorrida(unsigned char c) { return c > CR || (c != CR && c != LF && c != 0); }

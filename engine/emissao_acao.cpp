@@ -66,15 +66,15 @@ void GerarAcaoAdaptativa(aGeradorPrograma& G, const aAcaoAdaptativa& A, const st
 }
 
 void GerarAcoesDaTransicao(aGeradorPrograma& G, const aTransicao& T) {
-  if (T.AcaoPre != nullptr) GerarAcaoAdaptativa(G, *T.AcaoPre, "AcaoPre");
-  if (T.AcaoPos != nullptr) GerarAcaoAdaptativa(G, *T.AcaoPos, "AcaoPos");
+  if (T.AcaoPre() != nullptr) GerarAcaoAdaptativa(G, *T.AcaoPre(), "AcaoPre");
+  if (T.AcaoPos() != nullptr) GerarAcaoAdaptativa(G, *T.AcaoPos(), "AcaoPos");
 }
 
 void ArgumentosChamadaEAcoes(aGeradorPrograma& G, const aTransicao& T) {
   ArgumentoSubMaquina(G, NomeSubMaquinaChamada(T));
   ArgumentoRotina(G, T.RotinaSemantica);
-  G.AdicionarArgumento(T.AcaoPre != nullptr ? "AcaoPre" : "nil");
-  G.AdicionarArgumento(T.AcaoPos != nullptr ? "AcaoPos" : "nil");
+  G.AdicionarArgumento(T.AcaoPre() != nullptr ? "AcaoPre" : "nil");
+  G.AdicionarArgumento(T.AcaoPos() != nullptr ? "AcaoPos" : "nil");
 }
 
 }  // namespace tavo

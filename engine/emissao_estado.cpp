@@ -14,7 +14,7 @@ bool TemAcoes(const aEstado& E) {
   const aTabelaTransicao& tabela = E.Transicoes();
   for (int atomo = 0; atomo < tabela.Count(); ++atomo) {
     const aTransicao* t = tabela.Obter(atomo);
-    if (t != nullptr && (t->AcaoPre != nullptr || t->AcaoPos != nullptr)) return true;
+    if (t != nullptr && (t->AcaoPre() != nullptr || t->AcaoPos() != nullptr)) return true;
   }
   return false;
 }
@@ -32,8 +32,8 @@ void GerarTransicao(aGeradorPrograma& G, const aSubMaquina& M, int32_t atomo, co
   GerarAcoesDaTransicao(G, T);
   G.ChamarProcedimento("DefinirTransicao", true);
   ArgumentoAtomo(G, M, atomo);
-  ArgumentoEstado(G, T.ProximoEstado);
-  ArgumentoAtomoAEmpilhar(G, M, T.AtomoAEmpilhar);
+  ArgumentoEstado(G, T.ProximoEstado());
+  ArgumentoAtomoAEmpilhar(G, M, T.AtomoAEmpilhar());
   ArgumentosChamadaEAcoes(G, T);
   G.TerminarChamada();
   G.TerminarComando();

@@ -16,7 +16,7 @@ namespace {
 bool PadraoComAcoes(const aFuncao& F) {
   for (int i = 0; i < F.AcoesElementares.Count(); ++i) {
     const aTransicao* p = F.AcoesElementares.Item(i)->TransicaoPadrao();
-    if (p != nullptr && (p->AcaoPre != nullptr || p->AcaoPos != nullptr)) return true;
+    if (p != nullptr && (p->AcaoPre() != nullptr || p->AcaoPos() != nullptr)) return true;
   }
   return false;
 }
@@ -64,8 +64,8 @@ void GerarAcaoElementar(aGeradorPrograma& G, const aSubMaquina& M, const aAcaoEl
   G.AdicionarArgumento(aGeradorPrograma::LiteralString(std::string(1, A.Tipo)));
   ArgumentoEstado(G, A.EstadoOrigem);
   ArgumentoAtomo(G, M, A.AtomoOrigem);
-  ArgumentoEstado(G, p.ProximoEstado);
-  ArgumentoAtomo(G, M, p.AtomoAEmpilhar);
+  ArgumentoEstado(G, p.ProximoEstado());
+  ArgumentoAtomo(G, M, p.AtomoAEmpilhar());
   ArgumentosChamadaEAcoes(G, p);
   for (int32_t offset : {A.OrigemOffset, A.DestinoOffset, A.AtomoOrigemOffset, A.AtomoDestinoOffset})
     ArgumentoDecimal(G, offset);

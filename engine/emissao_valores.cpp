@@ -50,7 +50,7 @@ void GerarCriacaoEstado(aGeradorPrograma& G, const aEstado& E) { GerarCriacao(G,
 void GerarCriacaoFuncao(aGeradorPrograma& G, const aFuncao& F) { GerarCriacao(G, F.Name(), false); }
 
 std::string NomeSubMaquinaChamada(const aTransicao& T) {
-  if (T.SubMaquina != nullptr) return T.SubMaquina->Nome();
+  if (T.SubMaquina() != nullptr) return T.SubMaquina()->Nome();
   if (T.Pendente) return T.Pendente->NomeSubMaquina;
   return {};
 }

@@ -29,6 +29,7 @@ aEstado::aEstado(TComponent* AOwner, aCallBackProcs* ACallBack, const std::strin
 }
 
 aEstado::~aEstado() {
+  TabelaAlterada();
   DestroyComponents();
   EsquecerObjeto(this);
 }
@@ -49,13 +50,14 @@ void aEstado::DefinirTransicao(int32_t Atomo, aEstado* ProximoEstado, int32_t At
   VerificarAtomo(Atomo);
   if (tabela_.Obter(Atomo) != nullptr) return;
   auto* t = new aTransicao(this);
-  t->ProximoEstado = ProximoEstado;
-  t->AtomoAEmpilhar = AtomoAEmpilhar;
-  t->SubMaquina = SubMaquina;
-  t->EnderecoRotina = RotinaSemantica;
-  t->AcaoPre = AcaoPre;
-  t->AcaoPos = AcaoPos;
+  t->DefinirProximoEstado(ProximoEstado);
+  t->DefinirAtomoAEmpilhar(AtomoAEmpilhar);
+  t->DefinirSubMaquina(SubMaquina);
+  t->DefinirEnderecoRotina(RotinaSemantica);
+  t->DefinirAcaoPre(AcaoPre);
+  t->DefinirAcaoPos(AcaoPos);
   tabela_.Colocar(Atomo, t);
+  TabelaAlterada();
   Definido = true;
 }
 
@@ -66,13 +68,14 @@ void aEstado::DefinirTransicaoSemantica(int32_t Atomo, aEstado* ProximoEstado, i
   aTransicao* existente = tabela_.Obter(Atomo);
   if (existente == nullptr && AtomoValido(Atomo)) {
     auto* t = new aTransicao(this);
-    t->ProximoEstado = ProximoEstado;
-    t->AtomoAEmpilhar = AtomoAEmpilhar;
+    t->DefinirProximoEstado(ProximoEstado);
+    t->DefinirAtomoAEmpilhar(AtomoAEmpilhar);
     if (!NomeSubMaquina.empty()) t->Pendente = std::make_unique<aTransicaoCompilacao>(aTransicaoCompilacao{NomeSubMaquina});
     t->RotinaSemantica = RotinaSemantica;
-    t->AcaoPre = AdotarAcao(t, AcaoPre);
-    t->AcaoPos = AdotarAcao(t, AcaoPos);
+    t->DefinirAcaoPre(AdotarAcao(t, AcaoPre));
+    t->DefinirAcaoPos(AdotarAcao(t, AcaoPos));
     tabela_.Colocar(Atomo, t);
+    TabelaAlterada();
     return;
   }
   // The actions were handed over; a dropped or refused definition frees
@@ -83,7 +86,7 @@ void aEstado::DefinirTransicaoSemantica(int32_t Atomo, aEstado* ProximoEstado, i
     VerificarAtomo(Atomo);  // raises: only an atom out of range gets here without a transition
     return;
   }
-  if (existente->ProximoEstado == nullptr) return;
+  if (existente->ProximoEstado() == nullptr) return;
   ErroTransicaoDuplicada(Atomo);
 }
 
@@ -117,34 +120,43 @@ void aEstado::ErroTransicaoDuplicada(int32_t Atomo) {
 void aEstado::ExcluirTransicao(int32_t Atomo, const aTransicao& Padrao) {
   aTransicao* t = tabela_.Obter(Atomo);
   if (t == nullptr) return;
-  if (t->ProximoEstado != Padrao.ProximoEstado) return;
-  if (Padrao.AtomoAEmpilhar != 0 && Padrao.AtomoAEmpilhar != t->AtomoAEmpilhar) return;
-  if (t->SubMaquina != Padrao.SubMaquina) return;
+  if (t->ProximoEstado() != Padrao.ProximoEstado()) return;
+  if (Padrao.AtomoAEmpilhar() != 0 && Padrao.AtomoAEmpilhar() != t->AtomoAEmpilhar()) return;
+  if (t->SubMaquina() != Padrao.SubMaquina()) return;
   tabela_.Colocar(Atomo, nullptr);
-  if (t->Retencoes > 0)
-    t->Excluida = true;
-  else
-    delete t;
+  TabelaAlterada();
+  t->Excluir();
 }
 
 void aEstado::IncluirTransicao(int32_t Atomo, const aTransicao& Padrao) {
   VerificarAtomo(Atomo);
   if (tabela_.Obter(Atomo) != nullptr) return;
   auto* t = new aTransicao(this);
-  t->ProximoEstado = Padrao.ProximoEstado;
-  t->SubMaquina = Padrao.SubMaquina;
-  t->AtomoAEmpilhar = Padrao.AtomoAEmpilhar;
-  t->EnderecoRotina = Padrao.EnderecoRotina;
-  if (Padrao.AcaoPre != nullptr) {
-    t->AcaoPre = new aAcaoAdaptativa(t);
-    CopiarAcaoAdaptativa(*Padrao.AcaoPre, t->AcaoPre);
+  t->DefinirProximoEstado(Padrao.ProximoEstado());
+  t->DefinirSubMaquina(Padrao.SubMaquina());
+  t->DefinirAtomoAEmpilhar(Padrao.AtomoAEmpilhar());
+  t->DefinirEnderecoRotina(Padrao.EnderecoRotina());
+  if (Padrao.AcaoPre() != nullptr) {
+    t->DefinirAcaoPre(new aAcaoAdaptativa(t));
+    CopiarAcaoAdaptativa(*Padrao.AcaoPre(), t->AcaoPre());
   }
-  if (Padrao.AcaoPos != nullptr) {
-    t->AcaoPos = new aAcaoAdaptativa(t);
-    CopiarAcaoAdaptativa(*Padrao.AcaoPos, t->AcaoPos);
+  if (Padrao.AcaoPos() != nullptr) {
+    t->DefinirAcaoPos(new aAcaoAdaptativa(t));
+    CopiarAcaoAdaptativa(*Padrao.AcaoPos(), t->AcaoPos());
   }
   tabela_.Colocar(Atomo, t);
+  TabelaAlterada();
   Definido = true;
+}
+
+void aEstado::TransicaoAlterada(const aTransicao& t) {
+  tabela_.Atualizar(t);
+  TabelaAlterada();
+}
+
+void aEstado::TabelaAlterada() {
+  if (linha_ == SemLinha) return;
+  if (auto* maquina = dynamic_cast<aSubMaquina*>(Owner())) maquina->DescartarLinhas();
 }
 
 namespace {

@@ -43,6 +43,12 @@ class TAVO_API aEstado : public TComponent {
   aTransicao* ObterTransicaoAtomo(int32_t Atomo) const { return tabela_.Obter(Atomo); }
   void ExcluirTransicao(int32_t Atomo, const aTransicao& Padrao);
   void IncluirTransicao(int32_t Atomo, const aTransicao& Padrao);
+  // `t`, which this state's table holds, changed (aTransicao::Alterada).
+  void TransicaoAlterada(const aTransicao& t);
+  // The index of the state's row among its machine's compiled rows
+  // (engine/linhas_compiladas.h), SemLinha while it has none.
+  static constexpr uint16_t SemLinha = 0xFFFF;
+  uint16_t IndiceLinha() const { return linha_; }
 
   // The stream forms of the transition table (defined property Transicoes).
   virtual void EscreverTransicoes(TWriter& writer);
@@ -63,12 +69,18 @@ class TAVO_API aEstado : public TComponent {
  private:
   static int CapacidadeInicial(TComponent* owner);
   [[noreturn]] void ErroTransicaoDuplicada(int32_t Atomo);
+  // The table changed: compiled rows that include this state are dropped.
+  void TabelaAlterada();
+  friend class LinhasCompiladas;
 
   [[no_unique_address]] aTabelaTransicao tabela_;
 
  public:
   bool Definido = false;
   bool EstadoFinal = false;
+
+ private:
+  uint16_t linha_ = SemLinha;
 };
 
 class TAVO_API aTabelaEstados : public TabelaNomes<aEstado> {};

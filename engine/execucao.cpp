@@ -20,11 +20,12 @@
 // the loop is compiled once for each kind of run (with or without a step
 // handler, over characters or over atoms).
 //
-// Without a step handler, a character-level machine that loops on a plain
-// transition (letters of a word, blanks) takes the characters that follow
+// Without a step handler, a character-level machine that takes a plain
+// transition (one that runs no code, calls nothing, pushes nothing and stays
+// in the machine) followed by another takes the characters that follow
 // straight from the input's block while their transitions stay plain: one
-// lookup and one state mark per character, the position, column and image
-// settled once at the end of the run (CorrerCaracteres).
+// shadow-row load and one state mark per character, the position, column
+// and image settled once at the end of the run (CorrerCaracteres).
 #include <cstring>
 #include <typeinfo>
 
@@ -36,6 +37,7 @@
 #include "engine/debug_info.h"
 #include "engine/erros.h"
 #include "engine/estado.h"
+#include "engine/linhas_compiladas.h"
 #include "engine/relogio.h"
 
 namespace tavo {
@@ -192,17 +194,10 @@ void ChamarRotina(const aEstado& estado, Execucao& ex, aRotinaSemantica rotina, 
   ex.maquina.TempoRotinasSemanticas += cronometro.Decorrido();
 }
 
-// Actions or a routine will run: code that may delete the transition.
-bool RodaCodigo(const aTransicao& t) {
-  // One test of the three pointers together: most transitions run nothing.
-  return (reinterpret_cast<uintptr_t>(t.AcaoPre) | reinterpret_cast<uintptr_t>(t.AcaoPos) |
-          reinterpret_cast<uintptr_t>(t.EnderecoRotina)) != 0;
-}
-
 // The post action, then the semantic routine, of the transition being taken.
 void Terminar(const aEstado& estado, Execucao& ex, const aTransicao& t) {
-  aRotinaSemantica rotina = t.EnderecoRotina;
-  if (t.AcaoPos != nullptr) ExecutarAcao(estado, ex, *t.AcaoPos, t);
+  aRotinaSemantica rotina = t.EnderecoRotina();
+  if (t.AcaoPos() != nullptr) ExecutarAcao(estado, ex, *t.AcaoPos(), t);
   if (rotina != nullptr) ChamarRotina(estado, ex, rotina, t);
 }
 
@@ -228,7 +223,7 @@ TAVO_EM_LINHA void Consumir(aEstado& estado, Execucao& ex, bool leCaracteres, bo
 // deleted or inserted transitions.
 aTransicao* ExecutarAcaoPre(aEstado& estado, Execucao& ex, TransicaoRetida& retida, aTransicao* t, int32_t atomo) {
   retida.Reter(t);
-  ExecutarAcao(estado, ex, *t->AcaoPre, *t);
+  ExecutarAcao(estado, ex, *t->AcaoPre(), *t);
   return estado.ObterTransicaoAtomo(atomo);
 }
 
@@ -236,60 +231,90 @@ aTransicao* ExecutarAcaoPre(aEstado& estado, Execucao& ex, TransicaoRetida& reti
 // code: pre actions, then the empty transition when nothing is left. Holds
 // the chosen transition when it runs code; nullptr when the run ends here.
 aTransicao* EscolherTransicao(aEstado& estado, Execucao& ex, TransicaoRetida& retida, aTransicao* t, int32_t& atomo) {
-  if (t != nullptr && t->AcaoPre != nullptr) t = ExecutarAcaoPre(estado, ex, retida, t, atomo);
+  if (t != nullptr && t->AcaoPre() != nullptr) t = ExecutarAcaoPre(estado, ex, retida, t, atomo);
   if (t == nullptr) {
     atomo = AtomoVazio;
     t = estado.ObterTransicaoAtomo(AtomoVazio);
-    if (t != nullptr && t->AcaoPre != nullptr) t = ExecutarAcaoPre(estado, ex, retida, t, AtomoVazio);
+    if (t != nullptr && t->AcaoPre() != nullptr) t = ExecutarAcaoPre(estado, ex, retida, t, AtomoVazio);
   }
-  if (t != nullptr && RodaCodigo(*t))
+  if (t != nullptr && t->RodaCodigo())
     retida.Reter(t);
   else
     retida.Soltar();
   return t;
 }
 
-// A transition the plain run takes: it runs nothing, calls nothing, pushes
-// nothing and stays in the machine.
-bool Simples(const aTransicao& t) {
-  return (reinterpret_cast<uintptr_t>(t.SubMaquina) | reinterpret_cast<uintptr_t>(t.AcaoPre) |
-          reinterpret_cast<uintptr_t>(t.AcaoPos) | reinterpret_cast<uintptr_t>(t.EnderecoRotina) |
-          static_cast<uintptr_t>(static_cast<uint32_t>(t.AtomoAEmpilhar))) == 0 &&
-         t.ProximoEstado != nullptr;
+// Where a run of plain steps is: the character about to be consumed, and
+// the position after the last character at which the image was emptied.
+struct PassosSimples {
+  const unsigned char* p;
+  const unsigned char* ultimo;
+  const unsigned char* esvaziada = nullptr;
+  // The character at p can be consumed within the run.
+  bool Segue() const { return p < ultimo && aCadeiaEntrada::SegueNaCorrida(p[1]); }
+};
+
+// The run through the shadow rows of the states' tables, from `estado`
+// whose plain transition to `proximo` the character at corrida.p takes.
+TAVO_EM_LINHA aEstado* CorrerPorSombras(PassosSimples& corrida, aEstado* estado, aEstado* proximo, const aEstado* limpa) {
+  for (;;) {
+    estado->EstadoFinal = false;
+    estado = proximo;
+    ++corrida.p;
+    if (estado == limpa) corrida.esvaziada = corrida.p;
+    if (!corrida.Segue()) return estado;
+    proximo = estado->Transicoes().ProximoSimples(*corrida.p);
+    if (proximo == nullptr) return estado;
+  }
+}
+
+// The same run through the machine's compiled rows: one load per character.
+TAVO_EM_LINHA aEstado* CorrerPorLinhas(PassosSimples& corrida, aEstado* estado, const LinhasCompiladas::Linha* linha,
+                                       const LinhasCompiladas::Linha* limpa) {
+  for (;;) {
+    estado->EstadoFinal = false;
+    ++corrida.p;
+    if (linha == limpa) corrida.esvaziada = corrida.p;
+    if (!corrida.Segue()) return linha->estado;
+    const LinhasCompiladas::Linha* proxima = linha->proxima[*corrida.p];
+    if (proxima == nullptr) return linha->estado;
+    estado = linha->estado;
+    linha = proxima;
+  }
 }
 
 // Plain steps of a character-level machine run without the debugger, from
-// `estado` whose plain transition `primeira` the current character takes
-// (when no atom is pushed on it). Each step takes its transition straight
-// from the input's block, marks the state it leaves not final and empties
-// the image when it reaches the initial state; the last leaves the state it
-// reached for the debugger's variables. The run stops before a character
-// that needs more (a line end or a byte 0 after it, a transition that runs
-// code or leaves the machine, none at all) and before the block's last byte,
-// which the full step takes. Returns the state reached, or nullptr when not
-// even the first character could be taken so.
-__attribute__((noinline)) aEstado* CorrerCaracteres(aEstado& estado, Execucao& ex, const aTransicao& primeira) {
+// `estado` whose plain transition to `primeiro` the current character takes
+// (when no atom is pushed on it). Each step takes the next state straight
+// from the machine's compiled rows, or else from the shadow row of the
+// state's table, marks the state it leaves not final and empties the image
+// when it reaches the initial state; the last leaves the state it reached
+// for the debugger's variables. The run stops before a character that needs
+// more (a line end or a byte 0 after it, a transition that is not plain, none
+// at all) and before the block's last byte, which the full step takes.
+// Returns the state reached, or nullptr when the run would not reach a
+// second character: a lone plain step costs less the full way.
+__attribute__((noinline)) aEstado* CorrerCaracteres(aEstado& estado, Execucao& ex, aEstado* primeiro) {
   aCadeiaEntrada& entrada = ex.entrada;
-  const aCadeiaEntrada::Corrida corrida = entrada.AbrirCorrida();
-  const unsigned char* p = corrida.atual;
-  if (p >= corrida.ultimo || !aCadeiaEntrada::SegueNaCorrida(p[1]) || *p == AtomoVazio || entrada.SemAvancoDemais())
+  const aCadeiaEntrada::Corrida aberta = entrada.AbrirCorrida();
+  PassosSimples corrida{aberta.atual, aberta.ultimo};
+  const unsigned char* p = corrida.p;
+  if (p + 1 >= corrida.ultimo || !aCadeiaEntrada::SegueNaCorrida(p[1]) || *p == AtomoVazio ||
+      primeiro->Transicoes().ProximoSimples(p[1]) == nullptr || entrada.SemAvancoDemais())
     return nullptr;
   const aEstado* limpa = ex.maquina.GerarImagemAtomo ? ex.maquina.EstadoInicial : nullptr;
-  const unsigned char* esvaziada = nullptr;
-  aEstado* e = &estado;
-  const aTransicao* t = &primeira;
-  for (;;) {
-    e->EstadoFinal = false;
-    e = t->ProximoEstado;
-    ++p;
-    if (e == limpa) esvaziada = p;
-    if (p >= corrida.ultimo || !aCadeiaEntrada::SegueNaCorrida(p[1])) break;
-    t = e->ObterTransicaoAtomo(*p);
-    if (t == nullptr || !Simples(*t)) break;
+  const LinhasCompiladas* linhas = ex.maquina.Linhas();
+  aEstado* alcancado;
+  if (linhas != nullptr && primeiro->IndiceLinha() != aEstado::SemLinha) {
+    const LinhasCompiladas::Linha* linhaLimpa =
+        limpa != nullptr && limpa->IndiceLinha() != aEstado::SemLinha ? &linhas->De(limpa->IndiceLinha()) : nullptr;
+    alcancado = CorrerPorLinhas(corrida, &estado, &linhas->De(primeiro->IndiceLinha()), linhaLimpa);
+  } else {
+    alcancado = CorrerPorSombras(corrida, &estado, primeiro, limpa);
   }
-  entrada.FecharCorrida(ex.ctx, p, esvaziada);
-  ex.ctx.EstadoEmpilhado = e;
-  return e;
+  entrada.FecharCorrida(ex.ctx, corrida.p, corrida.esvaziada);
+  ex.ctx.EstadoEmpilhado = alcancado;
+  return alcancado;
 }
 
 // One step from `estado`, a state of ex.maquina: the next state, or nullptr
@@ -311,20 +336,20 @@ TAVO_EM_LINHA aEstado* Passo(aEstado& estado, Execucao& ex, bool depurando, bool
     if (t == nullptr) {
       // An empty transition that runs no code takes the short way too.
       aTransicao* vazia = estado.ObterTransicaoAtomo(AtomoVazio);
-      if (vazia != nullptr && !RodaCodigo(*vazia)) {
+      if (vazia != nullptr && !vazia->RodaCodigo()) {
         t = vazia;
         atomo = AtomoVazio;
         retida.Soltar();
       }
     }
-    if (t == nullptr || RodaCodigo(*t)) {
+    if (t == nullptr || t->RodaCodigo()) {
       t = EscolherTransicao(estado, ex, retida, t, atomo);
       if (t == nullptr) return nullptr;
     }
     if (entrada.SemAvancoDemais()) ReportarAtomoInesperado(ex.maquina);
-    int32_t empilhar = t->AtomoAEmpilhar;
+    int32_t empilhar = t->AtomoAEmpilhar();
 
-    if (aSubMaquina* chamada = t->SubMaquina) {
+    if (aSubMaquina* chamada = t->SubMaquina()) {
       entrada.ContarPassoSemAvanco();
       estado.EstadoFinal = false;
       if (retida.Retem()) Terminar(estado, ex, *t);
@@ -339,12 +364,11 @@ TAVO_EM_LINHA aEstado* Passo(aEstado& estado, Execucao& ex, bool depurando, bool
       continue;
     }
 
-    aEstado* proximo = t->ProximoEstado;
-    // A plain transition on a character back to its own state (a run of
-    // letters, digits or blanks) starts a run of plain steps; a lone plain
-    // step costs less the full way.
-    if (correr && (empilhar == 0) & (proximo == &estado) & (atomo != AtomoVazio) & !retida.Retem()) {
-      if (aEstado* alcancado = CorrerCaracteres(estado, ex, *t)) return alcancado;
+    aEstado* proximo = t->ProximoEstado();
+    // A plain transition on a character may start a run of plain steps.
+    if (correr && t->Simples() && atomo != AtomoVazio && proximo->Transicoes().TemSimples() &&
+        !entrada.AtomoEmpilhado()) {
+      if (aEstado* alcancado = CorrerCaracteres(estado, ex, proximo)) return alcancado;
     }
     if (retida.Retem()) Terminar(estado, ex, *t);
     ctx.EstadoEmpilhado = proximo;

@@ -153,13 +153,19 @@ class TAVO_API TReader : public TFiler {
   // the read.
   template <class T>
   void ReadReference(T*& campo) {
-    bool nil = ReadReferenceTo([&campo](TComponent* c) {
+    ReadReferenceBy<T>([&campo](T* t) { campo = t; });
+  }
+  // The same for a field behind a setter: `definir` receives the object
+  // once it is resolved, or nullptr for nil.
+  template <class T, class Definir>
+  void ReadReferenceBy(Definir definir) {
+    bool nil = ReadReferenceTo([definir](TComponent* c) {
       auto* t = dynamic_cast<T*>(c);
       if (t == nullptr) return false;
-      campo = t;
+      definir(t);
       return true;
     });
-    if (nil) campo = nullptr;
+    if (nil) definir(nullptr);
   }
 
   // Reserves room for `itens` more entries of tables grown from what the

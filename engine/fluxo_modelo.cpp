@@ -129,6 +129,7 @@ void aEstado::LerTransicoes(TReader& r) {
     if (atomo >= tabela_.Count()) r.ReservarItens(static_cast<std::size_t>(atomo + 1 - tabela_.Count()));
     auto* t = new aTransicao(this);
     tabela_.Colocar(atomo, t);
+    TabelaAlterada();
     r.ReadComponent(*t);
   }
   r.ReadListEnd();
@@ -138,20 +139,21 @@ void aEstado::LerTransicoes(TReader& r) {
 
 void aTransicao::WriteProperties(TWriter& w) const {
   TComponent::WriteProperties(w);
-  w.ReferenceProperty("ProximoEstado", ProximoEstado);
-  w.IntegerProperty("AtomoAEmpilhar", AtomoAEmpilhar);
-  w.ReferenceProperty("SubMaquina", SubMaquina);
+  w.ReferenceProperty("ProximoEstado", proximoEstado_);
+  w.IntegerProperty("AtomoAEmpilhar", atomoAEmpilhar_);
+  w.ReferenceProperty("SubMaquina", subMaquina_);
   w.StringProperty("RotinaSemantica", RotinaSemantica);
 }
 
 bool aTransicao::ReadProperty(TReader& r, std::string_view nome) {
   if (MesmoNome(nome, "ProximoEstado")) {
-    r.ReadReference(ProximoEstado);
+    r.ReadReferenceBy<aEstado>([this](aEstado* e) { DefinirProximoEstado(e); });
   } else if (MesmoNome(nome, "AtomoAEmpilhar")) {
-    AtomoAEmpilhar = r.ReadInteger();
-    if (AtomoAEmpilhar < -AtomoMaximo || AtomoAEmpilhar > AtomoMaximo) r.ErroValor();
+    int32_t atomo = r.ReadInteger();
+    if (atomo < -AtomoMaximo || atomo > AtomoMaximo) r.ErroValor();
+    DefinirAtomoAEmpilhar(atomo);
   } else if (MesmoNome(nome, "SubMaquina")) {
-    r.ReadReference(SubMaquina);
+    r.ReadReferenceBy<aSubMaquina>([this](aSubMaquina* m) { DefinirSubMaquina(m); });
   } else if (MesmoNome(nome, "RotinaSemantica")) {
     RotinaSemantica = r.ReadString();
   } else {
@@ -169,12 +171,12 @@ void aTransicao::DefineProperties(TFiler& f) {
           Pendente = std::make_unique<aTransicaoCompilacao>(aTransicaoCompilacao{r.ReadStr()});
           RegistrarPendente();
         }
-        EnderecoRotina = nullptr;
-        if (AtomoAEmpilhar < 0) {
-          AtomoAEmpilhar = -AtomoAEmpilhar;
-        } else if (AtomoAEmpilhar > 0) {
+        DefinirEnderecoRotina(nullptr);
+        if (atomoAEmpilhar_ < 0) {
+          DefinirAtomoAEmpilhar(-atomoAEmpilhar_);
+        } else if (atomoAEmpilhar_ > 0) {
           aSubMaquina* m = MaquinaDaTransicao(*this);
-          if (m != nullptr && m->Modulo) AtomoAEmpilhar = AtomoGlobal(r, *m, m->Exports().ImagemAtomos, AtomoAEmpilhar);
+          if (m != nullptr && m->Modulo) DefinirAtomoAEmpilhar(AtomoGlobal(r, *m, m->Exports().ImagemAtomos, atomoAEmpilhar_));
         }
       },
       [this](TWriter& w) {
@@ -185,12 +187,18 @@ void aTransicao::DefineProperties(TFiler& f) {
   f.DefineProperty(
       "AcaoAdaptativa",
       [this](TReader& r) {
-        LerOpcional<aAcaoAdaptativa>(r, [this]() -> aAcaoAdaptativa& { return *(AcaoPre = new aAcaoAdaptativa(this)); });
-        LerOpcional<aAcaoAdaptativa>(r, [this]() -> aAcaoAdaptativa& { return *(AcaoPos = new aAcaoAdaptativa(this)); });
+        LerOpcional<aAcaoAdaptativa>(r, [this]() -> aAcaoAdaptativa& {
+          DefinirAcaoPre(new aAcaoAdaptativa(this));
+          return *acaoPre_;
+        });
+        LerOpcional<aAcaoAdaptativa>(r, [this]() -> aAcaoAdaptativa& {
+          DefinirAcaoPos(new aAcaoAdaptativa(this));
+          return *acaoPos_;
+        });
       },
       [this](TWriter& w) {
-        EscreverOpcional(w, AcaoPre);
-        EscreverOpcional(w, AcaoPos);
+        EscreverOpcional(w, acaoPre_);
+        EscreverOpcional(w, acaoPos_);
       },
       true);
 }

@@ -42,7 +42,7 @@ void aCompilador::RegistrarTransicao(aTransicao* T) {
   if (!TransicoesLigar) TransicoesLigar = std::make_unique<std::vector<aTransicao*>>();
   if (T->Pendente) {
     if (aSubMaquina* m = ObterMaquinaNome(T->Pendente->NomeSubMaquina)) {
-      T->SubMaquina = m;
+      T->DefinirSubMaquina(m);
       T->Pendente.reset();
     }
   }
@@ -91,11 +91,11 @@ void aCompilador::DesligarBiblioteca() {
     for (aTransicao* t : *TransicoesLigar) incluir(t);
   ParaCadaTransicao(*this, [&](aTransicao& t) {
     if (!t.RotinaSemantica.empty()) {
-      t.EnderecoRotina = nullptr;
+      t.DefinirEnderecoRotina(nullptr);
       incluir(&t);
-    } else if (t.EnderecoRotina != nullptr &&
-               EnderecoPertenceABiblioteca(Biblioteca, reinterpret_cast<void*>(t.EnderecoRotina))) {
-      t.EnderecoRotina = nullptr;  // copied at run time without a name: cannot be bound again
+    } else if (t.EnderecoRotina() != nullptr &&
+               EnderecoPertenceABiblioteca(Biblioteca, reinterpret_cast<void*>(t.EnderecoRotina()))) {
+      t.DefinirEnderecoRotina(nullptr);  // copied at run time without a name: cannot be bound again
     }
   });
   TransicoesLigar = std::make_unique<std::vector<aTransicao*>>(std::move(religar));
@@ -121,16 +121,16 @@ void aCompilador::LigarTransicao(aTransicao& t) {
   if (t.Pendente) {
     aSubMaquina* m = ObterMaquinaNome(t.Pendente->NomeSubMaquina);
     if (m == nullptr) throw EAbort(erLinkSubMaquina(t.Pendente->NomeSubMaquina));
-    t.SubMaquina = m;
+    t.DefinirSubMaquina(m);
     t.Pendente.reset();
   }
   if (Biblioteca != nullptr && !t.RotinaSemantica.empty()) {
     void* endereco = EnderecoProprioBiblioteca(Biblioteca, t.RotinaSemantica);
     if (endereco == nullptr)
       throw EAbort(erRotinaAusente(t.RotinaSemantica, BibliotecaSemantica));
-    t.EnderecoRotina = reinterpret_cast<aRotinaSemantica>(endereco);
+    t.DefinirEnderecoRotina(reinterpret_cast<aRotinaSemantica>(endereco));
   } else {
-    t.EnderecoRotina = nullptr;
+    t.DefinirEnderecoRotina(nullptr);
   }
 }
 

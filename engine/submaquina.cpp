@@ -38,6 +38,7 @@ void LiberarComponentes(TComponent& dono) {
 // The states, then the functions, that the machine owns; a state of another
 // owner that was added to the table is that owner's to free.
 aSubMaquina::~aSubMaquina() {
+  linhas_.reset();
   estados_.Limpar();
   funcoes_.Limpar();
   LiberarComponentes<aEstado>(*this);
@@ -73,6 +74,11 @@ std::string aSubMaquina::ObterImagem() { return Imagem; }
 void aSubMaquina::CriarConfiguracaoInicial() { EstadoInicial = nullptr; }
 void aSubMaquina::DefinirConfiguracaoInicial() {}
 void aSubMaquina::LimparImagem() { Imagem.clear(); }
+
+void aSubMaquina::CompilarLinhas() {
+  linhasTentadas_ = true;
+  linhas_ = LinhasCompiladas::Compilar(*this);
+}
 
 namespace {
 const bool registrado =

@@ -9,12 +9,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/componente.h"
 #include "engine/estado.h"
 #include "engine/funcao.h"
+#include "engine/linhas_compiladas.h"
 #include "engine/tabela_nomes.h"
 
 namespace tavo {
@@ -90,6 +92,15 @@ class TAVO_API aSubMaquina : public TComponent {
   virtual bool Executar();
   virtual void LimparImagem();
 
+  // The machine's compiled rows, built the first time a run over characters
+  // asks for them; nullptr when it may not have them or once they were
+  // dropped (DescartarLinhas, when one of its states changed).
+  const LinhasCompiladas* Linhas() {
+    if (!linhasTentadas_) CompilarLinhas();
+    return linhas_.get();
+  }
+  void DescartarLinhas() { linhas_.reset(); }
+
   // Source emission: the machine's unit into `Gerador`.
   void GerarUnidade(aGeradorPrograma& Gerador) const;
 
@@ -112,6 +123,9 @@ class TAVO_API aSubMaquina : public TComponent {
   aTabelaFuncoes funcoes_;
   aSubMaquinaExports* exports_;  // owned as components
   aSubMaquinaImports* imports_;
+  void CompilarLinhas();
+  std::unique_ptr<LinhasCompiladas> linhas_;
+  bool linhasTentadas_ = false;
 };
 
 // The record that receives the reports about `maquina`: its own, else its

@@ -36,15 +36,58 @@ void aTransicao::RegistrarPendente() {
   if (auto* c = dynamic_cast<aCompilador*>(m->Owner())) c->RegistrarTransicao(this);
 }
 
+void aTransicao::DefinirProximoEstado(aEstado* e) {
+  proximoEstado_ = e;
+  Alterada();
+}
+void aTransicao::DefinirAtomoAEmpilhar(int32_t atomo) {
+  atomoAEmpilhar_ = atomo;
+  Alterada();
+}
+void aTransicao::DefinirSubMaquina(aSubMaquina* m) {
+  subMaquina_ = m;
+  Alterada();
+}
+void aTransicao::DefinirAcaoPre(aAcaoAdaptativa* acao) {
+  acaoPre_ = acao;
+  Alterada();
+}
+void aTransicao::DefinirAcaoPos(aAcaoAdaptativa* acao) {
+  acaoPos_ = acao;
+  Alterada();
+}
+void aTransicao::DefinirEnderecoRotina(aRotinaSemantica rotina) {
+  enderecoRotina_ = rotina;
+  Alterada();
+}
+
+// The one place where a change of a transition takes effect: its kind, then
+// the rows of the state whose table holds it.
+void aTransicao::Alterada() {
+  bool codigo = acaoPre_ != nullptr || acaoPos_ != nullptr || enderecoRotina_ != nullptr;
+  tipo_ = static_cast<uint8_t>((codigo ? RodaCodigoBit : 0) | (subMaquina_ != nullptr ? ChamaBit : 0) |
+                               (atomoAEmpilhar_ != 0 ? EmpilhaBit : 0) | (proximoEstado_ == nullptr ? SaiBit : 0));
+  if (!listada_) return;
+  if (auto* estado = dynamic_cast<aEstado*>(Owner())) estado->TransicaoAlterada(*this);
+}
+
 void aTabelaTransicao::Colocar(int32_t atomo, aTransicao* t) {
   VerificarAtomo(atomo);
+  aTransicao* antiga = Obter(atomo);
+  if (antiga != nullptr && antiga != t) antiga->listada_ = false;
+  if (t != nullptr) t->listada_ = true;
   count_ = std::max(count_, atomo + 1);
   auto i = static_cast<std::size_t>(atomo);
   if (denso_ != nullptr) {
     if (i >= capacidadeDensa_) CrescerDenso(i + 1);
-    denso_[i] = t;
+    denso_[i] = CasaDe(t);
     return;
   }
+  NotarSimples(t);
+  ColocarEntrePoucas(i, t);
+}
+
+void aTabelaTransicao::ColocarEntrePoucas(std::size_t i, aTransicao* t) {
   for (int k = 0; k < usadas_; ++k) {
     if (atomos_[k] != i) continue;
     if (t != nullptr) {
@@ -60,20 +103,34 @@ void aTabelaTransicao::Colocar(int32_t atomo, aTransicao* t) {
   if (t == nullptr) return;
   if (usadas_ == Poucas) {
     TornarDenso(std::max<std::size_t>(capacidade_, static_cast<std::size_t>(count_)));
-    denso_[i] = t;
+    denso_[i] = CasaDe(t);
     return;
   }
-  atomos_[usadas_] = static_cast<uint16_t>(atomo);
+  atomos_[usadas_] = static_cast<uint16_t>(i);
   poucas_[usadas_] = t;
   ++usadas_;
+}
+
+// The pairs read each transition as they go; only a dense array keeps a
+// shadow to settle, that of the one slot that holds `t`.
+void aTabelaTransicao::Atualizar(const aTransicao& t) {
+  if (denso_ == nullptr) {
+    NotarSimples(&t);
+    return;
+  }
+  for (int32_t i = 0; i < count_; ++i) {
+    if (denso_[i].transicao != &t) continue;
+    denso_[i] = CasaDe(denso_[i].transicao);
+    return;
+  }
 }
 
 // The pairs move into a dense array of `capacidade` slots, which covers the
 // count (and so the atom being written, which the count already counts).
 void aTabelaTransicao::TornarDenso(std::size_t capacidade) {
   capacidadeDensa_ = static_cast<uint32_t>(capacidade);
-  denso_ = std::make_unique<aTransicao*[]>(capacidadeDensa_);
-  for (int k = 0; k < usadas_; ++k) denso_[atomos_[k]] = poucas_[k];
+  denso_ = std::make_unique<Casa[]>(capacidadeDensa_);
+  for (int k = 0; k < usadas_; ++k) denso_[atomos_[k]] = CasaDe(poucas_[k]);
   usadas_ = 0;
 }
 
@@ -84,7 +141,7 @@ void aTabelaTransicao::Fixar() {
 // At least doubles, so that writing atoms in rising order costs linear time.
 void aTabelaTransicao::CrescerDenso(std::size_t minimo) {
   std::size_t capacidade = std::max<std::size_t>(minimo, std::size_t{capacidadeDensa_} * 2);
-  auto novo = std::make_unique<aTransicao*[]>(capacidade);
+  auto novo = std::make_unique<Casa[]>(capacidade);
   std::copy(denso_.get(), denso_.get() + capacidadeDensa_, novo.get());
   denso_ = std::move(novo);
   capacidadeDensa_ = static_cast<uint32_t>(capacidade);

@@ -1,6 +1,8 @@
-// Transitions and the atom-indexed transition table of a state. The table is
-// a dense array: finding the transition of an atom is one index.
-// aTransicao's stream form is in fluxo_modelo.cpp, Reter in execucao.cpp.
+// Transitions and the atom-indexed transition table of a state. A
+// transition's fields are written only through its setters, which keep its
+// kind (plain, runs code, calls, pushes, leaves) and the shadow row of the
+// table that holds it; the step reads the kind instead of the fields.
+// aTransicao's stream form is in fluxo_modelo.cpp.
 #pragma once
 
 #include <cstdint>
@@ -42,26 +44,72 @@ class TAVO_API aTransicao : public TComponent {
   // up to a compiler exists.
   void RegistrarPendente();
 
-  // What the recognition step reads, together in one cache line; the atom
-  // first, in the word the component base leaves free.
-  int32_t AtomoAEmpilhar = 0;
-  aEstado* ProximoEstado = nullptr;
-  aSubMaquina* SubMaquina = nullptr;
-  aAcaoAdaptativa* AcaoPre = nullptr;
-  aAcaoAdaptativa* AcaoPos = nullptr;
-  aRotinaSemantica EnderecoRotina = nullptr;
-  std::string RotinaSemantica;
-  std::unique_ptr<aTransicaoCompilacao> Pendente;
+  // What the recognition step reads.
+  aEstado* ProximoEstado() const { return proximoEstado_; }
+  int32_t AtomoAEmpilhar() const { return atomoAEmpilhar_; }
+  aSubMaquina* SubMaquina() const { return subMaquina_; }
+  aAcaoAdaptativa* AcaoPre() const { return acaoPre_; }
+  aAcaoAdaptativa* AcaoPos() const { return acaoPos_; }
+  aRotinaSemantica EnderecoRotina() const { return enderecoRotina_; }
+
+  // The kind of the transition, kept by every write: a plain transition
+  // runs no code, calls nothing, pushes nothing and stays in the machine.
+  static constexpr uint8_t RodaCodigoBit = 1;  // an action or a routine
+  static constexpr uint8_t ChamaBit = 2;       // calls a sub-machine
+  static constexpr uint8_t EmpilhaBit = 4;     // pushes an atom
+  static constexpr uint8_t SaiBit = 8;         // no next state: leaves the machine
+  uint8_t Tipo() const { return tipo_; }
+  bool Simples() const { return tipo_ == 0; }
+  bool RodaCodigo() const { return (tipo_ & RodaCodigoBit) != 0; }
+
+  // Every change of the fields above goes through these: each stores its
+  // value and then settles the kind and, for a transition that a state's
+  // table holds, that state's rows (Alterada).
+  void DefinirProximoEstado(aEstado* e);
+  void DefinirAtomoAEmpilhar(int32_t atomo);
+  void DefinirSubMaquina(aSubMaquina* m);
+  void DefinirAcaoPre(aAcaoAdaptativa* acao);
+  void DefinirAcaoPos(aAcaoAdaptativa* acao);
+  void DefinirEnderecoRotina(aRotinaSemantica rotina);
 
   // Recognition steps that hold this transition. A deletion while it is held
   // takes it out of its table and only marks it; the last step to let it go
   // frees it (Soltar), so an action may delete its own transition.
-  int32_t Retencoes = 0;
-  bool Excluida = false;
-  void Reter() { ++Retencoes; }
+  void Reter() { ++retencoes_; }
   void Soltar() {
-    if (--Retencoes == 0 && Excluida) delete this;
+    if (--retencoes_ == 0 && excluida_) delete this;
   }
+  // Frees the transition, taken out of its table, or marks it to be freed
+  // by the last step that holds it.
+  void Excluir() {
+    if (retencoes_ > 0)
+      excluida_ = true;
+    else
+      delete this;
+  }
+
+ private:
+  friend class aTabelaTransicao;
+  void Alterada();
+
+  // The atom first, in the word the component base leaves free.
+  int32_t atomoAEmpilhar_ = 0;
+  aEstado* proximoEstado_ = nullptr;
+  aSubMaquina* subMaquina_ = nullptr;
+  aAcaoAdaptativa* acaoPre_ = nullptr;
+  aAcaoAdaptativa* acaoPos_ = nullptr;
+  aRotinaSemantica enderecoRotina_ = nullptr;
+  int32_t retencoes_ = 0;
+  bool excluida_ = false;
+  uint8_t tipo_ = SaiBit;
+  bool listada_ = false;  // a state's table holds it (set by the table)
+
+ public:
+  // Neither is read by the step nor changes the kind: the routine's name
+  // until the link step binds it, the called machine's name until it
+  // resolves it.
+  std::string RotinaSemantica;
+  std::unique_ptr<aTransicaoCompilacao> Pendente;
 };
 
 // Maps an atom code to the state's transition; does not own its entries.
@@ -69,7 +117,11 @@ class TAVO_API aTransicao : public TComponent {
 // as a few (atom, transition) pairs inside the table; once it holds more, or
 // once its state has been read whole from a stream, the table becomes a dense
 // array indexed by atom, so that a lookup is one index. Either way the count
-// is the highest atom written plus one.
+// is the highest atom written plus one. Beside each transition the dense
+// array keeps its shadow: the next state when the transition is plain, else
+// null, so that a run of plain steps reads no transition. Colocar and
+// Atualizar, through which every change of an entry or of a transition that
+// the table holds passes, keep the shadows.
 class TAVO_API aTabelaTransicao {
  public:
   // `capacidade`: the slots a dense array starts with.
@@ -77,12 +129,23 @@ class TAVO_API aTabelaTransicao {
   // nullptr outside 0..Count-1.
   aTransicao* Obter(int32_t atomo) const {
     auto i = static_cast<std::size_t>(static_cast<uint32_t>(atomo));  // a negative atom is out of range
-    if (denso_ != nullptr) return i < static_cast<std::size_t>(count_) ? denso_[i] : nullptr;
+    if (denso_ != nullptr) return i < static_cast<std::size_t>(count_) ? denso_[i].transicao : nullptr;
     return ObterEntrePoucas(i);
+  }
+  // The next state of the plain transition on `atomo`; nullptr when there is
+  // none or it is not plain.
+  aEstado* ProximoSimples(unsigned char atomo) const {
+    if (denso_ != nullptr) return atomo < capacidadeDensa_ ? denso_[atomo].proximoSimples : nullptr;
+    return ProximoSeSimples(ObterEntrePoucas(atomo));
   }
   // Grows the count to atomo + 1 when smaller; raises for an atom outside
   // 0..AtomoMaximo.
   void Colocar(int32_t atomo, aTransicao* t);
+  // `t`, which the table holds, changed: its shadow follows.
+  void Atualizar(const aTransicao& t);
+  // False while no plain transition was ever written into the table: a run
+  // of plain steps cannot go on from its state.
+  bool TemSimples() const { return temSimples_; }
   int Count() const { return count_; }
   // A table read whole (a state of a loaded automaton): indexed by atom from
   // now on, so that each lookup is one index, unless its atoms span more
@@ -94,6 +157,19 @@ class TAVO_API aTabelaTransicao {
  private:
   static constexpr int Poucas = 4;
 
+  struct Casa {
+    aTransicao* transicao;
+    aEstado* proximoSimples;
+  };
+  static aEstado* ProximoSeSimples(const aTransicao* t) {
+    return t != nullptr && t->Simples() ? t->ProximoEstado() : nullptr;
+  }
+  void NotarSimples(const aTransicao* t) { temSimples_ = temSimples_ || ProximoSeSimples(t) != nullptr; }
+  Casa CasaDe(aTransicao* t) {
+    NotarSimples(t);
+    return {t, ProximoSeSimples(t)};
+  }
+
   // Every pair is compared, a fixed count the compiler unrolls: the pairs in
   // use come first, and a pair not in use holds no transition.
   aTransicao* ObterEntrePoucas(std::size_t atomo) const {
@@ -101,18 +177,20 @@ class TAVO_API aTabelaTransicao {
       if (atomos_[k] == atomo) return poucas_[k];
     return nullptr;
   }
+  void ColocarEntrePoucas(std::size_t atomo, aTransicao* t);
   void TornarDenso(std::size_t capacidade);
   void CrescerDenso(std::size_t minimo);
 
   // Null while the pairs hold the table; else capacidadeDensa_ slots, those
-  // from count_ on all null.
-  std::unique_ptr<aTransicao*[]> denso_;
+  // from count_ on all empty.
+  std::unique_ptr<Casa[]> denso_;
   aTransicao* poucas_[Poucas] = {};
   uint16_t atomos_[Poucas] = {};
   int32_t count_ = 0;
   uint32_t capacidadeDensa_ = 0;
   uint16_t capacidade_;
   uint8_t usadas_ = 0;  // pairs in use
+  bool temSimples_ = false;
 };
 
 // The sub-machine that owns a transition: through its state, or through the

@@ -86,10 +86,10 @@ void DefinirExcetoCaractere(int32_t excluido) {
 void CompletarRetorno() {
   EstadoProducao& p = Semantica().Producao;
   aTransicao& t = *p.TransicaoRetorno;
-  if (p.AcaoAdaptativaPos && t.AcaoPos == nullptr) {
+  if (p.AcaoAdaptativaPos && t.AcaoPos() == nullptr) {
     aAcaoAdaptativa* pos = Entregar(p.AcaoAdaptativaPos);
     t.InsertComponent(pos);
-    t.AcaoPos = pos;
+    t.DefinirAcaoPos(pos);
   }
   if (t.RotinaSemantica.empty()) t.RotinaSemantica = p.NomeRotinaSemantica;
 }

@@ -30,8 +30,8 @@ void VerificarEstado(const aEstado& e) {
   for (int32_t atomo = 0; atomo < AtomosVerificados; ++atomo) {
     const aTransicao* t = e.ObterTransicaoAtomo(atomo);
     if (t == nullptr) continue;
-    VerificarNumeroArgumentos(t->AcaoPre);
-    VerificarNumeroArgumentos(t->AcaoPos);
+    VerificarNumeroArgumentos(t->AcaoPre());
+    VerificarNumeroArgumentos(t->AcaoPos());
   }
 }
 

@@ -139,11 +139,11 @@ TEST_F(FrontEnd, EstadosETransicoesDeCadaMaquina) {
         aTransicao* t = estado->ObterTransicaoAtomo(atomo);
         if (t == nullptr) continue;
         ++transicoes;
-        EXPECT_EQ(t->AcaoPre, nullptr);
-        EXPECT_EQ(t->AcaoPos, nullptr);
-        EXPECT_EQ(t->EnderecoRotina, ObterRotinaSemantica(t->RotinaSemantica)) << nome << " " << atomo;
-        if (t->SubMaquina != nullptr) {
-          EXPECT_EQ(t->ProximoEstado, estado) << nome << " calls";
+        EXPECT_EQ(t->AcaoPre(), nullptr);
+        EXPECT_EQ(t->AcaoPos(), nullptr);
+        EXPECT_EQ(t->EnderecoRotina(), ObterRotinaSemantica(t->RotinaSemantica)) << nome << " " << atomo;
+        if (t->SubMaquina() != nullptr) {
+          EXPECT_EQ(t->ProximoEstado(), estado) << nome << " calls";
         }
       }
     }
@@ -219,10 +219,10 @@ TEST_F(FrontEnd, TransicoesComoAsTabelas) {
     ASSERT_NE(estado, nullptr);
     aTransicao* t = estado->ObterTransicaoAtomo(e.atomo);
     ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->ProximoEstado, *e.proximo ? m->ObterEstadoNome(e.proximo) : nullptr);
-    EXPECT_EQ(t->AtomoAEmpilhar, e.empilha);
+    EXPECT_EQ(t->ProximoEstado(), *e.proximo ? m->ObterEstadoNome(e.proximo) : nullptr);
+    EXPECT_EQ(t->AtomoAEmpilhar(), e.empilha);
     EXPECT_EQ(t->RotinaSemantica, e.rotina);
-    EXPECT_EQ(t->SubMaquina, *e.chamada ? Maquina(e.chamada) : nullptr);
+    EXPECT_EQ(t->SubMaquina(), *e.chamada ? Maquina(e.chamada) : nullptr);
     EXPECT_EQ(t->Pendente, nullptr);
   }
 }
@@ -275,7 +275,7 @@ TEST_F(Incompleto, MaquinaChamadaAusenteEReportadaEATransicaoFicaSemEla) {
     EXPECT_NE(std::find(erros.mensagens.begin(), erros.mensagens.end(), prefixo + chamada), erros.mensagens.end());
   aTransicao* t = gram->ObterEstadoNome("e4")->ObterTransicaoAtomo(idTK);
   ASSERT_NE(t, nullptr);
-  EXPECT_EQ(t->SubMaquina, nullptr);
+  EXPECT_EQ(t->SubMaquina(), nullptr);
 }
 
 TEST_F(Incompleto, RotinaDesconhecidaEReportadaEONomeFica) {
@@ -287,9 +287,9 @@ TEST_F(Incompleto, RotinaDesconhecidaEReportadaEONomeFica) {
   EXPECT_EQ(erros.mensagens, std::vector<std::string>{"0:0:0 Erro Interno de Inicialização - RotinaQueNaoExiste"});
   aTransicao* t = m->ObterEstadoNome("e1")->ObterTransicaoAtomo(idTK);
   ASSERT_NE(t, nullptr);
-  EXPECT_EQ(t->EnderecoRotina, nullptr);
+  EXPECT_EQ(t->EnderecoRotina(), nullptr);
   EXPECT_EQ(t->RotinaSemantica, "RotinaQueNaoExiste");
-  EXPECT_EQ(t->ProximoEstado, m->ObterEstadoNome("e2"));
+  EXPECT_EQ(t->ProximoEstado(), m->ObterEstadoNome("e2"));
   EXPECT_EQ(m->ClassName(), "aTeste");
   EXPECT_EQ(m->Estados().Count(), 2);
 }

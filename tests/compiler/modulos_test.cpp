@@ -352,12 +352,12 @@ TEST_F(Modulo, QualquerMenosUmCaractere) {
     EXPECT_EQ(t != nullptr, atomo >= 1 && atomo <= 255 && atomo != 10) << atomo;
     if (t == nullptr) continue;
     ++transicoes;
-    ASSERT_NE(t->AcaoPre, nullptr);
-    EXPECT_EQ(t->AcaoPre->Owner(), t);
-    EXPECT_EQ(t->AcaoPos->Owner(), t);
-    EXPECT_EQ(t->AcaoPos->Parametros.at(1)->Atomo, 'y');
-    acoes.insert(t->AcaoPre);
-    acoes.insert(t->AcaoPos);
+    ASSERT_NE(t->AcaoPre(), nullptr);
+    EXPECT_EQ(t->AcaoPre()->Owner(), t);
+    EXPECT_EQ(t->AcaoPos()->Owner(), t);
+    EXPECT_EQ(t->AcaoPos()->Parametros.at(1)->Atomo, 'y');
+    acoes.insert(t->AcaoPre());
+    acoes.insert(t->AcaoPos());
   }
   EXPECT_EQ(transicoes, 254);
   EXPECT_EQ(acoes.size(), 2u * 254) << "every transition owns its actions";

@@ -49,8 +49,8 @@ TEST_F(Automato, DefinirPadraoMarcaRefEGuardaOPadrao) {
   aTransicao* p = constante->TransicaoPadrao();
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->Owner(), constante);
-  EXPECT_EQ(p->ProximoEstado, E("e2"));
-  EXPECT_EQ(p->AtomoAEmpilhar, 4);
+  EXPECT_EQ(p->ProximoEstado(), E("e2"));
+  EXPECT_EQ(p->AtomoAEmpilhar(), 4);
   ASSERT_TRUE(p->Pendente);
   EXPECT_EQ(p->Pendente->NomeSubMaquina, "Outra");
   EXPECT_EQ(p->RotinaSemantica, "Rotina");
@@ -85,13 +85,13 @@ TEST_F(Automato, PadraoNuncaPartilhaUmaAcao) {
   aAcaoElementar* a = aAcaoElementar::CreateInclusao(f);
   a->DefinirPadrao(E("e1"), 'x', E("e2"), 0, "", "", alheia, alheia, -1, -1, -1, -1);
   aTransicao* primeiro = a->TransicaoPadrao();
-  EXPECT_NE(primeiro->AcaoPre, alheia);
-  EXPECT_EQ(primeiro->AcaoPre->Owner(), primeiro);
-  EXPECT_EQ(primeiro->AcaoPre->Parametros.at(0)->Atomo, 3);
+  EXPECT_NE(primeiro->AcaoPre(), alheia);
+  EXPECT_EQ(primeiro->AcaoPre()->Owner(), primeiro);
+  EXPECT_EQ(primeiro->AcaoPre()->Parametros.at(0)->Atomo, 3);
   EXPECT_EQ(alheia->Owner(), E("e1"));
   // Defined again with the actions the first pattern owns.
-  a->DefinirPadrao(E("e1"), 'y', E("e2"), 0, "", "", primeiro->AcaoPre, nullptr, -1, -1, -1, -1);
-  EXPECT_EQ(a->TransicaoPadrao()->AcaoPre->Parametros.at(0)->Atomo, 3);
+  a->DefinirPadrao(E("e1"), 'y', E("e2"), 0, "", "", primeiro->AcaoPre(), nullptr, -1, -1, -1, -1);
+  EXPECT_EQ(a->TransicaoPadrao()->AcaoPre()->Parametros.at(0)->Atomo, 3);
   EXPECT_EQ(a->ComponentCount(), 1);
 }
 
@@ -162,7 +162,7 @@ TEST_P(Exclusao, RemoveSoATransicaoQueCasa) {
   aFuncao* f = F("F", "", "e");
   aAcaoElementar* a = NovaAcaoElementar(f, 'e', E("e1"), 'x', c.destino ? E(c.destino) : nullptr, c.empilhar,
                                         c.origemIndefinida ? 0 : -1);
-  if (c.chamaOutra) a->TransicaoPadrao()->SubMaquina = m;
+  if (c.chamaOutra) a->TransicaoPadrao()->DefinirSubMaquina(m);
   Chamar(f, {});
   EXPECT_EQ(E("e1")->ObterTransicaoAtomo('x') == nullptr, c.remove);
 }
@@ -189,16 +189,16 @@ TEST_F(Automato, InclusaoCopiaOPadraoComAcaoResolvida) {
   aTransicao* t = E("e1")->ObterTransicaoAtomo('x');
   ASSERT_NE(t, nullptr);
   EXPECT_TRUE(E("e1")->Definido);
-  EXPECT_EQ(t->ProximoEstado, E("e2"));
-  EXPECT_EQ(t->AtomoAEmpilhar, 9);
-  ASSERT_NE(t->AcaoPre, nullptr);
-  EXPECT_NE(t->AcaoPre, pre);
-  EXPECT_EQ(t->AcaoPre->Owner(), t);
-  EXPECT_EQ(t->AcaoPre->Funcao, g);
-  EXPECT_TRUE(t->AcaoPre->Ref);
-  ASSERT_EQ(t->AcaoPre->NumeroArgumentos(), 1);
-  EXPECT_EQ(t->AcaoPre->Parametros[0]->Estado, E("e7"));
-  EXPECT_EQ(t->AcaoPos, nullptr);
+  EXPECT_EQ(t->ProximoEstado(), E("e2"));
+  EXPECT_EQ(t->AtomoAEmpilhar(), 9);
+  ASSERT_NE(t->AcaoPre(), nullptr);
+  EXPECT_NE(t->AcaoPre(), pre);
+  EXPECT_EQ(t->AcaoPre()->Owner(), t);
+  EXPECT_EQ(t->AcaoPre()->Funcao, g);
+  EXPECT_TRUE(t->AcaoPre()->Ref);
+  ASSERT_EQ(t->AcaoPre()->NumeroArgumentos(), 1);
+  EXPECT_EQ(t->AcaoPre()->Parametros[0]->Estado, E("e7"));
+  EXPECT_EQ(t->AcaoPos(), nullptr);
 }
 
 TEST_F(Automato, DuasInclusoesNoMesmoAtomoFicaADaUltimaAdicionada) {
@@ -206,7 +206,7 @@ TEST_F(Automato, DuasInclusoesNoMesmoAtomoFicaADaUltimaAdicionada) {
   NovaAcaoElementar(f, 'i', E("e1"), 'x', E("a"), 0);
   NovaAcaoElementar(f, 'i', E("e1"), 'x', E("b"), 0);
   Chamar(f, {});
-  EXPECT_EQ(E("e1")->ObterTransicaoAtomo('x')->ProximoEstado, E("b"));
+  EXPECT_EQ(E("e1")->ObterTransicaoAtomo('x')->ProximoEstado(), E("b"));
 }
 
 TEST_F(Automato, InclusaoComVariavelIndefinidaNadaFaz) {

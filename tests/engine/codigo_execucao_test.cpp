@@ -75,7 +75,7 @@ struct CodigoExecutado : TesteEmPasta {
       c->AdicionarMaquina(m);
     }
     aTransicao* chamada = MontarP(p);
-    chamada->SubMaquina = q;
+    chamada->DefinirSubMaquina(q);
     chamada->Pendente.reset();
     MontarQ(q, 200);
     c->DefinirMaquinaInicial(p);

@@ -51,6 +51,13 @@ struct Corrida : Reconhecedor {
     lex->GerarImagemAtomo = true;
     aEstado* e1 = E(lex, "e1");
     aEstado* e2 = E(lex, "e2");
+    // A 'q' inside a word leads to a state of its own, which the next letter
+    // leaves again: runs of plain steps pass from state to state.
+    aEstado* e4 = E(lex, "e4");
+    T(e2, 'q', e4);
+    for (int c = 'a'; c <= 'z'; ++c) T(e4, c, e2);
+    for (int c : {' ', '\t', '\r', '\n', '1'}) T(e4, c, c == '1' ? e2 : e1, 0, nullptr, Anotar, "Anotar");
+    T(e4, '.', nullptr, 0, nullptr, Anotar, "Anotar");
     for (int c = 'a'; c <= 'z'; ++c) {
       T(e1, c, e2);
       T(e2, c, e2);
@@ -148,6 +155,29 @@ TEST_F(Corrida, TextoSemFimAceitoOuRecusadoIgual) {
     SCOPED_TRACE(texto.size());
     EXPECT_EQ(Rodar(texto, false), Rodar(texto, true));
   }
+}
+
+// A transition changed after the machine ran takes effect in the next run,
+// however runs of plain steps find their next states: the routine given to
+// a plain transition inside a word is called.
+TEST_F(Corrida, TransicaoAlteradaDepoisDeRodar) {
+  EXPECT_EQ(Rodar("zabc .", false).vistos, (std::vector<Visto>{{"zabc", 1, 5}, {"", 1, 6}}));
+  E(lex, "e2")->ObterTransicaoAtomo('b')->DefinirEnderecoRotina(Anotar);
+  Resultado depois = Rodar("zabc .", false);
+  EXPECT_EQ(depois.vistos, (std::vector<Visto>{{"za", 1, 3}, {"zabc", 1, 5}, {"", 1, 6}}));
+  EXPECT_EQ(depois, Rodar("zabc .", true));
+}
+
+// Once a state of the machine changed, its compiled rows are gone and the
+// runs read the tables' shadow rows: the traces stay those of the full step.
+TEST_F(Corrida, SemLinhasCompiladasIgualAoPassoAPasso) {
+  const std::string texto = Texto(1500, " q\r\n") + ".";
+  Comparar(texto);
+  EXPECT_NE(lex->Linhas(), nullptr);
+  aTransicao* t = E(lex, "e2")->ObterTransicaoAtomo('a');
+  t->DefinirProximoEstado(t->ProximoEstado());
+  EXPECT_EQ(lex->Linhas(), nullptr);
+  Comparar(texto);
 }
 
 }  // namespace

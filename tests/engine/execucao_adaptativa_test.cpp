@@ -86,7 +86,7 @@ void GeradosNumerados(aSubMaquina& m) {
     aEstado* e = m.ObterEstadoNome(nome);
     ASSERT_NE(e, nullptr) << nome;
     ASSERT_NE(e->ObterTransicaoAtomo('z'), nullptr);
-    EXPECT_EQ(e->ObterTransicaoAtomo('z')->ProximoEstado, e);
+    EXPECT_EQ(e->ObterTransicaoAtomo('z')->ProximoEstado(), e);
   }
   EXPECT_EQ(m.ObterEstadoNome("_M_3"), nullptr);
 }

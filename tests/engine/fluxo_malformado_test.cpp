@@ -61,7 +61,7 @@ TEST(FluxoMalformado, StreamValidoDeReferencia) {
   r.ReadRootComponent(c);
   aSubMaquina* m = c.ObterMaquinaNome("M");
   ASSERT_NE(m, nullptr);
-  EXPECT_EQ(m->ObterEstadoNome("e1")->ObterTransicaoAtomo('a')->ProximoEstado, m->ObterEstadoNome("e2"));
+  EXPECT_EQ(m->ObterEstadoNome("e1")->ObterTransicaoAtomo('a')->ProximoEstado(), m->ObterEstadoNome("e2"));
 }
 
 TEST(FluxoMalformado, TruncadoEmCadaPosicao) {
@@ -172,8 +172,8 @@ TEST(FluxoMalformado, BooleanoDeUmaPropriedadeDefinidaSoVerdadeiroComTag9) {
     aTransicao* a = e1->ObterTransicaoAtomo('a');
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->Pendente, nullptr);
-    EXPECT_EQ(a->AcaoPre, nullptr);
-    EXPECT_EQ(a->AcaoPos, nullptr);
+    EXPECT_EQ(a->AcaoPre(), nullptr);
+    EXPECT_EQ(a->AcaoPos(), nullptr);
     aFuncao* f = m->ObterFuncaoNome("F");
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->AcaoInicial.get(), nullptr);

@@ -91,7 +91,7 @@ struct Reconhecedor {
     aEstado* p3 = NovoEstado(prod, "e3");
     p1->DefinirTransicaoSemantica(0, p1, 0, "Scan", "", nullptr, nullptr);
     p1->DefinirTransicaoSemantica(61, p3, 0, "", "Rotina", nullptr, nullptr);
-    p1->ObterTransicaoAtomo(0)->SubMaquina = scan;
+    p1->ObterTransicaoAtomo(0)->DefinirSubMaquina(scan);
     p1->ObterTransicaoAtomo(0)->Pendente.reset();
     p3->DefinirTransicaoSemantica(59, nullptr, 0, "Externa", "", nullptr, nullptr);
     prod->DefinirEstadoInicial(p1);
@@ -187,12 +187,12 @@ TEST(FluxoModelo, CodigoExecutavelLidoEEscritoDeNovoDaOsMesmosBytes) {
   EXPECT_EQ(s1->DebugInfo->Linha, 300);
   EXPECT_EQ(s1->DebugInfo->ColunaFim, 9);
   EXPECT_FALSE(s2->DebugInfo);
-  EXPECT_EQ(s1->ObterTransicaoAtomo('a')->ProximoEstado, s2);
-  EXPECT_EQ(s2->ObterTransicaoAtomo(255)->ProximoEstado, nullptr);
-  EXPECT_EQ(s2->ObterTransicaoAtomo(255)->AtomoAEmpilhar, 61);
+  EXPECT_EQ(s1->ObterTransicaoAtomo('a')->ProximoEstado(), s2);
+  EXPECT_EQ(s2->ObterTransicaoAtomo(255)->ProximoEstado(), nullptr);
+  EXPECT_EQ(s2->ObterTransicaoAtomo(255)->AtomoAEmpilhar(), 61);
   aEstado* p1 = prod->ObterEstadoNome("e1");
   aEstado* p3 = prod->ObterEstadoNome("e3");
-  EXPECT_EQ(p1->ObterTransicaoAtomo(0)->SubMaquina, scan);
+  EXPECT_EQ(p1->ObterTransicaoAtomo(0)->SubMaquina(), scan);
   aTransicao* rotina = p1->ObterTransicaoAtomo(61);
   EXPECT_EQ(rotina->RotinaSemantica, "Rotina");
   aTransicao* externa = p3->ObterTransicaoAtomo(59);
@@ -228,14 +228,14 @@ TEST(FluxoModelo, CodigoExecutavelLidoEEscritoDeNovoDaOsMesmosBytes) {
   EXPECT_TRUE(i1->Ref);
   aTransicao* padrao = i1->TransicaoPadrao();
   ASSERT_NE(padrao, nullptr);
-  EXPECT_EQ(padrao->ProximoEstado, p3);
-  EXPECT_EQ(padrao->AtomoAEmpilhar, 5);
+  EXPECT_EQ(padrao->ProximoEstado(), p3);
+  EXPECT_EQ(padrao->AtomoAEmpilhar(), 5);
   ASSERT_TRUE(padrao->Pendente);
-  ASSERT_NE(padrao->AcaoPre, nullptr);
-  EXPECT_EQ(padrao->AcaoPre->Funcao, f);
-  ASSERT_EQ(padrao->AcaoPre->NumeroArgumentos(), 2);
-  EXPECT_EQ(padrao->AcaoPre->Parametros[0]->Offset, 0);
-  EXPECT_EQ(padrao->AcaoPre->Parametros[1]->Atomo, 61);
+  ASSERT_NE(padrao->AcaoPre(), nullptr);
+  EXPECT_EQ(padrao->AcaoPre()->Funcao, f);
+  ASSERT_EQ(padrao->AcaoPre()->NumeroArgumentos(), 2);
+  EXPECT_EQ(padrao->AcaoPre()->Parametros[0]->Offset, 0);
+  EXPECT_EQ(padrao->AcaoPre()->Parametros[1]->Atomo, 61);
   EXPECT_EQ(dynamic_cast<aAcaoElementar*>(f->FindComponent("AcaoExclusao_2"))->EstadoOrigem, p1);
   aAcaoAdaptativa* inicial = f->AcaoInicial;
   ASSERT_NE(inicial, nullptr);
@@ -253,11 +253,11 @@ TEST(FluxoModelo, CodigoExecutavelLidoEEscritoDeNovoDaOsMesmosBytes) {
   EXPECT_EQ(final_->FuncaoCompostaSubMaquina, "Scan");
   ASSERT_TRUE(lido.AcoesCompostas);
   EXPECT_EQ(*lido.AcoesCompostas, std::vector<aAcaoAdaptativa*>{final_});
-  aAcaoAdaptativa* chamada = p3->ObterTransicaoAtomo(60)->AcaoPre;
+  aAcaoAdaptativa* chamada = p3->ObterTransicaoAtomo(60)->AcaoPre();
   ASSERT_NE(chamada, nullptr);
   EXPECT_EQ(chamada->Funcao, f);
   EXPECT_EQ(chamada->Parametros[0]->Estado, p1);
-  EXPECT_EQ(p3->ObterTransicaoAtomo(60)->AcaoPos, nullptr);
+  EXPECT_EQ(p3->ObterTransicaoAtomo(60)->AcaoPos(), nullptr);
 
   // Written again: the same bytes but for the order of the insertions; a
   // second round trip restores it.
@@ -337,19 +337,19 @@ TEST_F(CodigoObjeto, AtomosLocaisGanhamOsNumerosGlobaisNaLigacao) {
   aEstado* e1 = a->ObterEstadoNome("e1");
   aEstado* e2 = a->ObterEstadoNome("e2");
   ASSERT_NE(e1->ObterTransicaoAtomo(23), nullptr);  // idTK
-  EXPECT_EQ(e1->ObterTransicaoAtomo(23)->AtomoAEmpilhar, 60);
+  EXPECT_EQ(e1->ObterTransicaoAtomo(23)->AtomoAEmpilhar(), 60);
   EXPECT_EQ(e1->ObterTransicaoAtomo(1), nullptr);
   ASSERT_NE(e2->ObterTransicaoAtomo(61), nullptr);  // b, exported by the module loaded second
-  EXPECT_EQ(e2->ObterTransicaoAtomo(61)->AtomoAEmpilhar, 70);
+  EXPECT_EQ(e2->ObterTransicaoAtomo(61)->AtomoAEmpilhar(), 70);
   // A's call of B, read before B's body, waits for the link.
   aTransicao* chamada = e1->ObterTransicaoAtomo(0);
   ASSERT_TRUE(chamada->Pendente);
   EXPECT_EQ(*ligador.TransicoesLigar, std::vector<aTransicao*>{chamada});
-  EXPECT_EQ(b->ObterEstadoNome("e1")->ObterTransicaoAtomo(60)->AtomoAEmpilhar, 61);
+  EXPECT_EQ(b->ObterEstadoNome("e1")->ObterTransicaoAtomo(60)->AtomoAEmpilhar(), 61);
   aAcaoElementar* inclusao = a->ObterFuncaoNome("F")->AcoesElementares.Item(0);
   EXPECT_EQ(inclusao->EstadoOrigem, e1);
   EXPECT_EQ(inclusao->AtomoOrigem, 23);
-  EXPECT_EQ(inclusao->TransicaoPadrao()->AtomoAEmpilhar, 60);
+  EXPECT_EQ(inclusao->TransicaoPadrao()->AtomoAEmpilhar(), 60);
 
   // A second link reads nothing.
   ligador.CarregarMaquinasPendentes();
@@ -503,7 +503,7 @@ TEST_F(CodigoObjeto, ImagensDeTextoDoOraculoLidasComoCodigoObjeto) {
   EXPECT_EQ(b->Exports().MaquinaOwner, "B");
   // Origin 1 is x (60); pushed 1 is x as well, by the text's images.
   ASSERT_NE(b->ObterEstadoNome("e1")->ObterTransicaoAtomo(60), nullptr);
-  EXPECT_EQ(b->ObterEstadoNome("e1")->ObterTransicaoAtomo(60)->AtomoAEmpilhar, 60);
+  EXPECT_EQ(b->ObterEstadoNome("e1")->ObterTransicaoAtomo(60)->AtomoAEmpilhar(), 60);
 }
 
 }  // namespace

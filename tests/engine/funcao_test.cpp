@@ -122,7 +122,7 @@ TEST_F(Automato, ChamadaRodaInicialElementaresEFinalNessaOrdem) {
   f->AcaoFinal = final;
   Chamar(f, {});
   ASSERT_NE(E("e2")->ObterTransicaoAtomo('y'), nullptr);
-  EXPECT_EQ(E("e2")->ObterTransicaoAtomo('y')->ProximoEstado, E("e1"));
+  EXPECT_EQ(E("e2")->ObterTransicaoAtomo('y')->ProximoEstado(), E("e1"));
   EXPECT_EQ(f->AcaoInicial->Owner(), f);
   EXPECT_EQ(final->Owner(), f);
 }
@@ -203,9 +203,9 @@ TEST_F(Automato, AcaoElementarDoCodigoGerado) {
   Chamar(f, {'x'});
   aTransicao* t = E("e1")->ObterTransicaoAtomo('x');
   ASSERT_NE(t, nullptr);
-  EXPECT_EQ(t->SubMaquina, m);
-  EXPECT_EQ(t->EnderecoRotina, &Rotina);
-  EXPECT_EQ(t->AtomoAEmpilhar, 3);
+  EXPECT_EQ(t->SubMaquina(), m);
+  EXPECT_EQ(t->EnderecoRotina(), &Rotina);
+  EXPECT_EQ(t->AtomoAEmpilhar(), 3);
   EXPECT_THROW(f->DefinirAcaoElementar("x", E("e1"), 1, nullptr, 0, nullptr, nullptr, nullptr, nullptr, -1, -1, -1, -1),
                Exception);
 }

@@ -92,10 +92,10 @@ TEST_F(Ligacao, ResolveChamadasRotinasEntradasEAcoesCompostas) {
   aAcaoAdaptativa* composta = Composta(a, "b", "F");
   EXPECT_EQ(c->TransicoesLigar->size(), 2u);
   c->Ligar();
-  EXPECT_EQ(chamada->SubMaquina, b);
+  EXPECT_EQ(chamada->SubMaquina(), b);
   EXPECT_FALSE(chamada->Pendente);
-  EXPECT_EQ(reinterpret_cast<void*>(chamada->EnderecoRotina), Rotina(SemanticaTeste, "Anotar"));
-  EXPECT_EQ(reinterpret_cast<void*>(simples->EnderecoRotina), Rotina(SemanticaTeste, "Contar"));
+  EXPECT_EQ(reinterpret_cast<void*>(chamada->EnderecoRotina()), Rotina(SemanticaTeste, "Anotar"));
+  EXPECT_EQ(reinterpret_cast<void*>(simples->EnderecoRotina()), Rotina(SemanticaTeste, "Contar"));
   EXPECT_EQ(c->EnderecoSalvarMaquinaGerada, Rotina(SemanticaTeste, "SalvarMaquinaGerada"));
   EXPECT_EQ(a->FMaquinaEntrada, b);
   EXPECT_EQ(b->FMaquinaEntrada, &entrada);
@@ -104,22 +104,22 @@ TEST_F(Ligacao, ResolveChamadasRotinasEntradasEAcoesCompostas) {
 
   // The bound entry point is the library's routine.
   aSubMaquina* m = a;
-  chamada->EnderecoRotina(m, nullptr, "x");
+  chamada->EnderecoRotina()(m, nullptr, "x");
   auto chamadas = reinterpret_cast<const char* (*)()>(Rotina(SemanticaTeste, "ChamadasSemantica"));
   EXPECT_STREQ(chamadas(), "Anotar(x)");
   reinterpret_cast<void (*)()>(Rotina(SemanticaTeste, "LimparChamadasSemantica"))();
 
   // A second link re-resolves composite actions and visits no transition.
   composta->Funcao = nullptr;
-  simples->EnderecoRotina = nullptr;
+  simples->DefinirEnderecoRotina(nullptr);
   c->Ligar();
   EXPECT_EQ(composta->Funcao, f);
-  EXPECT_EQ(simples->EnderecoRotina, nullptr);
+  EXPECT_EQ(simples->EnderecoRotina(), nullptr);
 }
 
 TEST_F(Ligacao, RegistroResolveMaquinaPresenteEIgnoraTransicaoSemNomes) {
   aTransicao* resolvida = Transicao(a, 60, "b", "");
-  EXPECT_EQ(resolvida->SubMaquina, b);
+  EXPECT_EQ(resolvida->SubMaquina(), b);
   EXPECT_FALSE(resolvida->Pendente);
   Transicao(a, 61, "", "");
   EXPECT_TRUE(c->TransicoesLigar->empty());
@@ -183,24 +183,24 @@ TEST_F(Ligacao, FalhaGuardaOQueFaltaLigar) {
   aTransicao* errada = Transicao(b, 66, "", "Nenhuma");
   aTransicao* chamada = Transicao(a, 60, "B", "Contar");
   EXPECT_THROW(c->Ligar(), EAbort);
-  EXPECT_NE(primeira->EnderecoRotina, nullptr);
+  EXPECT_NE(primeira->EnderecoRotina(), nullptr);
   ASSERT_TRUE(c->TransicoesLigar);
   EXPECT_EQ(*c->TransicoesLigar, (std::vector<aTransicao*>{errada, chamada}));
   EXPECT_THROW(c->Ligar(), EAbort) << "a later link does not succeed around the unbound routine";
   errada->RotinaSemantica = "Contar";
   c->Ligar();
-  EXPECT_NE(errada->EnderecoRotina, nullptr);
-  EXPECT_EQ(chamada->SubMaquina, b);
-  EXPECT_NE(chamada->EnderecoRotina, nullptr);
+  EXPECT_NE(errada->EnderecoRotina(), nullptr);
+  EXPECT_EQ(chamada->SubMaquina(), b);
+  EXPECT_NE(chamada->EnderecoRotina(), nullptr);
   EXPECT_FALSE(c->TransicoesLigar);
 }
 
 TEST_F(Ligacao, SemBibliotecaNenhumaRotinaFicaLigada) {
   c->BibliotecaSemantica.clear();
   aTransicao* t = Transicao(b, 65, "", "Anotar");
-  t->EnderecoRotina = [](aSubMaquina*&, aCadeiaEntrada*, const std::string&) {};
+  t->DefinirEnderecoRotina([](aSubMaquina*&, aCadeiaEntrada*, const std::string&) {});
   c->Ligar();
-  EXPECT_EQ(t->EnderecoRotina, nullptr);
+  EXPECT_EQ(t->EnderecoRotina(), nullptr);
   EXPECT_EQ(c->Biblioteca, nullptr);
   EXPECT_EQ(c->EnderecoSalvarMaquinaGerada, nullptr);
 }
@@ -223,7 +223,7 @@ TEST_F(Ligacao, ReligarComOutraBibliotecaLigaDeNovoAsRotinas) {
   c->BibliotecaSemantica = "Outra.so";
   c->Ligar();
   EXPECT_NE(c->Biblioteca, primeira);
-  EXPECT_TRUE(EnderecoPertenceABiblioteca(c->Biblioteca, reinterpret_cast<void*>(t->EnderecoRotina)));
+  EXPECT_TRUE(EnderecoPertenceABiblioteca(c->Biblioteca, reinterpret_cast<void*>(t->EnderecoRotina())));
   EXPECT_EQ(c->EnderecoSalvarMaquinaGerada, EnderecoBiblioteca(c->Biblioteca, "SalvarMaquinaGerada"));
   EXPECT_EQ(dlopen(SemanticaTeste.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr) << "the previous library is closed";
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -126,7 +127,7 @@ TEST_F(Maquina, SegundaDefinicaoDeTransicaoMantemAPrimeira) {
   aTransicao* primeira = e1->ObterTransicaoAtomo(65);
   e1->DefinirTransicao(65, e1, 7, nullptr, nullptr, nullptr, nullptr);
   EXPECT_EQ(e1->ObterTransicaoAtomo(65), primeira);
-  EXPECT_EQ(primeira->ProximoEstado, e2);
+  EXPECT_EQ(primeira->ProximoEstado(), e2);
   EXPECT_EQ(e1->ObterTransicaoAtomo(66), nullptr);
   EXPECT_EQ(e1->ObterTransicaoAtomo(-1), nullptr);
   EXPECT_EQ(e1->ObterTransicaoAtomo(100000), nullptr);
@@ -165,6 +166,50 @@ TEST(IndiceNomes, RemocoesNoMeioDeUmaSequenciaNaoEscondemOsSeguintes) {
   EXPECT_EQ(indice.Procurar("Outro", 1, nomeDe), 0u);
   indice.Limpar();
   EXPECT_EQ(indice.Procurar(nomes[1], hash(2), nomeDe), 0u);
+}
+
+// The next state of a plain transition, as runs of plain steps read it,
+// follows every change of the table and of the transitions it holds, in
+// pairs and dense alike.
+TEST(TabelaTransicao, ProximoSimplesSegueCadaMudanca) {
+  Possuido<aSubMaquina> m(new aSubMaquina(nullptr));
+  aRotinaSemantica rotina = [](aSubMaquina*&, aCadeiaEntrada*, const std::string&) {};
+  for (int transicoes : {2, 8}) {
+    SCOPED_TRACE(transicoes);
+    auto* e = new aEstado(m.get(), nullptr, "e" + std::to_string(transicoes));
+    auto* f = new aEstado(m.get(), nullptr, "f" + std::to_string(transicoes));
+    EXPECT_FALSE(e->Transicoes().TemSimples());
+    e->DefinirTransicao('z', f, 0, nullptr, rotina, nullptr, nullptr);
+    EXPECT_FALSE(e->Transicoes().TemSimples());
+    for (int c = 'a'; c < 'a' + transicoes; ++c) e->DefinirTransicao(c, f, 0, nullptr, nullptr, nullptr, nullptr);
+    const aTabelaTransicao& tabela = e->Transicoes();
+    EXPECT_TRUE(tabela.TemSimples());
+    EXPECT_EQ(tabela.ProximoSimples('b'), f);
+    EXPECT_EQ(tabela.ProximoSimples('z'), nullptr);
+    EXPECT_EQ(tabela.ProximoSimples('y'), nullptr);
+    aTransicao* t = e->ObterTransicaoAtomo('a');
+    const std::vector<std::pair<std::function<void()>, std::function<void()>>> mudancas = {
+        {[&] { t->DefinirAtomoAEmpilhar(5); }, [&] { t->DefinirAtomoAEmpilhar(0); }},
+        {[&] { t->DefinirSubMaquina(m.get()); }, [&] { t->DefinirSubMaquina(nullptr); }},
+        {[&] { t->DefinirEnderecoRotina(rotina); }, [&] { t->DefinirEnderecoRotina(nullptr); }},
+        {[&] { t->DefinirAcaoPos(new aAcaoAdaptativa(t)); }, [&] {
+           delete t->AcaoPos();
+           t->DefinirAcaoPos(nullptr);
+         }},
+        {[&] { t->DefinirProximoEstado(nullptr); }, [&] { t->DefinirProximoEstado(f); }},
+    };
+    for (const auto& [mudar, voltar] : mudancas) {
+      mudar();
+      EXPECT_EQ(tabela.ProximoSimples('a'), nullptr);
+      EXPECT_EQ(tabela.ProximoSimples('b'), f);
+      voltar();
+      EXPECT_EQ(tabela.ProximoSimples('a'), f);
+    }
+    t->DefinirProximoEstado(e);
+    EXPECT_EQ(tabela.ProximoSimples('a'), e);
+    e->ExcluirTransicao('a', *t);
+    EXPECT_EQ(tabela.ProximoSimples('a'), nullptr);
+  }
 }
 
 // A table holds its first transitions as pairs and turns dense past a few;
@@ -240,7 +285,7 @@ TEST_F(Maquina, DefinicaoSemanticaSobreTransicaoQueAceitaNadaMuda) {
   e1->DefinirTransicaoSemantica(65, nullptr, 0, "", "", nullptr, nullptr);
   aEstado* e2 = Estado("e2");
   e1->DefinirTransicaoSemantica(65, e2, 0, "", "", nullptr, nullptr);
-  EXPECT_EQ(e1->ObterTransicaoAtomo(65)->ProximoEstado, nullptr);
+  EXPECT_EQ(e1->ObterTransicaoAtomo(65)->ProximoEstado(), nullptr);
   EXPECT_FALSE(e2->Definido);
   e2->DefinirTransicaoSemantica(1, nullptr, 0, "", "", nullptr, nullptr);
   EXPECT_TRUE(e2->Definido);
@@ -316,19 +361,19 @@ TEST_F(Maquina, ExclusaoComparaDestinoEmpilhadoESubMaquina) {
   auto* outra = new aSubMaquina(compilador.get(), cb, "Outra");
   e1->DefinirTransicao(5, e2, 9, nullptr, nullptr, nullptr, nullptr);
   aTransicao padrao(nullptr);
-  padrao.ProximoEstado = e2;
-  padrao.SubMaquina = outra;
+  padrao.DefinirProximoEstado(e2);
+  padrao.DefinirSubMaquina(outra);
   e1->ExcluirTransicao(5, padrao);
   EXPECT_NE(e1->ObterTransicaoAtomo(5), nullptr) << "another called machine removes nothing";
-  padrao.SubMaquina = nullptr;
-  padrao.AtomoAEmpilhar = 8;
+  padrao.DefinirSubMaquina(nullptr);
+  padrao.DefinirAtomoAEmpilhar(8);
   e1->ExcluirTransicao(5, padrao);
   EXPECT_NE(e1->ObterTransicaoAtomo(5), nullptr) << "another pushed atom removes nothing";
-  padrao.ProximoEstado = nullptr;
-  padrao.AtomoAEmpilhar = 0;
+  padrao.DefinirProximoEstado(nullptr);
+  padrao.DefinirAtomoAEmpilhar(0);
   e1->ExcluirTransicao(5, padrao);
   EXPECT_NE(e1->ObterTransicaoAtomo(5), nullptr) << "another next state removes nothing";
-  padrao.ProximoEstado = e2;
+  padrao.DefinirProximoEstado(e2);
   e1->ExcluirTransicao(5, padrao);
   EXPECT_EQ(e1->ObterTransicaoAtomo(5), nullptr) << "pushed atom 0 matches any";
 }
@@ -337,25 +382,25 @@ TEST_F(Maquina, InclusaoCopiaPadraoEAcoes) {
   aEstado* e1 = Estado("e1");
   aEstado* e2 = Estado("e2");
   aTransicao padrao(nullptr);
-  padrao.ProximoEstado = e2;
-  padrao.AtomoAEmpilhar = 4;
+  padrao.DefinirProximoEstado(e2);
+  padrao.DefinirAtomoAEmpilhar(4);
   padrao.RotinaSemantica = "Rotina";
-  padrao.AcaoPre = new aAcaoAdaptativa(&padrao);
-  padrao.AcaoPre->AdicionarParametroAtomo(7);
+  padrao.DefinirAcaoPre(new aAcaoAdaptativa(&padrao));
+  padrao.AcaoPre()->AdicionarParametroAtomo(7);
   e1->IncluirTransicao(3, padrao);
   aTransicao* t = e1->ObterTransicaoAtomo(3);
   ASSERT_NE(t, nullptr);
-  EXPECT_EQ(t->ProximoEstado, e2);
-  EXPECT_EQ(t->AtomoAEmpilhar, 4);
+  EXPECT_EQ(t->ProximoEstado(), e2);
+  EXPECT_EQ(t->AtomoAEmpilhar(), 4);
   EXPECT_TRUE(t->RotinaSemantica.empty());
-  ASSERT_NE(t->AcaoPre, nullptr);
-  EXPECT_NE(t->AcaoPre, padrao.AcaoPre);
-  EXPECT_EQ(t->AcaoPre->Owner(), t);
-  EXPECT_EQ(t->AcaoPre->Parametros.at(0)->Atomo, 7);
-  EXPECT_EQ(t->AcaoPos, nullptr);
-  padrao.ProximoEstado = e1;
+  ASSERT_NE(t->AcaoPre(), nullptr);
+  EXPECT_NE(t->AcaoPre(), padrao.AcaoPre());
+  EXPECT_EQ(t->AcaoPre()->Owner(), t);
+  EXPECT_EQ(t->AcaoPre()->Parametros.at(0)->Atomo, 7);
+  EXPECT_EQ(t->AcaoPos(), nullptr);
+  padrao.DefinirProximoEstado(e1);
   e1->IncluirTransicao(3, padrao);
-  EXPECT_EQ(e1->ObterTransicaoAtomo(3)->ProximoEstado, e2) << "an existing entry stays";
+  EXPECT_EQ(e1->ObterTransicaoAtomo(3)->ProximoEstado(), e2) << "an existing entry stays";
 }
 
 TEST_F(Maquina, TransicaoSemanticaPossuiSuasAcoes) {
@@ -363,12 +408,12 @@ TEST_F(Maquina, TransicaoSemanticaPossuiSuasAcoes) {
   auto* pre = aAcaoAdaptativa::CreateFunction(nullptr);
   e1->DefinirTransicaoSemantica(7, e1, 2, "Outra", "Rotina", pre, nullptr);
   aTransicao* t = e1->ObterTransicaoAtomo(7);
-  EXPECT_EQ(t->AcaoPre, pre);
+  EXPECT_EQ(t->AcaoPre(), pre);
   EXPECT_EQ(pre->Owner(), t);
   ASSERT_TRUE(t->Pendente);
   EXPECT_EQ(t->Pendente->NomeSubMaquina, "Outra");
   EXPECT_EQ(t->RotinaSemantica, "Rotina");
-  EXPECT_EQ(t->EnderecoRotina, nullptr);
+  EXPECT_EQ(t->EnderecoRotina(), nullptr);
   // A dropped definition frees the actions handed to it.
   e1->DefinirTransicaoSemantica(8, nullptr, 0, "", "", nullptr, nullptr);
   e1->DefinirTransicaoSemantica(8, e1, 0, "", "", aAcaoAdaptativa::CreateFunction(nullptr), nullptr);

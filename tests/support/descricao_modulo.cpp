@@ -54,11 +54,11 @@ std::string Acao(const aAcaoAdaptativa& a) {
 void Detalhes(std::ostream& o, const aSubMaquina& M, const aTransicao& t, int32_t empilharOffset) {
   if (empilharOffset != -1)
     o << " empilha " << Slot(empilharOffset);
-  else if (t.AtomoAEmpilhar != 0)
-    o << " empilha " << Empilhado(M, t.AtomoAEmpilhar);
+  else if (t.AtomoAEmpilhar() != 0)
+    o << " empilha " << Empilhado(M, t.AtomoAEmpilhar());
   if (t.Pendente) o << " chama " << t.Pendente->NomeSubMaquina;
-  if (t.AcaoPre != nullptr) o << " pre " << Acao(*t.AcaoPre);
-  if (t.AcaoPos != nullptr) o << " pos " << Acao(*t.AcaoPos);
+  if (t.AcaoPre() != nullptr) o << " pre " << Acao(*t.AcaoPre());
+  if (t.AcaoPos() != nullptr) o << " pos " << Acao(*t.AcaoPos());
   if (!t.RotinaSemantica.empty()) o << " rotina " << t.RotinaSemantica;
 }
 
@@ -70,7 +70,7 @@ void DescreverEstado(std::ostream& o, const aSubMaquina& M, const aEstado& e) {
   for (int32_t a = 0; a < e.Transicoes().Count(); ++a) {
     const aTransicao* t = e.ObterTransicaoAtomo(a);
     if (t == nullptr) continue;
-    o << "  " << Atomo(M, a) << " -> " << (t->ProximoEstado != nullptr ? t->ProximoEstado->Nome() : "^");
+    o << "  " << Atomo(M, a) << " -> " << (t->ProximoEstado() != nullptr ? t->ProximoEstado()->Nome() : "^");
     Detalhes(o, M, *t, -1);
     o << "\n";
   }
@@ -94,7 +94,7 @@ void DescreverAcaoElementar(std::ostream& o, const aSubMaquina& M, const aAcaoEl
     o << "(sem padrao)\n";
     return;
   }
-  o << (a.DestinoOffset != -1 ? Slot(a.DestinoOffset) : (t->ProximoEstado ? t->ProximoEstado->Nome() : "^"));
+  o << (a.DestinoOffset != -1 ? Slot(a.DestinoOffset) : (t->ProximoEstado() ? t->ProximoEstado()->Nome() : "^"));
   Detalhes(o, M, *t, a.AtomoDestinoOffset);
   o << "\n";
 }
