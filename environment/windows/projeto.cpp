@@ -489,8 +489,13 @@ void TProjeto::ExecutarPreparado(bool passoAPasso) {
 aProjeto::aProjeto(const Servicos& servicos, QWidget* dono) : servicos_(servicos), dono_(dono) {}
 aProjeto::~aProjeto() = default;
 
-void aProjeto::Substituir(Possuido<aModeloProjeto> modelo) {
+// The open project is asked about before the new one is made, so a save the
+// user asks for is on disk before a project file is read (reopening the same
+// file then shows what was just saved). The window is replaced only once the
+// new project is made: one that fails to load leaves the open one in place.
+void aProjeto::Substituir(const std::function<Possuido<aModeloProjeto>()>& fazer) {
   if (janela_) janela_->PodeFechar();
+  Possuido<aModeloProjeto> modelo = fazer();
   janela_.reset();
   janela_ = std::make_unique<TProjeto>(std::move(modelo), servicos_, dono_);
 }
@@ -499,7 +504,8 @@ void aProjeto::Novo() {
   TDLSubProj dialogo(dono_);
   dialogo.setWindowTitle(QStringLiteral("Novo Projeto"));
   if (dialogo.Executar() != QDialog::Accepted) return;
-  Substituir(aModeloProjeto::Novo(S(dialogo.Nome()), S(dialogo.Descricao())));
+  const std::string nome = S(dialogo.Nome()), descricao = S(dialogo.Descricao());
+  Substituir([&] { return aModeloProjeto::Novo(nome, descricao); });
   janela_->Organizar();
   janela_->show();
 }
@@ -509,10 +515,12 @@ bool aProjeto::Abrir(const std::string& arquivo) {
   if (arquivo.empty() || !std::filesystem::is_regular_file(arquivo, ec)) return false;
   // A description of a bad node index is reported, OK or Cancel alike, and
   // the project still loads.
-  Substituir(aModeloProjeto::Carregar(arquivo, [this](const std::string& mensagem) {
-    Mensagens().Perguntar(dono_, QString::fromStdString(mensagem), QMessageBox::Ok | QMessageBox::Cancel,
-                          QMessageBox::Warning);
-  }));
+  Substituir([&] {
+    return aModeloProjeto::Carregar(arquivo, [this](const std::string& mensagem) {
+      Mensagens().Perguntar(dono_, QString::fromStdString(mensagem), QMessageBox::Ok | QMessageBox::Cancel,
+                            QMessageBox::Warning);
+    });
+  });
   janela_->Expandir();
   janela_->Organizar();
   janela_->show();

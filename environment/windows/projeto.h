@@ -11,13 +11,15 @@
 // the same public operations, which raise (a Cancel is the silent abort), and
 // runs them inside ExecutarComando too.
 //
-// aProjeto holds the project window. A project is replaced (new or opened)
-// only once the new one is ready: a file is read whole before the open
-// project is asked about, and the open project is asked about ("may I
-// close?") before anything is destroyed, so a Cancel keeps it intact.
+// aProjeto holds the project window. Replacing the project (new or opened)
+// first asks about the open one ("may I close?": Yes saves it, Cancel keeps
+// it intact and ends the command), then makes the new one, and only then
+// replaces the window, so a file that fails to read leaves the open project
+// in place.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -145,8 +147,8 @@ class aProjeto {
   // changes nothing.
   void Novo();
   // Opens the project file `arquivo`: false, with nothing changed, for an
-  // empty name or a missing file; a file that cannot be read raises and
-  // leaves the open project as it was.
+  // empty name or a missing file; a file that cannot be read raises after
+  // the open project was asked about, and leaves that project open.
   bool Abrir(const std::string& arquivo);
   void Salvar();
   void SalvarComo();
@@ -158,7 +160,9 @@ class aProjeto {
   void Liberar();
 
  private:
-  void Substituir(Possuido<aModeloProjeto> modelo);
+  // Asks about the open project, then makes the new one with `fazer` and
+  // puts it in the window's place.
+  void Substituir(const std::function<Possuido<aModeloProjeto>()>& fazer);
 
   Servicos servicos_;
   QWidget* dono_;

@@ -366,6 +366,23 @@ TEST_F(ConstrucaoNaJanela, ProjectBuiltFromTheWindow) {
   EXPECT_TRUE(fs::exists("Lex.tzo"));
 }
 
+// Modules that give warnings only: the link goes ahead, and the command
+// still counts as failed and shows the error list with the warnings. Each
+// compile's statistics cannot be written (the old file's backup name is a
+// folder), which the engine reports as a warning.
+TEST_F(ConstrucaoNaJanela, WarningsOnlyLinkAndShowTheErrorList) {
+  std::ofstream("Estatisticas.txt") << "anterior";
+  fs::create_directory("Estatisticas.BAK");
+  std::ofstream("Estatisticas.BAK/ocupado") << "x";
+  std::string fim;
+  FecharStatusNoFim(&fim);
+  EXPECT_FALSE(janela_->Processar(acMontar));
+  EXPECT_EQ(fim, "Montagem Finalizada com Erros ou Avisos.");
+  EXPECT_TRUE(fs::exists("Exemplo.tzl"));
+  EXPECT_EQ(erros_.Linhas(), 2);
+  EXPECT_TRUE(erros_.isVisible());
+}
+
 TEST_F(ConstrucaoNaJanela, ProjectRunFromTheWindowOverItsInputFile) {
   std::ofstream("entrada.txt") << "aaa";
   Modelo().Opcoes().ArquivoEntrada = "entrada.txt";
@@ -525,9 +542,12 @@ TEST_F(Holder, OpeningKeepsTheOpenProjectOnCancelAndOnAFileThatFailsToRead) {
   EXPECT_FALSE(janela->Modelo().Modificado());
   janela->Modelo().MarcarModificado();
 
-  EXPECT_THROW(projeto.Abrir("ruim.tzp"), Exception);  // read first: nothing asked
-  EXPECT_TRUE(mensagens_.perguntas.empty());
+  mensagens_.Responder(QMessageBox::No);
+  EXPECT_THROW(projeto.Abrir("ruim.tzp"), Exception);  // asked first; the failed read replaces nothing
+  EXPECT_EQ(mensagens_.perguntas.size(), 1u);
   EXPECT_EQ(projeto.Janela(), janela);
+  EXPECT_TRUE(janela->Modelo().Modificado());
+  mensagens_.perguntas.clear();
 
   mensagens_.Responder(QMessageBox::Cancel);
   EXPECT_THROW(projeto.Abrir("Salvo.tzp"), EAbort);
@@ -562,6 +582,56 @@ TEST_F(Holder, ABadDescriptionIndexIsReportedAndTheProjectOpens) {
   EXPECT_EQ(mensagens_.perguntas, std::vector<std::string>{"Formato do arquivo corrompido."});
   EXPECT_EQ(projeto.Janela()->Modelo().NumSubProjetos(), 1);
   EXPECT_EQ(projeto.Janela()->TVProj->topLevelItem(0)->child(0)->text(0), "Lexico");
+}
+
+// Reopening the open project after a change: "Sim" saves it before the file
+// is read, so the window shows what was saved, unmodified, and the next save
+// keeps the change.
+TEST_F(Holder, ReopeningTheModifiedProjectAnsweredYesKeepsTheChange) {
+  aModeloProjeto::Novo("P", "")->Gravar();
+  aProjeto projeto(Servicos{}, nullptr);
+  ASSERT_TRUE(projeto.Abrir("P.tzp"));
+  projeto.Janela()->Modelo().AdicionarModulo(nullptr, "a.tzm");
+
+  mensagens_.Responder(QMessageBox::Yes);
+  ASSERT_TRUE(projeto.Abrir("P.tzp"));
+  EXPECT_EQ(mensagens_.perguntas, (std::vector<std::string>{"O projeto P foi modificado.  Deseja salvá-lo?"}));
+  EXPECT_EQ(projeto.Janela()->Modelo().Modulos(), std::vector<std::string>{"a.tzm"});
+  EXPECT_FALSE(projeto.Janela()->Modelo().Modificado());
+  EXPECT_EQ(aModeloProjeto::Carregar("P.tzp")->Modulos(), std::vector<std::string>{"a.tzm"});
+}
+
+// "Novo Projeto" asks about the open project only after the name dialog's
+// OK; Cancel there keeps the open project as it was, "Sim" saves it first.
+TEST_F(Holder, NewProjectAsksAboutTheOpenOneAfterTheNameDialog) {
+  aModeloProjeto::Novo("Velho", "")->Gravar();
+  aProjeto projeto(Servicos{}, nullptr);
+  ASSERT_TRUE(projeto.Abrir("Velho.tzp"));
+  TProjeto* velho = projeto.Janela();
+  velho->Modelo().AdicionarModulo(nullptr, "a.tzm");
+  auto nomear = [] {
+    NoProximoDialogo<TDLSubProj>([](TDLSubProj& d) {
+      QTest::keyClicks(d.EDNome, "Novo");
+      d.BTOK->click();
+    });
+  };
+
+  NoProximoDialogo<TDLSubProj>([](TDLSubProj& d) { d.BTCancelar->click(); });
+  projeto.Novo();
+  EXPECT_TRUE(mensagens_.perguntas.empty());
+
+  nomear();
+  mensagens_.Responder(QMessageBox::Cancel);
+  EXPECT_THROW(projeto.Novo(), EAbort);
+  EXPECT_EQ(projeto.Janela(), velho);
+  EXPECT_TRUE(velho->Modelo().Modificado());
+  EXPECT_EQ(mensagens_.perguntas, (std::vector<std::string>{"O projeto Velho foi modificado.  Deseja salvá-lo?"}));
+
+  nomear();
+  mensagens_.Responder(QMessageBox::Yes);
+  projeto.Novo();
+  EXPECT_EQ(projeto.Janela()->Modelo().Nome(), "Novo");
+  EXPECT_EQ(aModeloProjeto::Carregar("Velho.tzp")->Modulos(), std::vector<std::string>{"a.tzm"});
 }
 
 TEST(NomeProjeto, OkFollowsTheName) {
