@@ -8,6 +8,7 @@
 #include "engine/arquivo_atomico.h"
 #include "engine/erro_sistema.h"
 #include "engine/excecoes.h"
+#include "environment/core/leitura_sem_espera.h"
 
 namespace tavo {
 
@@ -27,7 +28,7 @@ std::optional<std::string> LerArquivo(const fs::path& arquivo) {
   if (fs::is_directory(arquivo, erro)) Falhar("ler o arquivo", arquivo, EISDIR);
   // A FIFO or a device would block the window or never end.
   if (!fs::is_regular_file(arquivo, erro))
-    throw EInOutError("Não foi possível ler o arquivo " + arquivo.string() + ": não é um arquivo comum");
+    throw EInOutError(ErroNaoComum(arquivo.string()));
   std::ifstream entrada(arquivo, std::ios::binary);
   if (!entrada) Falhar("ler o arquivo", arquivo, errno != 0 ? errno : EIO);
   std::ostringstream conteudo;

@@ -4,6 +4,7 @@
 
 #include "engine/excecoes.h"
 #include "environment/core/janela_execucao.h"
+#include "environment/core/leitura_sem_espera.h"
 #include "environment/core/opcoes_projeto.h"
 #include "environment/core/saida_construcao.h"
 #include "environment/core/thread_depurador.h"
@@ -34,12 +35,13 @@ bool aDepurador::FaltaEntrada(const std::string& arquivoEntrada, const std::stri
   return true;
 }
 
+// Opened without waiting: an input that is no regular file (a FIFO, a
+// device) is refused with a message, before anything runs.
 void aDepurador::AbrirEntrada(const std::string& arquivoEntrada) {
-  FEntrada = std::make_unique<std::ifstream>(arquivoEntrada, std::ios::binary);
-  if (!*FEntrada) {
-    FEntrada.reset();
-    throw EInOutError("Não foi possível abrir o arquivo " + arquivoEntrada + ".");
-  }
+  LeituraAberta leitura = AbrirSemEsperar(arquivoEntrada);
+  if (leitura.naoComum) throw EInOutError(ErroNaoComum(arquivoEntrada));
+  if (leitura.fluxo == nullptr) throw EInOutError("Não foi possível abrir o arquivo " + arquivoEntrada + ".");
+  FEntrada = std::move(leitura.fluxo);
 }
 
 void aDepurador::Executar(const std::string& executavel) {

@@ -17,10 +17,12 @@
 // Both return only after the run thread has ended: a window the user closes
 // early is shown again (plain run) or stays until the run's end (step run),
 // so the input stream and the window outlive every use the thread makes of
-// them. When the input file is missing, a row says so and nothing runs.
+// them. When the input file is missing, a row says so and nothing runs; an
+// input that is no regular file (a FIFO, a device) raises EInOutError naming
+// it, and nothing runs.
 #pragma once
 
-#include <fstream>
+#include <istream>
 #include <memory>
 #include <string>
 
@@ -67,7 +69,7 @@ class aDepurador : public TComponent {
   void FimExecucaoPassoAPasso();
   void ExibirErros();
 
-  std::unique_ptr<std::ifstream> FEntrada;
+  std::unique_ptr<std::istream> FEntrada;
   std::unique_ptr<aThreadExecucao> FThread;
 };
 

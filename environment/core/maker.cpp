@@ -4,16 +4,22 @@
 // slices (passing on a stop request) and joins; the end of each module is
 // then handled here, on the build thread. Every call into the windows goes
 // through IStatus and ITabErros, whose adapters make it on the main thread.
+//
+// A stop request ends the build: the compile under way gets no more text,
+// no further module is compiled and nothing is linked; one message row says
+// the build was interrupted. A module file is opened without waiting, and
+// one that is no regular file (a FIFO, a device, a folder) is the module's
+// error row: it is not compiled and the build goes on.
 #include "environment/core/maker.h"
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <system_error>
 
 #include "engine/erro_sistema.h"
 #include "engine/excecoes.h"
 #include "environment/core/editor_modulos.h"
+#include "environment/core/leitura_sem_espera.h"
 #include "environment/core/saida_construcao.h"
 
 namespace tavo {
@@ -47,6 +53,8 @@ class DiretorioGuardado {
 };
 
 constexpr auto kFatia = std::chrono::milliseconds(500);
+
+constexpr const char* kInterrompida = "Compilação Interrompida pelo Usuário.";
 
 }  // namespace
 
@@ -236,6 +244,7 @@ void aMaker::GerarCodigoFonte() {
 }
 
 void aMaker::CompilarArquivo(const std::string& arquivo) {
+  if (pararPedido_.load(std::memory_order_relaxed)) throw EAbort(kInterrompida);
   moduloAtual_ = arquivo;
   if (status_ != nullptr) {
     status_->DefinirModulo(moduloAtual_);
@@ -248,7 +257,11 @@ void aMaker::CompilarArquivo(const std::string& arquivo) {
     MostrarMensagem("A extensão \"" + extensao + "\" não possui um compilador para seu reconhecimento.");
     return;
   }
-  AbrirFonte(arquivo);
+  if (!AbrirFonte(arquivo)) {
+    loader_ = ReconhecedorObtido{};
+    MostrarErroModulo(arquivo, ErroNaoComum(arquivo));
+    return;
+  }
   // A second module of the same name would overwrite the first one's object
   // code: it is only checked, and the build reports why.
   bool gerar = gerarCodigo_;
@@ -267,20 +280,23 @@ void aMaker::CompilarArquivo(const std::string& arquivo) {
 }
 
 // The editor's text when the module is open there (unsaved changes
-// included), else the file.
-void aMaker::AbrirFonte(const std::string& arquivo) {
+// included), else the file; false when the file is no regular file.
+bool aMaker::AbrirFonte(const std::string& arquivo) {
   fonte_.reset();
   std::optional<std::string> texto = editor_ != nullptr ? editor_->TextoDoModulo(arquivo) : std::nullopt;
   if (texto.has_value()) {
     fonte_ = std::make_unique<std::istringstream>(std::move(*texto));
-    return;
+    return true;
   }
-  auto arquivoAberto = std::make_unique<std::ifstream>(arquivo, std::ios::binary);
-  if (!arquivoAberto->is_open()) throw Exception("O arquivo \"" + arquivo + "\" não pôde ser aberto.");
-  fonte_ = std::move(arquivoAberto);
+  LeituraAberta leitura = AbrirSemEsperar(arquivo);
+  if (leitura.naoComum) return false;
+  if (leitura.fluxo == nullptr) throw Exception("O arquivo \"" + arquivo + "\" não pôde ser aberto.");
+  fonte_ = std::move(leitura.fluxo);
+  return true;
 }
 
-// Waits in slices; a stop request seen between slices is passed on once.
+// Waits in slices; a stop request seen between slices is passed on once,
+// and once the compile has ended it ends the build.
 void aMaker::AguardarCompilacao() {
   if (compilador_ == nullptr) return;
   bool repassado = false;
@@ -294,6 +310,7 @@ void aMaker::AguardarCompilacao() {
   compilador_->Juntar();
   FimCompilacao(*compilador_);
   compilador_.reset();
+  if (pararPedido_.load(std::memory_order_relaxed)) throw EAbort(kInterrompida);
 }
 
 void aMaker::FimCompilacao(aThreadCompilador& compilador) {
@@ -307,9 +324,14 @@ void aMaker::FimCompilacao(aThreadCompilador& compilador) {
   loader_ = ReconhecedorObtido{};  // a fresh loader is freed, a registered one stays the registry's
 }
 
-void aMaker::MostrarMensagem(const std::string& mensagem) {
+void aMaker::MostrarMensagem(const std::string& mensagem) { MostrarErroModulo("", mensagem); }
+
+// A row of the module `arquivo` is at its line 1, column 1, as the compile
+// thread's own failures are; a message about no file is at line 0.
+void aMaker::MostrarErroModulo(const std::string& arquivo, const std::string& mensagem) {
   ++erros_;
-  if (tabErros_ != nullptr) tabErros_->AdicionarErro("", 0, 0, 0, mensagem);
+  const int posicao = arquivo.empty() ? 0 : 1;
+  if (tabErros_ != nullptr) tabErros_->AdicionarErro(arquivo, posicao, posicao, posicao, mensagem);
   if (status_ != nullptr) status_->IncErro();
 }
 

@@ -74,8 +74,8 @@ class aMaker {
   // Starts the build thread. Once only.
   void Iniciar();
   // The stop request (the progress window's Cancel). It is passed to the
-  // compile thread being waited for; compilations do not observe it, so the
-  // build still runs to its end.
+  // compile thread being waited for, which then ends at once; the build
+  // compiles no further module, links nothing and ends with a message row.
   void Parar();
   // True once the build thread has made its last call into the windows.
   bool Terminou() const { return terminou_.load(std::memory_order_acquire); }
@@ -104,10 +104,11 @@ class aMaker {
   void MontarExecutavel();
   void GerarCodigoFonte();
   void CompilarArquivo(const std::string& arquivo);
-  void AbrirFonte(const std::string& arquivo);
+  bool AbrirFonte(const std::string& arquivo);
   void AguardarCompilacao();
   void FimCompilacao(aThreadCompilador& compilador);
   void MostrarMensagem(const std::string& mensagem);
+  void MostrarErroModulo(const std::string& arquivo, const std::string& mensagem);
   // The action's end operations in the progress window, each remembered, so
   // an action cut short by an exception still reaches its end state.
   void FinalizarCompilacao();

@@ -1,7 +1,15 @@
 // The compile thread's work, inside one exception handler: whatever ends it,
 // the module leaves at least one error row when it did not compile cleanly,
 // and the handles this thread made are released before it ends.
+//
+// The module's text reaches the library through a source that stops
+// delivering once a stop is requested: the library's next read fails, so
+// the compile ends at once however long the text is. What the compile
+// reports after the stop is about text it never got and is not listed; the
+// build thread says that the build was interrupted.
 #include "environment/core/thread_compilador.h"
+
+#include <streambuf>
 
 #include "engine/excecoes.h"
 #include "environment/core/carregador.h"
@@ -28,6 +36,27 @@ void AvisoDaBiblioteca(void* self, int32_t linha, int32_t inicio, int32_t fim, c
 }
 
 void LinhaDaBiblioteca(void* self) { static_cast<aThreadCompilador*>(self)->NovaLinha(); }
+
+// The bytes of `origem`, in blocks, until `parar` is set; a read after that
+// fails (the stream that reads it turns bad).
+class FonteInterrompivel : public std::streambuf {
+ public:
+  FonteInterrompivel(std::streambuf* origem, const std::atomic<bool>& parar) : origem_(origem), parar_(parar) {}
+
+ protected:
+  int_type underflow() override {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    if (parar_.load(std::memory_order_relaxed)) throw EAbort();
+    std::streamsize lidos = origem_ != nullptr ? origem_->sgetn(bloco_, sizeof bloco_) : 0;
+    setg(bloco_, bloco_, bloco_ + lidos);
+    return lidos == 0 ? traits_type::eof() : traits_type::to_int_type(*gptr());
+  }
+
+ private:
+  std::streambuf* origem_;
+  const std::atomic<bool>& parar_;
+  char bloco_[4096];
+};
 
 }  // namespace
 
@@ -90,7 +119,9 @@ void aThreadCompilador::Compilar() {
   loader_->SetWarningProc(::TWarningProc{&AvisoDaBiblioteca, this});
   loader_->SetLineProc(::TLineProc{&LinhaDaBiblioteca, this});
   loader_->SetStepProc(::TStepProc{nullptr, nullptr});
-  loader_->RunCompiler(arquivo_, *fonte_);
+  FonteInterrompivel fonte(fonte_->rdbuf(), pararPedido_);
+  std::istream entrada(&fonte);
+  loader_->RunCompiler(arquivo_, entrada);
   if (!gerarCodigo_) return;
   try {
     arquivoObjeto_ = loader_->SaveObjCode(diretorioSaida_, arquivo_);
@@ -109,6 +140,7 @@ void aThreadCompilador::Compilar() {
 // A failure of this thread, as a row at line 1, column 1. Reporting must not
 // throw out of the thread.
 void aThreadCompilador::RelatarFalha(const std::string& msg) {
+  if (Parado()) return;
   try {
     AdicionarErro(1, 1, 1, msg);
   } catch (...) {
@@ -117,12 +149,14 @@ void aThreadCompilador::RelatarFalha(const std::string& msg) {
 
 void aThreadCompilador::AdicionarErro(int linha, int colunaInicio, int colunaFim, const std::string& msg) {
   gerarCodigo_ = false;
+  if (Parado()) return;
   ++erros_;
   if (tabErros_ != nullptr) tabErros_->AdicionarErro(arquivo_, linha, colunaInicio, colunaFim, msg);
   if (status_ != nullptr) status_->IncErro();
 }
 
 void aThreadCompilador::AdicionarAviso(int linha, int colunaInicio, int colunaFim, const std::string& msg) {
+  if (Parado()) return;
   if (tabErros_ != nullptr) tabErros_->AdicionarErro(arquivo_, linha, colunaInicio, colunaFim, msg);
   if (status_ != nullptr) status_->IncAviso();
 }

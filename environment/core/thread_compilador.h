@@ -4,6 +4,9 @@
 // code), passes each error and warning on to the error list and the progress
 // window, and writes the module's object-code file only when the module
 // produced no error. The build thread starts one at a time and waits for it.
+// A stop request cuts the module's text off where the compile has read it,
+// so the compile ends at once; it then writes no object code and lists
+// nothing more.
 //
 // The handles the loader makes here belong to this thread, which releases
 // them before it ends (aLoader::LiberarHandles).
@@ -39,7 +42,7 @@ class aThreadCompilador {
 
   // Starts the thread. Once only.
   void Iniciar();
-  // The stop request: kept, not observed (a compilation runs to its end).
+  // The stop request: the compile gets no more of the module's text.
   void Parar() { pararPedido_.store(true, std::memory_order_relaxed); }
   // Waits at most `limite` for the thread's work to end; true when it has.
   bool Aguardar(std::chrono::milliseconds limite);
@@ -63,6 +66,7 @@ class aThreadCompilador {
   void Execute();
   void Compilar();
   void RelatarFalha(const std::string& msg);
+  bool Parado() const { return pararPedido_.load(std::memory_order_relaxed); }
 
   bool gerarCodigo_;
   std::istream* fonte_;

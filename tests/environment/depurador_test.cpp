@@ -18,8 +18,11 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
+#include "engine/excecoes.h"
 #include "environment/core/janela_execucao.h"
 #include "environment/core/opcoes_projeto.h"
 #include "environment/core/saida_construcao.h"
@@ -208,6 +211,33 @@ TEST_F(Depurador, ArquivoDeEntradaAusente) {
   depurador.FDebugStatus = &janela;
   depurador.ExecutarPassoAPasso("Frases.tzl");
   EXPECT_EQ(janela.exibida_, 0) << "a folder is no input file";
+}
+
+// An input that is no regular file is refused by its name before anything
+// runs or any window shows: a FIFO without a writer would hold the main
+// thread in its open, a device would never end.
+TEST_F(Depurador, EntradaQueNaoEhArquivoComumEhRecusadaSemEsperar) {
+  ASSERT_EQ(::mkfifo("fila.txt", 0600), 0);
+  for (const std::string entrada : {"fila.txt", "/dev/zero"}) {
+    opcoes.ArquivoEntrada = entrada;
+    auto recusada = [&](const std::function<void()>& executar) {
+      try {
+        executar();
+        ADD_FAILURE() << entrada << " was opened";
+      } catch (const EInOutError& e) {
+        EXPECT_EQ(e.Message(), "Não foi possível ler o arquivo " + entrada + ": não é um arquivo comum");
+      }
+    };
+    teste::StatusGravado status;
+    depurador.FStatus = &status;
+    recusada([&] { depurador.Executar("Frases.tzl"); });
+    EXPECT_EQ(status.Exibicoes(), 0) << entrada;
+    JanelaGravada janela;
+    depurador.FDebugStatus = &janela;
+    recusada([&] { depurador.ExecutarPassoAPasso("Frases.tzl"); });
+    EXPECT_EQ(janela.exibida_, 0) << entrada;
+  }
+  EXPECT_TRUE(tabErros.Linhas().empty());
 }
 
 TEST_F(Depurador, ExecucaoSemErros) {

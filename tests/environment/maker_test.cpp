@@ -7,8 +7,16 @@
 #include <fstream>
 #include <map>
 
+#include <sys/stat.h>
+
+#include <atomic>
+#include <iterator>
+#include <streambuf>
+#include <thread>
+
 #include <gtest/gtest.h>
 
+#include "environment/core/carregador.h"
 #include "environment/core/maker.h"
 #include "environment/core/tab_compiladores.h"
 #include "support/modulos_teste.h"
@@ -356,18 +364,80 @@ TEST_F(Construcao, AnExecutableThatCannotBeWrittenSaysWhy) {
   EXPECT_TRUE(executavel.empty());
 }
 
-// A stop request does not shorten the build: every module is compiled.
-// (No registry given: the environment's own modules compile in process.)
-TEST_F(Construcao, AStopRequestDoesNotShortenTheBuild) {
+// A stop request ends the build: no module is compiled after it, nothing is
+// linked, and one row says so. (No registry given: the environment's own
+// modules compile in process.)
+TEST_F(Construcao, AStopRequestEndsTheBuildWithARow) {
   for (const auto& [arquivo, texto] : Projetos.at("tres")) Escrever(arquivo, texto);
   aMaker maker(&status, &tabErros, Ordem.at("tres"), "Projeto", "projeto.tzp", true, acMontar, nullptr, nullptr,
                opcoes.get());
   maker.Parar();
   maker.Iniciar();
-  maker.Parar();
   maker.Aguardar();
-  EXPECT_EQ(Arquivos(".tzo"), Todos);
-  EXPECT_EQ(status.Fins(), std::vector<std::string>{MontagemOk});
+  EXPECT_EQ(Arquivos(".tzo"), std::vector<std::string>{});
+  EXPECT_TRUE(maker.Executavel().empty());
+  EXPECT_EQ(tabErros.Linhas(), std::vector<std::string>{"|0|0|0|Compilação Interrompida pelo Usuário."});
+  EXPECT_EQ(status.Fins(), std::vector<std::string>{MontagemFalhas});
+}
+
+// A module that is no regular file is never opened for a blocking read: it
+// is its own error row, naming it, and the other modules are compiled.
+TEST_F(Construcao, AModuleThatIsNoRegularFileIsItsErrorRowAndTheBuildGoesOn) {
+  Escrever("Lex.tzm", ModuloLex);
+  ASSERT_EQ(::mkfifo("Fila.tzm", 0600), 0);
+  fs::create_directory("Pasta.tzm");
+  fs::create_symlink("/dev/zero", "Zero.tzm");
+  Construir(acCompilarProjeto, {"Fila.tzm", "Pasta.tzm", "Zero.tzm", "Lex.tzm"});
+  std::vector<std::string> linhas;
+  for (const char* modulo : {"Fila.tzm", "Pasta.tzm", "Zero.tzm"})
+    linhas.push_back(Absoluto(modulo) + "|1|1|1|Não foi possível ler o arquivo " + Absoluto(modulo) +
+                     ": não é um arquivo comum");
+  EXPECT_EQ(tabErros.Linhas(), linhas);
+  EXPECT_EQ(status.Erros(), 3);
+  EXPECT_EQ(Arquivos(".tzo"), std::vector<std::string>{"Lex.tzo"});
+  EXPECT_EQ(status.Fins(), std::vector<std::string>{CompilacaoFalhas});
+}
+
+// A module text that never ends: blank lines, block after block, until the
+// test gives up on it.
+class TextoSemFim : public std::streambuf {
+ public:
+  int Blocos() const { return blocos_.load(); }
+  void Desistir() { desistir_ = true; }
+
+ protected:
+  int_type underflow() override {
+    if (desistir_.load()) return traits_type::eof();
+    std::fill(std::begin(bloco_), std::end(bloco_), '\n');
+    setg(bloco_, bloco_, std::end(bloco_));
+    ++blocos_;
+    return traits_type::to_int_type(*gptr());
+  }
+
+ private:
+  char bloco_[4096];
+  std::atomic<int> blocos_{0};
+  std::atomic<bool> desistir_{false};
+};
+
+// A stop request ends a compile that is reading, however long its text:
+// the compile stops at its next read, lists nothing more and writes no
+// object code.
+TEST_F(Construcao, AStopCutsOffAModuleThatNeverEnds) {
+  TextoSemFim texto;
+  std::istream fonte(&texto);
+  aLoader loader(nullptr);
+  aThreadCompilador compilador(true, &fonte, &status, &tabErros, &loader, Absoluto("Sem.tzm"), Absoluto("obj"));
+  compilador.Iniciar();
+  while (texto.Blocos() < 3) std::this_thread::yield();
+  compilador.Parar();
+  const bool terminou = compilador.Aguardar(std::chrono::seconds(60));
+  if (!terminou) texto.Desistir();
+  compilador.Juntar();
+  EXPECT_TRUE(terminou) << "the stop did not end the compile";
+  EXPECT_EQ(tabErros.Linhas(), std::vector<std::string>{});
+  EXPECT_TRUE(compilador.ArquivoObjeto().empty());
+  EXPECT_EQ(Arquivos(".tzo"), std::vector<std::string>{});
 }
 
 }  // namespace

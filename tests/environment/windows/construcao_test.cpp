@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -79,20 +80,29 @@ TEST_F(ConstrucaoComJanelas, PreparingARunClosesTheWindowByItself) {
   EXPECT_EQ(status.Erros(), 0);
 }
 
-// The user presses the button whenever the window shows: a Cancel while the
-// build runs shows it again, and the build's end lets it close with OK.
-TEST_F(ConstrucaoComJanelas, CancelShowsTheWindowAgainUntilTheBuildEnds) {
-  std::ofstream("Lex.tzm") << Lex;
+// The user presses the button whenever the window shows: a Cancel while a
+// long module compiles ends the build (no further module, no link, one row
+// saying so), and the window then closes with OK.
+TEST_F(ConstrucaoComJanelas, CancelEndsTheBuildAndTheWindowClosesWithOK) {
+  const std::string longo = (fs::current_path() / "Longo.tzm").string();
+  std::ofstream(longo) << Lex;
+  paginas.paginas[longo] = std::string(Lex) + std::string(32 << 20, '\n');
   std::ofstream("Ruim.tzm") << "submaquina Ruim (\n";
+  int cliques = 0;
   QTimer usuario;
-  QObject::connect(&usuario, &QTimer::timeout, [this] {
-    if (status.isVisible()) status.findChild<QPushButton*>("BTOK")->click();
+  QObject::connect(&usuario, &QTimer::timeout, [&] {
+    if (!status.isVisible()) return;
+    ++cliques;
+    status.findChild<QPushButton*>("BTOK")->click();
   });
   usuario.start(5);
-  EXPECT_EQ(Construir(acMontar, {"Lex.tzm", "Ruim.tzm"}), TStatus::kOK);
+  EXPECT_EQ(Construir(acMontar, {"Longo.tzm", "Ruim.tzm"}), TStatus::kOK);
+  EXPECT_GE(cliques, 2);
   EXPECT_EQ(tabErros.Linhas(), 1);
+  EXPECT_EQ(tabErros.findChild<QTreeWidget*>()->topLevelItem(0)->text(3), "Compilação Interrompida pelo Usuário.");
   EXPECT_EQ(status.Erros(), 1);
   EXPECT_FALSE(fs::exists("Exemplo.tzl"));
+  EXPECT_FALSE(fs::exists("Longo.tzo"));
 }
 
 }  // namespace
