@@ -6,7 +6,9 @@
 # editor (a page saved with Arquivo > Salvar and typed on at once), a build
 # with F9 that reports an error, the error fixed from the error list, the
 # build again, a run with F10 and a step run with Ctrl+F10 through its steps
-# to its end; then the files the run leaves are checked. At each stage every
+# to its end; then the files the run leaves are checked. A second session
+# opens the project again, adds a module and reopens the modified project
+# answering "Sim": nothing added is lost. At each stage every
 # window the program shows must lie whole on the screen, frame included, and
 # a screenshot is kept in the folder given and checked not blank.
 #
@@ -132,19 +134,48 @@ menu() {
   teclas "${@:2}"
 }
 
+# Opens a file (Arquivo > Abrir...).
+abrir() {
+  menu a Down Down Return
+  janela "Abrir Arquivo" >/dev/null
+  digitar "$1"
+  teclas Return
+}
+
 # Adds a new module to the project (Projeto > Adicionar > Módulo...), made
-# on request, then opens it in the editor (Arquivo > Abrir...).
-adicionar_modulo() {
+# on request.
+adicionar_ao_projeto() {
   menu p Return Return
   janela "Adicionar Modulo ao Projeto" >/dev/null
   digitar "$projeto/$1"
   teclas Return
   janela "Mensagem do Sistema" >/dev/null   # "... não existe.  Deseja criá-lo?"
   teclas Return
-  menu a Down Down Return
-  janela "Abrir Arquivo" >/dev/null
-  digitar "$projeto/$1"
-  teclas Return
+}
+
+# Adds a new module to the project, then opens it in the editor.
+adicionar_modulo() {
+  adicionar_ao_projeto "$1"
+  abrir "$projeto/$1"
+}
+
+# Waits for the program to end, answering Return (Sim, or the proposed
+# name) to every question and save dialog on the way.
+sair() {
+  menu a Up Return
+  for ((i = 0; i < 12; i++)); do
+    sleep 0.5
+    kill -0 "$pid" 2>/dev/null || break
+    id="$(xdotool search --onlyvisible --name "Mensagem do Sistema" | head -1)" ||
+      id="$(xdotool search --onlyvisible --name "Salvar" | head -1)" || true
+    [ -n "$id" ] || continue
+    [ -f "$capturas"/*_"$1".png ] 2>/dev/null || etapa "$1"
+    xdotool windowfocus --sync "$id" 2>/dev/null || true
+    teclas Return
+  done
+  for ((i = 0; i < 50; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
+  kill -0 "$pid" 2>/dev/null && falha "o programa não terminou"
+  wait "$pid" || falha "o programa terminou com erro"
 }
 
 cd "$projeto"
@@ -258,20 +289,7 @@ teclas Escape
 
 # Exit, saving the project (under the name the save dialog proposes) and
 # the pages when asked.
-menu a Up Return
-for ((i = 0; i < 12; i++)); do
-  sleep 0.5
-  kill -0 "$pid" 2>/dev/null || break
-  id="$(xdotool search --onlyvisible --name "Mensagem do Sistema" | head -1)" ||
-    id="$(xdotool search --onlyvisible --name "Salvar" | head -1)" || true
-  [ -n "$id" ] || continue
-  [ -f "$capturas"/*_sair.png ] 2>/dev/null || etapa sair
-  xdotool windowfocus --sync "$id" 2>/dev/null || true
-  teclas Return
-done
-for ((i = 0; i < 50; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
-kill -0 "$pid" 2>/dev/null && falha "o programa não terminou"
-wait "$pid" || falha "o programa terminou com erro"
+sair sair
 
 # The files the run leaves.
 for arquivo in Exemplo.tzp Frase.tzo Lex.tzo Exemplo.tzl Estatisticas.txt; do
@@ -280,4 +298,31 @@ done
 grep -q "entrada Lex" Frase.tzm || falha "Frase.tzm não foi salvo"
 grep -q "(e1, 'b') -> e2\." Lex.tzm && ! grep -q ";" Lex.tzm || falha "Lex.tzm não foi corrigido"
 grep -q "Frase.tzm" Exemplo.tzp || falha "Exemplo.tzp sem o módulo Frase.tzm"
+
+# A second session: the project opened, a module added without saving, the
+# same project opened again answering "Sim" to saving it; the window then
+# shows what was saved, so a module added and saved after it joins the
+# first one in the file, and the project opened once more lists both.
+"$programa/tavo" &
+pid=$!
+janela "Ambiente Integrado de Desenvolvimento Tavo 1.2.2" >/dev/null
+abrir "$projeto/Exemplo.tzp"
+janela "Gerenciador do Projeto" >/dev/null
+adicionar_ao_projeto Extra.tzm
+etapa modulo_sem_salvar
+abrir "$projeto/Exemplo.tzp"
+janela "Mensagem do Sistema" >/dev/null   # "O projeto Exemplo foi modificado.  Deseja salvá-lo?"
+etapa reabrir_pergunta
+teclas Return
+janela "Gerenciador do Projeto" >/dev/null
+etapa reaberto
+adicionar_ao_projeto Outro.tzm
+menu a Down Down Down Down Return   # Salvar Tudo
+abrir "$projeto/Exemplo.tzp"
+janela "Gerenciador do Projeto" >/dev/null
+etapa reaberto_depois_de_salvar
+sair sair_de_novo
+for modulo in extra.tzm outro.tzm; do
+  grep -qi "$modulo" Exemplo.tzp || falha "Exemplo.tzp sem o módulo $modulo"
+done
 echo "ok: $(ls "$capturas" | wc -l) capturas em $capturas"
