@@ -4,7 +4,10 @@
 
 #include <QEvent>
 #include <QMargins>
+#include <QPointer>
+#include <QScopedValueRollback>
 #include <QWidget>
+#include <QWindow>
 
 namespace tavo {
 
@@ -22,10 +25,15 @@ std::optional<QMargins> Moldura(const QWidget& janela) {
 }
 
 // Owned by its window. Holds the last placement while the frame it was made
-// for may still change: until the window manager's frame has been seen.
+// for may still change: until the window manager's frame has been seen. It
+// looks again at every move, resize, show and exposure of the window, as
+// the frame may turn up with any of them.
 class Colocacao : public QObject {
  public:
-  explicit Colocacao(QWidget& janela) : QObject(&janela), janela_(janela) { janela.installEventFilter(this); }
+  explicit Colocacao(QWidget& janela) : QObject(&janela), janela_(janela) {
+    janela.installEventFilter(this);
+    VigiarJanelaNativa();
+  }
 
   void Colocar(const QRect& externo) {
     externo_ = externo;
@@ -33,9 +41,11 @@ class Colocacao : public QObject {
   }
 
  protected:
-  bool eventFilter(QObject*, QEvent* evento) override {
+  bool eventFilter(QObject* objeto, QEvent* evento) override {
     const auto tipo = evento->type();
-    if (pendente_ && !aplicando_ && (tipo == QEvent::Move || tipo == QEvent::Resize || tipo == QEvent::Show)) {
+    if (objeto == &janela_ && tipo == QEvent::Show) VigiarJanelaNativa();
+    if (pendente_ && !aplicando_ &&
+        (tipo == QEvent::Move || tipo == QEvent::Resize || tipo == QEvent::Show || tipo == QEvent::Expose)) {
       const std::optional<QMargins> moldura = Moldura(janela_);
       if (moldura && *moldura != molduraAplicada_) Aplicar();
     }
@@ -43,16 +53,25 @@ class Colocacao : public QObject {
   }
 
  private:
+  // The native window, made when the widget is first shown, is the one told
+  // when the window manager maps it.
+  void VigiarJanelaNativa() {
+    QWindow* nativa = janela_.windowHandle();
+    if (nativa == nullptr || nativa == nativa_) return;
+    nativa->installEventFilter(this);
+    nativa_ = nativa;
+  }
+
   void Aplicar() {
-    aplicando_ = true;
+    const QScopedValueRollback aplicando(aplicando_, true);
     molduraAplicada_ = Moldura(janela_).value_or(QMargins());
     pendente_ = molduraAplicada_.isNull();
     janela_.move(externo_.topLeft());
     janela_.resize(externo_.size().shrunkBy(molduraAplicada_));
-    aplicando_ = false;
   }
 
   QWidget& janela_;
+  QPointer<QWindow> nativa_;
   QRect externo_;
   QMargins molduraAplicada_;
   bool pendente_ = false;
