@@ -72,8 +72,7 @@ aTransicao* aAcaoElementar::NovoPadrao(aEstado* Origem, int32_t Atomo, aEstado* 
   AtomoOrigemOffset = AtomoOrigemOff;
   AtomoDestinoOffset = AtomoDestinoOff;
   auto* t = new aTransicao(this);
-  t->DefinirProximoEstado(ProximoEstado);
-  t->DefinirAtomoAEmpilhar(AtomoAEmpilhar);
+  t->Definir({.ProximoEstado = ProximoEstado, .AtomoAEmpilhar = AtomoAEmpilhar});
   // Adopted before the old pattern goes, which may own the actions passed.
   t->DefinirAcaoPre(AdotarAcao(t, AcaoPre));
   t->DefinirAcaoPos(AdotarAcao(t, AcaoPos));
@@ -109,9 +108,12 @@ void aAcaoElementar::DefinirPadraoDireto(aEstado* Origem, int32_t Atomo, aEstado
 }
 
 aPilha& aAcaoElementar::Pilha() const {
-  auto* funcao = dynamic_cast<aFuncao*>(Owner());
-  if (funcao == nullptr) throw EAbort(erAcaoSemFuncao(Name()));
-  return funcao->Pilha();
+  if (Owner() != donoVisto_) {
+    donoVisto_ = Owner();
+    funcao_ = dynamic_cast<aFuncao*>(Owner());
+  }
+  if (funcao_ == nullptr) throw EAbort(erAcaoSemFuncao(Name()));
+  return funcao_->Pilha();
 }
 
 void aAcaoElementar::ExecutarAcaoElementar() {
@@ -142,13 +144,13 @@ bool aAcaoElementar::ResolverReferencias() {
   if (DestinoOffset != Indefinido) {
     aEstado* destino = padrao.ProximoEstado();
     estado(DestinoOffset, destino);
-    padrao.DefinirProximoEstado(destino);
+    if (destino != padrao.ProximoEstado()) padrao.DefinirProximoEstado(destino);
   }
   atomo(AtomoOrigemOffset, AtomoOrigem);
   if (AtomoDestinoOffset != Indefinido) {
     int32_t empilhar = padrao.AtomoAEmpilhar();
     atomo(AtomoDestinoOffset, empilhar);
-    padrao.DefinirAtomoAEmpilhar(empilhar);
+    if (empilhar != padrao.AtomoAEmpilhar()) padrao.DefinirAtomoAEmpilhar(empilhar);
   }
   for (aAcaoAdaptativa* acao : {padrao.AcaoPre(), padrao.AcaoPos()})
     if (acao != nullptr && acao->Ref && !acao->ResolverParametros()) resultado = false;

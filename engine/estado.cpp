@@ -14,8 +14,9 @@ constexpr int CapacidadeCaracteres = 256;
 constexpr int CapacidadeAtomos = 60;
 }  // namespace
 
-int aEstado::CapacidadeInicial(TComponent* owner) {
-  auto* m = dynamic_cast<aSubMaquina*>(owner);
+int aEstado::CapacidadeInicial(TComponent* owner) { return CapacidadeDaMaquina(dynamic_cast<aSubMaquina*>(owner)); }
+
+int aEstado::CapacidadeDaMaquina(const aSubMaquina* m) {
   if (m != nullptr && m->FMaquinaEntrada != nullptr && m->FMaquinaEntrada->Nome() == "CadeiaEntrada")
     return CapacidadeCaracteres;
   return CapacidadeAtomos;
@@ -25,6 +26,11 @@ aEstado::aEstado(TComponent* AOwner) : TComponent(AOwner), tabela_(CapacidadeIni
 
 aEstado::aEstado(TComponent* AOwner, aCallBackProcs* ACallBack, const std::string& nm)
     : TComponent(AOwner), CallBackProcs(ACallBack), tabela_(CapacidadeInicial(AOwner)) {
+  SetName(nm);
+}
+
+aEstado::aEstado(aSubMaquina* AOwner, aCallBackProcs* ACallBack, const std::string& nm)
+    : TComponent(AOwner), CallBackProcs(ACallBack), tabela_(CapacidadeDaMaquina(AOwner)) {
   SetName(nm);
 }
 
@@ -50,12 +56,12 @@ void aEstado::DefinirTransicao(int32_t Atomo, aEstado* ProximoEstado, int32_t At
   VerificarAtomo(Atomo);
   if (tabela_.Obter(Atomo) != nullptr) return;
   auto* t = new aTransicao(this);
-  t->DefinirProximoEstado(ProximoEstado);
-  t->DefinirAtomoAEmpilhar(AtomoAEmpilhar);
-  t->DefinirSubMaquina(SubMaquina);
-  t->DefinirEnderecoRotina(RotinaSemantica);
-  t->DefinirAcaoPre(AcaoPre);
-  t->DefinirAcaoPos(AcaoPos);
+  t->Definir({.ProximoEstado = ProximoEstado,
+              .AtomoAEmpilhar = AtomoAEmpilhar,
+              .SubMaquina = SubMaquina,
+              .EnderecoRotina = RotinaSemantica,
+              .AcaoPre = AcaoPre,
+              .AcaoPos = AcaoPos});
   tabela_.Colocar(Atomo, t);
   TabelaAlterada();
   Definido = true;
@@ -68,8 +74,7 @@ void aEstado::DefinirTransicaoSemantica(int32_t Atomo, aEstado* ProximoEstado, i
   aTransicao* existente = tabela_.Obter(Atomo);
   if (existente == nullptr && AtomoValido(Atomo)) {
     auto* t = new aTransicao(this);
-    t->DefinirProximoEstado(ProximoEstado);
-    t->DefinirAtomoAEmpilhar(AtomoAEmpilhar);
+    t->Definir({.ProximoEstado = ProximoEstado, .AtomoAEmpilhar = AtomoAEmpilhar});
     if (!NomeSubMaquina.empty()) t->Pendente = std::make_unique<aTransicaoCompilacao>(aTransicaoCompilacao{NomeSubMaquina});
     t->RotinaSemantica = RotinaSemantica;
     t->DefinirAcaoPre(AdotarAcao(t, AcaoPre));
@@ -132,10 +137,10 @@ void aEstado::IncluirTransicao(int32_t Atomo, const aTransicao& Padrao) {
   VerificarAtomo(Atomo);
   if (tabela_.Obter(Atomo) != nullptr) return;
   auto* t = new aTransicao(this);
-  t->DefinirProximoEstado(Padrao.ProximoEstado());
-  t->DefinirSubMaquina(Padrao.SubMaquina());
-  t->DefinirAtomoAEmpilhar(Padrao.AtomoAEmpilhar());
-  t->DefinirEnderecoRotina(Padrao.EnderecoRotina());
+  t->Definir({.ProximoEstado = Padrao.ProximoEstado(),
+              .AtomoAEmpilhar = Padrao.AtomoAEmpilhar(),
+              .SubMaquina = Padrao.SubMaquina(),
+              .EnderecoRotina = Padrao.EnderecoRotina()});
   if (Padrao.AcaoPre() != nullptr) {
     t->DefinirAcaoPre(new aAcaoAdaptativa(t));
     CopiarAcaoAdaptativa(*Padrao.AcaoPre(), t->AcaoPre());

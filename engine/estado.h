@@ -25,6 +25,8 @@ class TAVO_API aEstado : public TComponent {
   // Without name and record: the stream reader's constructor.
   explicit aEstado(TComponent* AOwner);
   aEstado(TComponent* AOwner, aCallBackProcs* ACallBack, const std::string& nm);
+  // The same for an owner known to be a sub-machine, without a cast.
+  aEstado(aSubMaquina* AOwner, aCallBackProcs* ACallBack, const std::string& nm);
   ~aEstado() override;
   std::string ClassName() const override;
   void Loaded() override;
@@ -68,6 +70,7 @@ class TAVO_API aEstado : public TComponent {
 
  private:
   static int CapacidadeInicial(TComponent* owner);
+  static int CapacidadeDaMaquina(const aSubMaquina* maquina);
   [[noreturn]] void ErroTransicaoDuplicada(int32_t Atomo);
   // The table changed: compiled rows that include this state are dropped.
   void TabelaAlterada();

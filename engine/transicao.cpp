@@ -36,50 +36,19 @@ void aTransicao::RegistrarPendente() {
   if (auto* c = dynamic_cast<aCompilador*>(m->Owner())) c->RegistrarTransicao(this);
 }
 
-void aTransicao::DefinirProximoEstado(aEstado* e) {
-  proximoEstado_ = e;
-  Alterada();
-}
-void aTransicao::DefinirAtomoAEmpilhar(int32_t atomo) {
-  atomoAEmpilhar_ = atomo;
-  Alterada();
-}
-void aTransicao::DefinirSubMaquina(aSubMaquina* m) {
-  subMaquina_ = m;
-  Alterada();
-}
-void aTransicao::DefinirAcaoPre(aAcaoAdaptativa* acao) {
-  acaoPre_ = acao;
-  Alterada();
-}
-void aTransicao::DefinirAcaoPos(aAcaoAdaptativa* acao) {
-  acaoPos_ = acao;
-  Alterada();
-}
-void aTransicao::DefinirEnderecoRotina(aRotinaSemantica rotina) {
-  enderecoRotina_ = rotina;
-  Alterada();
-}
-
-// The one place where a change of a transition takes effect: its kind, then
-// the rows of the state whose table holds it.
-void aTransicao::Alterada() {
-  bool codigo = acaoPre_ != nullptr || acaoPos_ != nullptr || enderecoRotina_ != nullptr;
-  tipo_ = static_cast<uint8_t>((codigo ? RodaCodigoBit : 0) | (subMaquina_ != nullptr ? ChamaBit : 0) |
-                               (atomoAEmpilhar_ != 0 ? EmpilhaBit : 0) | (proximoEstado_ == nullptr ? SaiBit : 0));
-  if (!listada_) return;
+// A transition that a state's table holds changed: its shadow follows.
+void aTransicao::AvisarEstado() {
   if (auto* estado = dynamic_cast<aEstado*>(Owner())) estado->TransicaoAlterada(*this);
 }
 
 void aTabelaTransicao::Colocar(int32_t atomo, aTransicao* t) {
   VerificarAtomo(atomo);
-  aTransicao* antiga = Obter(atomo);
-  if (antiga != nullptr && antiga != t) antiga->listada_ = false;
   if (t != nullptr) t->listada_ = true;
   count_ = std::max(count_, atomo + 1);
   auto i = static_cast<std::size_t>(atomo);
   if (denso_ != nullptr) {
     if (i >= capacidadeDensa_) CrescerDenso(i + 1);
+    Substituida(denso_[i].transicao, t);
     denso_[i] = CasaDe(t);
     return;
   }
@@ -90,6 +59,7 @@ void aTabelaTransicao::Colocar(int32_t atomo, aTransicao* t) {
 void aTabelaTransicao::ColocarEntrePoucas(std::size_t i, aTransicao* t) {
   for (int k = 0; k < usadas_; ++k) {
     if (atomos_[k] != i) continue;
+    Substituida(poucas_[k], t);
     if (t != nullptr) {
       poucas_[k] = t;
     } else {  // the last pair takes the place of the one removed

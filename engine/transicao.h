@@ -65,12 +65,47 @@ class TAVO_API aTransicao : public TComponent {
   // Every change of the fields above goes through these: each stores its
   // value and then settles the kind and, for a transition that a state's
   // table holds, that state's rows (Alterada).
-  void DefinirProximoEstado(aEstado* e);
-  void DefinirAtomoAEmpilhar(int32_t atomo);
-  void DefinirSubMaquina(aSubMaquina* m);
-  void DefinirAcaoPre(aAcaoAdaptativa* acao);
-  void DefinirAcaoPos(aAcaoAdaptativa* acao);
-  void DefinirEnderecoRotina(aRotinaSemantica rotina);
+  struct Campos {
+    aEstado* ProximoEstado = nullptr;
+    int32_t AtomoAEmpilhar = 0;
+    aSubMaquina* SubMaquina = nullptr;
+    aRotinaSemantica EnderecoRotina = nullptr;
+    aAcaoAdaptativa* AcaoPre = nullptr;
+    aAcaoAdaptativa* AcaoPos = nullptr;
+  };
+  void Definir(const Campos& c) {
+    proximoEstado_ = c.ProximoEstado;
+    atomoAEmpilhar_ = c.AtomoAEmpilhar;
+    subMaquina_ = c.SubMaquina;
+    enderecoRotina_ = c.EnderecoRotina;
+    acaoPre_ = c.AcaoPre;
+    acaoPos_ = c.AcaoPos;
+    Alterada();
+  }
+  void DefinirProximoEstado(aEstado* e) {
+    proximoEstado_ = e;
+    Alterada();
+  }
+  void DefinirAtomoAEmpilhar(int32_t atomo) {
+    atomoAEmpilhar_ = atomo;
+    Alterada();
+  }
+  void DefinirSubMaquina(aSubMaquina* m) {
+    subMaquina_ = m;
+    Alterada();
+  }
+  void DefinirAcaoPre(aAcaoAdaptativa* acao) {
+    acaoPre_ = acao;
+    Alterada();
+  }
+  void DefinirAcaoPos(aAcaoAdaptativa* acao) {
+    acaoPos_ = acao;
+    Alterada();
+  }
+  void DefinirEnderecoRotina(aRotinaSemantica rotina) {
+    enderecoRotina_ = rotina;
+    Alterada();
+  }
 
   // Recognition steps that hold this transition. A deletion while it is held
   // takes it out of its table and only marks it; the last step to let it go
@@ -90,7 +125,16 @@ class TAVO_API aTransicao : public TComponent {
 
  private:
   friend class aTabelaTransicao;
-  void Alterada();
+  // The one place where a change of a transition takes effect: its kind,
+  // then the rows of the state whose table holds it.
+  void Alterada() {
+    bool codigo = (reinterpret_cast<uintptr_t>(acaoPre_) | reinterpret_cast<uintptr_t>(acaoPos_) |
+                   reinterpret_cast<uintptr_t>(enderecoRotina_)) != 0;
+    tipo_ = static_cast<uint8_t>((codigo ? RodaCodigoBit : 0) | (subMaquina_ != nullptr ? ChamaBit : 0) |
+                                 (atomoAEmpilhar_ != 0 ? EmpilhaBit : 0) | (proximoEstado_ == nullptr ? SaiBit : 0));
+    if (listada_) AvisarEstado();
+  }
+  void AvisarEstado();
 
   // The atom first, in the word the component base leaves free.
   int32_t atomoAEmpilhar_ = 0;
@@ -178,6 +222,10 @@ class TAVO_API aTabelaTransicao {
     return nullptr;
   }
   void ColocarEntrePoucas(std::size_t atomo, aTransicao* t);
+  // `antiga` leaves its slot to `nova`: the table no longer holds it.
+  static void Substituida(aTransicao* antiga, const aTransicao* nova) {
+    if (antiga != nullptr && antiga != nova) antiga->listada_ = false;
+  }
   void TornarDenso(std::size_t capacidade);
   void CrescerDenso(std::size_t minimo);
 
