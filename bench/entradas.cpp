@@ -32,17 +32,17 @@ const std::string Digitos = "0123456789";
 
 }  // namespace
 
-void GerarLexico(const std::string& nome, std::size_t bytes) {
+void GerarLexico(const std::string& nome, std::size_t bytes, uint32_t comprimento) {
   if (JaGerado(nome, bytes)) return;
   Sorteio s;
   std::string texto;
   texto.reserve(bytes + 32);
   while (texto.size() < bytes) {
     if (s.Ate(3) == 0) {
-      for (uint32_t n = 1 + s.Ate(8); n > 0; --n) texto += Digitos[s.Ate(10)];
+      for (uint32_t n = 1 + s.Ate(comprimento * 2 / 3); n > 0; --n) texto += Digitos[s.Ate(10)];
     } else {
       texto += Letras[s.Ate(static_cast<uint32_t>(Letras.size()))];
-      for (uint32_t n = s.Ate(12); n > 0; --n)
+      for (uint32_t n = s.Ate(comprimento); n > 0; --n)
         texto += s.Ate(4) == 0 ? Digitos[s.Ate(10)] : Letras[s.Ate(static_cast<uint32_t>(Letras.size()))];
     }
     uint32_t separador = s.Ate(16);

@@ -1,15 +1,27 @@
 // The side-by-side benchmark: each language recognised by the engine through
 // libtavodll.so (a host reading the input file through the stream callback)
 // and by its peers, a flex -Cf scanner alone and flex -Cf with a bison
-// parser, over the same generated file, all in one run. Before measuring,
-// the sides must agree on small inputs with and without errors, and all must
-// accept the generated file. Prints MB/s for each side and the ratio engine
-// / peer (above 1: the engine is faster). Then the adaptive a^n b^n c^n
-// recogniser over one word at growing n, each n in a child process of its
-// own: bytes per second, peak memory and bytes per generated state.
+// parser, over the same generated file on disk. Before measuring, the sides
+// must agree on small inputs with and without errors, and all must accept
+// the generated file. Two measures follow:
+// - in this process, the run alone (best of three): MB/s for each side and
+//   the ratio engine / peer (above 1: the engine is faster);
+// - as a user's program is timed: each side a program of its own, started
+//   afresh in alternating pairs and timed whole (the engine's side loads
+//   the library and the executable code, runs, writes the statistics file
+//   and releases the code): medians and the ratio peer / engine.
+// The lexer-like language runs over two inputs: short words and numbers,
+// where each token costs both sides most, and long ones, where the cost
+// per character decides. Then the adaptive a^n b^n c^n recogniser over one
+// word at growing n, each n in a child process of its own: bytes per
+// second, peak memory and bytes per generated state.
 //
-//   lado_a_lado [MB [nMaximo [linguagem]]]   (default 100 MB, n up to 10^6;
-//   nMaximo 0 leaves the adaptive part out; a language name runs only it)
+//   lado_a_lado [MB [nMaximo [linguagem [pares]]]]   (default 100 MB, n up
+//   to 10^6, 5 pairs; nMaximo 0 leaves the adaptive part out, pares 0 the
+//   whole processes; a language name runs only it)
+//   lado_a_lado --motor EXECUTAVEL ARQUIVO   (one side: a user's program)
+//   lado_a_lado --par LINGUAGEM ARQUIVO      (the other: flex + bison, or
+//                                             flex alone where no parser is)
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,6 +40,7 @@
 
 #include "hospede.h"
 #include "linguagens.h"
+#include "processos.h"
 
 int lexicolex();
 void lexicorestart(FILE*);
@@ -105,6 +118,7 @@ void Escrever(const std::string& arquivo, const char* texto) { std::ofstream(arq
 struct Linha {
   std::string nome;
   double motor = 0, flex = 0, bison = 0;  // MB/s
+  std::string executavel, arquivo;
 };
 
 // Builds the language's recogniser, checks that the sides agree, measures.
@@ -121,7 +135,10 @@ Linha Comparar(Hospede& h, const Linguagem& l, std::size_t bytes) {
   std::string arquivo = std::string(l.nome) + ".txt";
   l.gerar(arquivo);
   const double mb = static_cast<double>(bytes) / (1 << 20);
-  Linha r{l.nome};
+  Linha r;
+  r.nome = l.nome;
+  r.executavel = exe;
+  r.arquivo = arquivo;
   bool aceito = false;
   r.motor = mb / Medir([&](double* s) { return h.Executar(exe, arquivo, s); }, 3, aceito);
   if (!aceito) throw std::runtime_error(std::string(l.nome) + ": o motor recusou a entrada gerada");
@@ -234,37 +251,75 @@ void Adaptativos(Hospede& h, int nMaximo) {
     std::printf("razao bytes/s n = %d / n = %d: %.2f\n", rs.back().n, rs.front().n, rs.back().mbs / rs.front().mbs);
 }
 
+
+// The languages, each over its generated file of `bytes` bytes.
+std::vector<Linguagem> Linguagens(std::size_t bytes, const std::string& semantica) {
+  auto lexico = [](const std::string& a) { return Varrer(a, lexicorestart, lexicolex, 1); };
+  auto parenteses = [](const std::string& a) { return Varrer(a, parentesesrestart, parenteseslex, 258); };
+  auto palavras = [](const std::string& a) { return Varrer(a, anbncnrestart, anbncnlex, 262); };
+  auto tokens = [](const std::string& a) { return Varrer(a, expressaorestart, expressaolex, 260); };
+  const std::vector<const char*> amostrasLexico = {"abc 12 x_9\r\n\tq1\n", "abc 12 x#9\n", ""};
+  return {
+      {"lexico", ProjetoLexico(), "", [=](const std::string& a) { GerarLexico(a, bytes, 12); }, lexico, nullptr,
+       amostrasLexico},
+      {"lexico-longo", ProjetoLexico(), "", [=](const std::string& a) { GerarLexico(a, bytes, 60); }, lexico,
+       nullptr, amostrasLexico},
+      {"parenteses", ProjetoParenteses(), "", [=](const std::string& a) { GerarParenteses(a, bytes, 1000); },
+       parenteses, [](const std::string& a) { return Analisar(a, parentesesrestart, parentesesparse); },
+       {"(()(()))()", "(()", "())(", "(x)", ""}},
+      {"palavras", ProjetoPalavras(), semantica, [=](const std::string& a) { GerarPalavras(a, bytes, 16); },
+       palavras, [](const std::string& a) { return Analisar(a, anbncnrestart, anbncnparse); },
+       {"abc\naabbcc\n", "aabbc\n", "aabcc\n", "abbcc\n", "abc\nabcc\n", "aaabbbccc\n", "ab\n", "abc"}},
+      {"expressoes", ProjetoExpressoes(), "", [=](const std::string& a) { GerarExpressoes(a, bytes); }, tokens,
+       [](const std::string& a) { return Analisar(a, expressaorestart, expressaoparse); },
+       {"1;", "a + b*(c+2);  x;", "", "a + ;", "(a;", "a b;", "a+b", "((1));\n2*3*x+y;"}},
+  };
+}
+
+// The whole-process pairs of each measured language.
+void Processos(const std::vector<Linha>& linhas, const std::vector<Linguagem>& linguagens, const std::string& programa,
+               int pares) {
+  std::printf("\nprocessos inteiros, %d pares alternados, medianas (segundos)\n", pares);
+  std::printf("%-14s %10s %10s %14s\n", "linguagem", "motor", "par", "par/motor");
+  for (const Linha& l : linhas) {
+    auto lingua = std::find_if(linguagens.begin(), linguagens.end(), [&](const Linguagem& x) { return l.nome == x.nome; });
+    Pares p = MedirPares({programa, "--motor", l.executavel, l.arquivo}, {programa, "--par", l.nome, l.arquivo}, pares);
+    std::printf("%-14s %10.3f %10.3f %14.2f   (par: %s)\n", l.nome.c_str(), p.motor, p.par, p.razao,
+                lingua->bison ? "flex+bison" : "flex -Cf");
+    std::fflush(stdout);
+  }
+}
+
+// A side of one pair, as its own program: 0 when it accepts the file.
+int UmLado(const std::string& qual, const std::string& alvo, const std::string& arquivo) {
+  if (qual == "--motor") {
+    Hospede h(TAVO_BIBLIOTECA);
+    return h.Pronto() && h.Executar(alvo, arquivo) ? 0 : 1;
+  }
+  for (const Linguagem& l : Linguagens(0, ""))
+    if (alvo == l.nome) return (l.bison ? l.bison : l.flex)(arquivo) ? 0 : 1;
+  return 2;
+}
+
 }  // namespace
 }  // namespace tavo::bench
 
 int main(int argc, char** argv) {
   using namespace tavo::bench;
-  const std::size_t mb = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 100;
-  const int nMaximo = argc > 2 ? std::atoi(argv[2]) : 1'000'000;
-  const std::string so = argc > 3 ? argv[3] : "";
-  const std::size_t bytes = mb << 20;
   try {
+    if (argc == 4 && (std::string(argv[1]) == "--motor" || std::string(argv[1]) == "--par"))
+      return UmLado(argv[1], argv[2], argv[3]);
+    const std::size_t mb = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 100;
+    const int nMaximo = argc > 2 ? std::atoi(argv[2]) : 1'000'000;
+    const std::string so = argc > 3 ? argv[3] : "";
+    const int pares = argc > 4 ? std::atoi(argv[4]) : 5;
+    const std::size_t bytes = mb << 20;
+    const std::string programa = std::filesystem::canonical("/proc/self/exe").string();
     Hospede h(TAVO_BIBLIOTECA);
     if (!h.Pronto()) throw std::runtime_error("libtavodll.so: " + h.Falta());
-    const std::string semantica = TAVO_SEMANTICA;
-    auto lexico = [](const std::string& a) { return Varrer(a, lexicorestart, lexicolex, 1); };
-    auto parenteses = [](const std::string& a) { return Varrer(a, parentesesrestart, parenteseslex, 258); };
-    auto palavras = [](const std::string& a) { return Varrer(a, anbncnrestart, anbncnlex, 262); };
-    auto tokens = [](const std::string& a) { return Varrer(a, expressaorestart, expressaolex, 260); };
-    const Linguagem linguagens[] = {
-        {"lexico", ProjetoLexico(), "", [&](const std::string& a) { GerarLexico(a, bytes); }, lexico, nullptr,
-         {"abc 12 x_9\r\n\tq1\n", "abc 12 x#9\n", ""}},
-        {"parenteses", ProjetoParenteses(), "", [&](const std::string& a) { GerarParenteses(a, bytes, 1000); },
-         parenteses, [](const std::string& a) { return Analisar(a, parentesesrestart, parentesesparse); },
-         {"(()(()))()", "(()", "())(", "(x)", ""}},
-        {"palavras", ProjetoPalavras(), semantica, [&](const std::string& a) { GerarPalavras(a, bytes, 16); },
-         palavras, [](const std::string& a) { return Analisar(a, anbncnrestart, anbncnparse); },
-         {"abc\naabbcc\n", "aabbc\n", "aabcc\n", "abbcc\n", "abc\nabcc\n", "aaabbbccc\n", "ab\n", "abc"}},
-        {"expressoes", ProjetoExpressoes(), "", [&](const std::string& a) { GerarExpressoes(a, bytes); }, tokens,
-         [](const std::string& a) { return Analisar(a, expressaorestart, expressaoparse); },
-         {"1;", "a + b*(c+2);  x;", "", "a + ;", "(a;", "a b;", "a+b", "((1));\n2*3*x+y;"}},
-    };
-    std::filesystem::path pasta = std::filesystem::temp_directory_path() / "tavo-lado-a-lado";
+    const std::vector<Linguagem> linguagens = Linguagens(bytes, TAVO_SEMANTICA);
+    // The inputs stay on disk beside the program, from one run to the next.
+    std::filesystem::path pasta = std::filesystem::path(programa).parent_path() / "lado-a-lado";
     std::filesystem::create_directories(pasta);
     std::filesystem::current_path(pasta);
     // The adaptive children first, while the parent is small.
@@ -274,6 +329,7 @@ int main(int argc, char** argv) {
     for (const Linguagem& l : linguagens)
       if (so.empty() || so == l.nome) linhas.push_back(Comparar(h, l, bytes));
     Tabela(linhas);
+    if (pares > 0) Processos(linhas, linguagens, programa, pares);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;

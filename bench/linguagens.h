@@ -29,8 +29,9 @@ Projeto ProjetoExpressoes();
 // transitions (two generated states per 'a' after the first).
 Projeto ProjetoAdaptativo();
 
-// Inputs, from a fixed seed, unless a file of that size is there.
-void GerarLexico(const std::string& nome, std::size_t bytes);
+// Inputs, from a fixed seed, unless a file of that size is there. The
+// lexer's words and numbers run up to about `comprimento` characters.
+void GerarLexico(const std::string& nome, std::size_t bytes, uint32_t comprimento);
 void GerarParenteses(const std::string& nome, std::size_t bytes, int profundidadeMaxima);
 void GerarPalavras(const std::string& nome, std::size_t bytes, int nMaximo);
 void GerarExpressoes(const std::string& nome, std::size_t bytes);
