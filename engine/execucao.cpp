@@ -106,13 +106,13 @@ void ChamarDepurador(ContextoThread& ctx) {
 
 // Run timers: the thread's context names the machine in control and since
 // when. Control passes when a machine starts, calls another, lets its entry
-// machine scan a token, and accepts; only then is the clock read and the
-// machine that had control charged. A step reads no clock, and a machine
+// machine scan a token, and accepts; only then is the coarse clock read and
+// the machine that had control charged. A step reads no clock, and a machine
 // that calls itself reads none either. Returns the machine that had control.
 TAVO_EM_LINHA aSubMaquina* PassarControle(ContextoThread& ctx, aSubMaquina* maquina) {
   aSubMaquina* anterior = ctx.MaquinaCobrada;
   if (anterior == maquina) return anterior;
-  double agora = AgoraEmDias(ctx);
+  double agora = AgoraGrossoEmDias(ctx);
   if (anterior != nullptr) anterior->TempoTotal += agora - ctx.MaquinaCobradaDesde;
   ctx.MaquinaCobrada = maquina;
   ctx.MaquinaCobradaDesde = agora;
@@ -180,9 +180,10 @@ void ExecutarAcao(const aEstado& estado, Execucao& ex, aAcaoAdaptativa& acao, co
 }
 
 // The routine gets the owning compiler's machine under construction by
-// reference; what it leaves there goes back into the compiler.
+// reference; what it leaves there goes back into the compiler. Its span is
+// on the coarse clock: routines are often short and many.
 void ChamarRotina(const aEstado& estado, Execucao& ex, aRotinaSemantica rotina, const aTransicao& t) {
-  Cronometro cronometro(ex.ctx);
+  CronometroGrosso cronometro(ex.ctx);
   aCompilador* compilador = ex.Compilador();
   aSubMaquina* gerada = compilador != nullptr ? compilador->MaquinaGerada : nullptr;
   try {

@@ -3,14 +3,27 @@
 // across midnight or a change of the system time. A thread may install a
 // clock of its own in its context (tests do, to get exact durations).
 //
-// The run timers are charged at every switch between machines and around
-// every action and routine, so their reading must cost little: where the
-// processor's time-stamp counter is invariant (constant rate, never stopped)
-// and is the system's own clock source, a reading is the counter scaled by a
-// factor measured once against the monotonic clock; elsewhere it is the
-// monotonic clock itself. Both count from the monotonic clock's origin, so
-// readings of the two kinds can be subtracted.
+// The run timers use two readings, both counting from the monotonic clock's
+// origin, so that readings of any kind can be subtracted:
+// - the coarse reading, taken at every switch between machines, where a
+//   reading must cost almost nothing: the system's coarse monotonic clock,
+//   which the kernel advances at each of its ticks (a few milliseconds) in
+//   memory it shares with the process, so a reading makes no system call.
+//   The time between two switches goes to the machine that had control, so
+//   each tick is charged to the machine in control when it passes: over a
+//   long run each total is an unbiased estimate of the machine's share, and
+//   the totals add up to the run's time;
+// - the coarse reading too around semantic routines, which a language may
+//   call at every other character: a span within one tick counts 0, and
+//   over many calls the total is again an unbiased estimate;
+// - the cheap precise reading, around actions and functions: where the
+//   processor's time-stamp counter is invariant (constant rate, never
+//   stopped) and is the system's own clock source, the counter scaled by a
+//   factor measured once against the monotonic clock; elsewhere the
+//   monotonic clock itself.
 #pragma once
+
+#include <time.h>
 
 #include <atomic>
 #include <cstdint>
@@ -78,8 +91,24 @@ inline double AgoraEmDias(const ContextoThread& ctx) {
   return ctx.Relogio != nullptr ? ctx.Relogio->Agora() : LeituraRapidaEmDias();
 }
 
-// Installs `relogio` (not owned; nullptr for the system's clock) in the
-// calling thread and returns the one it replaces.
+// The coarse reading, in days. Inline, so that a switch between machines
+// pays for no call of the engine's own.
+inline double LeituraGrossaEmDias() {
+#ifdef CLOCK_MONOTONIC_COARSE
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+  return static_cast<double>(t.tv_sec) * (1.0 / 86400) + static_cast<double>(t.tv_nsec) * (1.0 / 86400e9);
+#else
+  return LeituraRapidaEmDias();
+#endif
+}
+
+// The reading of the switches between machines in the thread of `ctx`, in
+// days: its installed clock, else the coarse reading.
+inline double AgoraGrossoEmDias(const ContextoThread& ctx) {
+  return ctx.Relogio != nullptr ? ctx.Relogio->Agora() : LeituraGrossaEmDias();
+}
+
 // A span timed with the cheapest readings the thread's clock allows: with
 // the counter's calibration published and no clock installed, two counter
 // readings whose difference alone is converted to days (never negative);
@@ -115,6 +144,21 @@ class Cronometro {
   double dias_ = 0;
 };
 
+// A span on the coarse reading (see above), for calls too short and too
+// frequent for two precise readings each.
+class CronometroGrosso {
+ public:
+  explicit CronometroGrosso(const ContextoThread& ctx) : ctx_(ctx), dias_(AgoraGrossoEmDias(ctx)) {}
+  // Days since the span started.
+  double Decorrido() const { return AgoraGrossoEmDias(ctx_) - dias_; }
+
+ private:
+  const ContextoThread& ctx_;
+  double dias_;
+};
+
+// Installs `relogio` (not owned; nullptr for the system's clock) in the
+// calling thread and returns the one it replaces.
 TAVO_API const aRelogio* InstalarRelogio(const aRelogio* relogio);
 
 }  // namespace tavo

@@ -58,6 +58,28 @@ TEST(Relogio, LeituraRapidaNaoRecuaEObedeceAoInstalado) {
   InstalarRelogio(nullptr);
 }
 
+// The coarse reading counts from the monotonic clock's origin, at most a
+// tick behind it, never goes back, and gives way to the installed clock.
+TEST(Relogio, LeituraGrossaSegueOMonotonicoDeLongeENaoRecua) {
+  constexpr double UmSegundo = 1.0 / 86400;
+  ContextoThread& ctx = Contexto();
+  double anterior = AgoraGrossoEmDias(ctx);
+  for (int i = 0; i < 1000; ++i) {
+    double antes = AgoraEmDias();
+    double grossa = AgoraGrossoEmDias(ctx);
+    EXPECT_GE(grossa, anterior);
+    EXPECT_LE(grossa, AgoraEmDias());
+    EXPECT_GT(grossa, antes - UmSegundo);
+    anterior = grossa;
+  }
+
+  RelogioFixo fixo;
+  InstalarRelogio(&fixo);
+  EXPECT_EQ(AgoraGrossoEmDias(ctx), 2.5);
+  EXPECT_EQ(CronometroGrosso(ctx).Decorrido(), 0.0);
+  InstalarRelogio(nullptr);
+}
+
 // A clock whose every reading is a day later than the one before.
 struct RelogioQueAvanca : aRelogio {
   mutable double dias = 0;
