@@ -409,13 +409,26 @@ TAVO_EM_LINHA aSubMaquina* MaquinaEntradaDe(const aSubMaquina& maquina, aCadeiaE
 
 [[noreturn]] __attribute__((noinline)) void ReportarSemEntrada() { throw EAbort(erEntradaInexistente); }
 
+// The resolution by name, for a machine whose link no longer holds.
+__attribute__((noinline)) aSubMaquina& ResolverPorNome(const aSubMaquina& maquina, aCadeiaEntrada& entrada) {
+  aSubMaquina* maquinaEntrada = MaquinaEntradaDe(maquina, entrada);
+  if (maquinaEntrada == nullptr) ReportarSemMaquinaEntrada(maquina);
+  return *maquinaEntrada;
+}
+
+// The link of `maquina`'s entry, when it still holds.
+TAVO_EM_LINHA bool Ligada(const aSubMaquina& maquina) {
+  return maquina.Entrada.tipo != aSubMaquina::EntradaLigada::NaoLigada && maquina.Entrada.de == maquina.FMaquinaEntrada;
+}
+
 // The machine that produces `maquina`'s atoms in the calling thread.
 // Without an input string nothing can run: the abort erEntradaInexistente.
 TAVO_EM_LINHA aSubMaquina& ResolverEntrada(const aSubMaquina& maquina, aCadeiaEntrada* entrada) {
   if (entrada == nullptr) ReportarSemEntrada();
-  aSubMaquina* maquinaEntrada = MaquinaEntradaDe(maquina, *entrada);
-  if (maquinaEntrada == nullptr) ReportarSemMaquinaEntrada(maquina);
-  return *maquinaEntrada;
+  if (!Ligada(maquina)) [[unlikely]]
+    return ResolverPorNome(maquina, *entrada);
+  if (maquina.Entrada.tipo == aSubMaquina::EntradaLigada::Caracteres) return *entrada;
+  return *maquina.FMaquinaEntrada;
 }
 
 // The reports of a run, kept out of the loop and the step: each level of
@@ -514,7 +527,10 @@ TAVO_EM_LINHA bool Rodar(aSubMaquina& maquina, Execucao& ex) {
 // other kinds of machine replace AvancarAtomo; theirs is called.
 __attribute__((noinline)) void AvancarEntrada(Execucao& ex) {
   aSubMaquina& maquina = ex.maquinaEntrada;
-  if (typeid(maquina) != typeid(aSubMaquina)) {
+  const bool doMotor = Ligada(ex.maquina) && &maquina == ex.maquina.FMaquinaEntrada
+                           ? ex.maquina.Entrada.tipo == aSubMaquina::EntradaLigada::MaquinaMotor
+                           : typeid(maquina) == typeid(aSubMaquina);
+  if (!doMotor) {
     maquina.AvancarAtomo();
     return;
   }
@@ -535,6 +551,17 @@ bool aSubMaquina::Executar() {
   Execucao ex = PrepararExecucao(*this, Contexto());
   if (ex.depurando) return ex.leCaracteres ? Rodar<true, true>(*this, ex) : Rodar<true, false>(*this, ex);
   return ex.leCaracteres ? Rodar<false, true>(*this, ex) : Rodar<false, false>(*this, ex);
+}
+
+void aSubMaquina::LigarExecucao() {
+  aSubMaquina* f = FMaquinaEntrada;
+  Entrada.de = f;
+  if (NomeDaEntrada(NomeMaquinaEntrada) || (f != nullptr && NomeDaEntrada(f->Nome())))
+    Entrada.tipo = EntradaLigada::Caracteres;
+  else if (f == nullptr)
+    Entrada.tipo = EntradaLigada::NaoLigada;
+  else
+    Entrada.tipo = typeid(*f) == typeid(aSubMaquina) ? EntradaLigada::MaquinaMotor : EntradaLigada::Maquina;
 }
 
 bool aSubMaquina::AvancarAtomo() {

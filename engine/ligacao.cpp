@@ -65,6 +65,7 @@ void aCompilador::LigarMaquinasEntrada() {
       m->FMaquinaEntrada = Contexto().CadeiaEntradaAtual;
     else
       throw EAbort(erMaquinaEntradaInexistente(m->NomeMaquinaEntrada, m->Nome()));
+    m->LigarExecucao();
   }
 }
 

@@ -90,6 +90,10 @@ class TAVO_API aSubMaquina : public TComponent {
   virtual bool AvancarAtomo();
   // The run loop (recognition engine).
   virtual bool Executar();
+  // Resolves how a run reaches the machine's atoms, from NomeMaquinaEntrada
+  // and FMaquinaEntrada as they stand (the linker calls it once they are
+  // bound; recognition engine).
+  void LigarExecucao();
   virtual void LimparImagem();
 
   // The machine's compiled rows, built the first time a run over characters
@@ -117,6 +121,22 @@ class TAVO_API aSubMaquina : public TComponent {
   std::string NomeMaquinaEntrada;
   aSubMaquina* FMaquinaEntrada = nullptr;
   int32_t NumeroGerados = 0;
+
+  // How a run reaches the machine's atoms, resolved by LigarExecucao so that
+  // a run or a token compares no name and tests no type. It holds while
+  // FMaquinaEntrada is still the machine it was resolved from; otherwise,
+  // and for a machine never linked, a run resolves its entry by name.
+  struct EntradaLigada {
+    enum Tipo : uint8_t {
+      NaoLigada,
+      Caracteres,     // the thread's input string
+      Maquina,        // FMaquinaEntrada, through its own AvancarAtomo
+      MaquinaMotor,   // FMaquinaEntrada, exactly this class: consumed inline
+    };
+    Tipo tipo = NaoLigada;
+    const aSubMaquina* de = nullptr;
+  };
+  EntradaLigada Entrada;
 
  private:
   aTabelaEstados estados_;

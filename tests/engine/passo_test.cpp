@@ -169,5 +169,40 @@ TEST_F(Rotina, AcaoPreQueExcluiAPropriaTransicaoCaiNaVazia) {
   EXPECT_EQ(e1->ComponentCount(), 1);  // the deleted transition was freed with the step
 }
 
+using EntradaLigada = Reconhecedor;
+
+// A scanner of the letter `letra`: each one is the token 300, the end of the
+// text the token 301.
+aSubMaquina* Scanner(Reconhecedor& r, const std::string& nome, char letra) {
+  aSubMaquina* s = r.M(nome);
+  r.T(r.E(s, "s1"), letra, nullptr, 300);
+  r.T(r.E(s, "s1"), aCadeiaEntrada::AtomoFim, nullptr, 301);
+  return s;
+}
+
+// The link resolves once how each machine reaches its atoms. A run still
+// follows an entry pointed elsewhere after the link, and a character-level
+// machine reads the input string of each run, not the one of the link.
+TEST_F(EntradaLigada, ExecucaoSegueAEntradaDeAgora) {
+  aSubMaquina* x = Scanner(*this, "X", 'x');
+  aSubMaquina* y = Scanner(*this, "Y", 'y');
+  aSubMaquina* p = M("P", x);
+  T(E(p, "p1"), 300, E(p, "p2"));
+  T(E(p, "p2"), 300, E(p, "p3"));
+  T(E(p, "p3"), 301, nullptr);
+  Contexto().CadeiaEntradaAtual = new aCadeiaEntrada(nullptr);
+  compilador->Ligar();
+  EXPECT_EQ(Executar(p, "xx"), "");
+  EXPECT_EQ(Executar(p, "xx"), "");
+  EXPECT_EQ(erros, std::vector<Erro>{});
+
+  p->NomeMaquinaEntrada = "Y";
+  p->FMaquinaEntrada = y;
+  EXPECT_EQ(Executar(p, "yy"), "");
+  EXPECT_EQ(erros, std::vector<Erro>{});
+  EXPECT_EQ(Executar(p, "xx"), "(abort silencioso)");
+  EXPECT_EQ(erros.size(), 1u);
+}
+
 }  // namespace
 }  // namespace tavo::teste
