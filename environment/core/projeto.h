@@ -1,11 +1,7 @@
 // The project model: the project tree, its descriptions, the counters, the
-// options and the project file's name, and the project file itself. The
-// project file is the project window written whole as one component stream
-// whose root is a "TProjeto" record named "Projeto": the window's toolkit
-// properties, then "Estatisticas" (module and sub-project counts, name, file
-// name) and "Opcoes" (the options record); then the records of the window's
-// controls and components (the tree view's "Items.Data" holds the tree) and
-// one "aDescricao" record per description.
+// options and the project file's name, and the project file itself, read
+// and written as a component stream (its layout records are in
+// arquivo_projeto.h).
 //
 // A project is read into a new model that replaces nothing: the caller swaps
 // it in only once the whole file has been read and checked (sizes, counts,

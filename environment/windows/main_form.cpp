@@ -30,6 +30,7 @@
 #include "environment/windows/mensagens.h"
 #include "environment/windows/moldura.h"
 #include "environment/windows/projeto.h"
+#include "environment/windows/projeto_aberto.h"
 #include "environment/windows/reconhecedores.h"
 #include "environment/windows/tab_erros.h"
 

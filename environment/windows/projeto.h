@@ -1,21 +1,13 @@
-// The project window and the holder of the one open project.
-//
-// TProjeto shows a project (aModeloProjeto) as a tree and carries every
-// command that changes the project or starts work on it: adding modules
-// (missing module files are created from the new-module text) and
+// The project window. TProjeto shows a project (aModeloProjeto) as a tree and
+// carries every command that changes the project or starts work on it: adding
+// modules (missing module files are created from the new-module text) and
 // sub-projects, removing items, the properties of the project and of
 // sub-projects, opening a module in the editor, the options, expanding and
 // collapsing, saving, and the build and run commands, which all pass through
 // Processar. Its tool buttons, keys (Enter, Delete, Insert), double click and
-// popup menu run the commands inside ExecutarComando; the main window calls
-// the same public operations, which raise (a Cancel is the silent abort), and
-// runs them inside ExecutarComando too.
-//
-// aProjeto holds the project window. Replacing the project (new or opened)
-// first asks about the open one ("may I close?": Yes saves it, Cancel keeps
-// it intact and ends the command), then makes the new one, and only then
-// replaces the window, so a file that fails to read leaves the open project
-// in place.
+// popup menu run the commands inside ExecutarComando; the main window calls the
+// same public operations, which raise (a Cancel is the silent abort), and runs
+// them inside ExecutarComando too.
 #pragma once
 
 #include <cstdint>
@@ -132,41 +124,6 @@ class TProjeto : public QWidget {
   Possuido<aModeloProjeto> modelo_;
   Servicos servicos_;
   std::string executavel_;
-};
-
-class aProjeto {
- public:
-  aProjeto(const Servicos& servicos, QWidget* dono);
-  // Frees the window without asking; ask first with PodeFechar.
-  ~aProjeto();
-
-  bool Aberto() const { return janela_ != nullptr; }
-  TProjeto* Janela() const { return janela_.get(); }
-
-  // A new project through the name dialog ("Novo Projeto"); anything but OK
-  // changes nothing.
-  void Novo();
-  // Opens the project file `arquivo`: false, with nothing changed, for an
-  // empty name or a missing file; a file that cannot be read raises after
-  // the open project was asked about, and leaves that project open.
-  bool Abrir(const std::string& arquivo);
-  void Salvar();
-  void SalvarComo();
-  void Mostrar();
-  void Fechar();  // hides the window; the project stays open
-  void Organizar();
-  // Asks about a modified project (Cancel: the silent abort), then frees
-  // the window.
-  void Liberar();
-
- private:
-  // Asks about the open project, then makes the new one with `fazer` and
-  // puts it in the window's place.
-  void Substituir(const std::function<Possuido<aModeloProjeto>()>& fazer);
-
-  Servicos servicos_;
-  QWidget* dono_;
-  std::unique_ptr<TProjeto> janela_;
 };
 
 }  // namespace tavo

@@ -16,6 +16,7 @@
 #include "environment/windows/editor.h"
 #include "environment/windows/main_form.h"
 #include "environment/windows/projeto.h"
+#include "environment/windows/projeto_aberto.h"
 #include "environment/windows/tab_erros.h"
 #include "support/arquivo_teste.h"
 #include "support/mensagens_roteiro.h"

@@ -2,6 +2,7 @@
 // answered by a script, the project holder's replacement of a project, and
 // the name and options dialogs.
 #include "environment/windows/projeto.h"
+#include "environment/windows/projeto_aberto.h"
 
 #include <filesystem>
 #include <fstream>
