@@ -8,9 +8,11 @@
 # build again, a run with F10 and a step run with Ctrl+F10 through its steps
 # to its end; then the files the run leaves are checked. A second session
 # opens the project again, adds a module and reopens the modified project
-# answering "Sim": nothing added is lost. At each stage every
-# window the program shows must lie whole on the screen, frame included, and
-# a screenshot is kept in the folder given and checked not blank.
+# answering "Sim": nothing added is lost; Insert pressed straight after
+# Arquivo > Salvar adds the next module from the project's tree. At each
+# stage every window the program shows must lie whole on the screen, frame
+# included, and a screenshot is kept in the folder given and checked not
+# blank.
 #
 # Usage: ponta_a_ponta.sh TAVO CAPTURA_TELA PASTA_DAS_CAPTURAS
 # Exits 77 (skipped) where xvfb-run, xdotool, xprop, xwininfo or openbox is
@@ -146,6 +148,12 @@ abrir() {
 # on request.
 adicionar_ao_projeto() {
   menu p Return Return
+  responder_adicionar "$1"
+}
+
+# Answers the dialog "Adicionar Modulo ao Projeto" with a new module, made
+# on request.
+responder_adicionar() {
   janela "Adicionar Modulo ao Projeto" >/dev/null
   digitar "$projeto/$1"
   teclas Return
@@ -316,7 +324,11 @@ etapa reabrir_pergunta
 teclas Return
 janela "Gerenciador do Projeto" >/dev/null
 etapa reaberto
-adicionar_ao_projeto Outro.tzm
+# Arquivo > Salvar with the project window active, then Insert at once: the
+# key reaches the project's tree, which adds a module.
+menu a Down Down Down Return
+teclas Insert
+responder_adicionar Outro.tzm
 menu a Down Down Down Down Return   # Salvar Tudo
 abrir "$projeto/Exemplo.tzp"
 janela "Gerenciador do Projeto" >/dev/null
