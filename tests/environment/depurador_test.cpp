@@ -28,6 +28,7 @@
 #include "environment/core/saida_construcao.h"
 #include "support/arquivo_teste.h"
 #include "support/pasta_temporaria.h"
+#include "support/prazo.h"
 #include "support/reconhecedor_frase_item.h"
 #include "support/saida_gravada.h"
 
@@ -78,7 +79,10 @@ class JanelaGravada : public IJanelaExecucao {
     std::unique_lock<std::mutex> t(m_);
     ++exibida_;
     for (;;) {
-      mudou_.wait(t, [this] { return !paradas_.empty() || finalizado_; });
+      if (!mudou_.wait_for(t, teste::kPrazo, [this] { return !paradas_.empty() || finalizado_; })) {
+        ADD_FAILURE() << "prazo esgotado: uma parada ou o fim da execução passo a passo";
+        return;
+      }
       if (paradas_.empty()) return;
       SituacaoPasso s = paradas_.front();
       paradas_.pop_front();
@@ -181,30 +185,34 @@ TEST_F(Depurador, ComandoUmComoZero) {
   EXPECT_EQ(janela.vistas_.size(), 6u);
 }
 
-TEST_F(Depurador, ArquivoDeEntradaAusente) {
-  const std::string mensagem =
-      "|0|0|0|O arquivo de entrada \"entrada.txt\" para execução do compilador em \"Frases.tzl\" não foi encontrado";
-  {
-    JanelaGravada janela;
-    depurador.FDebugStatus = &janela;
-    depurador.ExecutarPassoAPasso("Frases.tzl");
-    EXPECT_EQ(janela.exibida_, 0) << "no execution window";
-    EXPECT_EQ(janela.ArquivoEntrada(), "entrada.txt");
-    EXPECT_EQ(tabErros.Linhas(), std::vector<std::string>{mensagem});
-    EXPECT_EQ(tabErros.Exibida(), 1);
-  }
-  tabErros.Limpar();
-  {
-    teste::StatusGravado status;
-    status.SemTrabalho();
-    depurador.FStatus = &status;
-    depurador.Executar("Frases.tzl");
-    EXPECT_EQ(status.Chamadas(), std::vector<std::string>{"DefinirModulo entrada.txt"});
-    EXPECT_EQ(status.Exibicoes(), 1);
-    EXPECT_EQ(status.Erros(), 1);
-    EXPECT_EQ(tabErros.Linhas(), std::vector<std::string>{mensagem});
-    EXPECT_EQ(tabErros.Exibida(), 2);
-  }
+// An input file that is not there: no window, one row naming it, the list
+// shown.
+const char* const kEntradaAusente =
+    "|0|0|0|O arquivo de entrada \"entrada.txt\" para execução do compilador em \"Frases.tzl\" não foi encontrado";
+
+TEST_F(Depurador, ArquivoDeEntradaAusenteNoPassoAPasso) {
+  JanelaGravada janela;
+  depurador.FDebugStatus = &janela;
+  depurador.ExecutarPassoAPasso("Frases.tzl");
+  EXPECT_EQ(janela.exibida_, 0) << "no execution window";
+  EXPECT_EQ(janela.ArquivoEntrada(), "entrada.txt");
+  EXPECT_EQ(tabErros.Linhas(), std::vector<std::string>{kEntradaAusente});
+  EXPECT_EQ(tabErros.Exibida(), 1);
+}
+
+TEST_F(Depurador, ArquivoDeEntradaAusenteNaExecucao) {
+  teste::StatusGravado status;
+  status.SemTrabalho();
+  depurador.FStatus = &status;
+  depurador.Executar("Frases.tzl");
+  EXPECT_EQ(status.Chamadas(), std::vector<std::string>{"DefinirModulo entrada.txt"});
+  EXPECT_EQ(status.Exibicoes(), 1);
+  EXPECT_EQ(status.Erros(), 1);
+  EXPECT_EQ(tabErros.Linhas(), std::vector<std::string>{kEntradaAusente});
+  EXPECT_EQ(tabErros.Exibida(), 1);
+}
+
+TEST_F(Depurador, PastaNaoEhArquivoDeEntrada) {
   std::filesystem::create_directory("pasta");
   opcoes.ArquivoEntrada = "pasta";
   JanelaGravada janela;

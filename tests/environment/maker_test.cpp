@@ -9,10 +9,11 @@
 
 #include <sys/stat.h>
 
-#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <iterator>
 #include <streambuf>
-#include <thread>
+#include <mutex>
 
 #include <gtest/gtest.h>
 
@@ -402,22 +403,35 @@ TEST_F(Construcao, AModuleThatIsNoRegularFileIsItsErrorRowAndTheBuildGoesOn) {
 // test gives up on it.
 class TextoSemFim : public std::streambuf {
  public:
-  int Blocos() const { return blocos_.load(); }
-  void Desistir() { desistir_ = true; }
+  // Waits until `n` blocks have been read, or the deadline passes: false then.
+  bool EsperarBlocos(int n, std::chrono::seconds prazo) {
+    std::unique_lock<std::mutex> t(m_);
+    return lido_.wait_for(t, prazo, [&] { return blocos_ >= n; });
+  }
+  void Desistir() {
+    std::lock_guard<std::mutex> t(m_);
+    desistir_ = true;
+  }
 
  protected:
   int_type underflow() override {
-    if (desistir_.load()) return traits_type::eof();
+    {
+      std::lock_guard<std::mutex> t(m_);
+      if (desistir_) return traits_type::eof();
+      ++blocos_;
+    }
+    lido_.notify_all();
     std::fill(std::begin(bloco_), std::end(bloco_), '\n');
     setg(bloco_, bloco_, std::end(bloco_));
-    ++blocos_;
     return traits_type::to_int_type(*gptr());
   }
 
  private:
   char bloco_[4096];
-  std::atomic<int> blocos_{0};
-  std::atomic<bool> desistir_{false};
+  std::mutex m_;
+  std::condition_variable lido_;
+  int blocos_ = 0;
+  bool desistir_ = false;
 };
 
 // A stop request ends a compile that is reading, however long its text:
@@ -429,7 +443,7 @@ TEST_F(Construcao, AStopCutsOffAModuleThatNeverEnds) {
   aLoader loader(nullptr);
   aThreadCompilador compilador(true, &fonte, &status, &tabErros, &loader, Absoluto("Sem.tzm"), Absoluto("obj"));
   compilador.Iniciar();
-  while (texto.Blocos() < 3) std::this_thread::yield();
+  EXPECT_TRUE(texto.EsperarBlocos(3, std::chrono::seconds(60))) << "the compile did not read its text";
   compilador.Parar();
   const bool terminou = compilador.Aguardar(std::chrono::seconds(60));
   if (!terminou) texto.Desistir();

@@ -18,6 +18,7 @@
 
 #include "environment/core/editor_modulos.h"
 #include "environment/core/saida_construcao.h"
+#include "support/prazo.h"
 
 namespace tavo::teste {
 
@@ -94,7 +95,10 @@ class StatusGravado : public IStatus {
       return 2;
     }
     if (semTrabalho_) return 2;
-    fimDoTrabalho_.wait(t, [this] { return botaoOK_; });
+    if (!fimDoTrabalho_.wait_for(t, kPrazo, [this] { return botaoOK_; })) {
+      ADD_FAILURE() << "prazo esgotado: o fim do trabalho na janela de progresso";
+      return 2;  // a Cancel asks the work to stop
+    }
     return 1;
   }
 

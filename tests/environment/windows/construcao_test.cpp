@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include <QEvent>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "environment/core/maker.h"
@@ -15,37 +15,44 @@
 #include "environment/windows/saida_janelas.h"
 #include "environment/windows/status.h"
 #include "environment/windows/tab_erros.h"
+#include "support/modulos_lex_frase.h"
 #include "support/pasta_temporaria.h"
+#include "support/saida_gravada.h"
+#include "support/usuario_janelas.h"
 
 namespace tavo {
 namespace {
 
 namespace fs = std::filesystem;
 
-const char* const Lex =
-    "submaquina Lex (letra, fim) entrada CadeiaEntrada\n"
-    "producoes\n"
-    "(e1, 'a') -> e2.\n"
-    "(e1, 255) -> e3.\n"
-    "(^*, e2) -> (^, *, letra).\n"
-    "(^*, e3) -> (^, *, fim).\n";
+// Reads, at every call the build makes into the progress window, whether the
+// window was left offering "OK"; one so offered is pressed, so that the build
+// returns.
+class ChamadasAoStatus : public QObject {
+ public:
+  explicit ChamadasAoStatus(TStatus& status) : status_(status) { status_.installEventFilter(this); }
+  ~ChamadasAoStatus() override { status_.removeEventFilter(this); }
+  bool OfereceuOK() const { return ofereceuOK_; }
 
-// The unsaved text of open pages.
-struct EditorDePaginas : IEditorModulos {
-  std::map<std::string, std::string> paginas;
-  std::optional<std::string> TextoDoModulo(const std::string& arquivo) override {
-    auto p = paginas.find(arquivo);
-    if (p == paginas.end()) return std::nullopt;
-    return p->second;
+ protected:
+  bool eventFilter(QObject*, QEvent* evento) override {
+    auto* botao = status_.findChild<QPushButton*>("BTOK");
+    if (evento->type() == QEvent::MetaCall && status_.isVisible() && botao->text() == "OK" && !ofereceuOK_) {
+      ofereceuOK_ = true;
+      QMetaObject::invokeMethod(botao, &QPushButton::click, Qt::QueuedConnection);
+    }
+    return false;
   }
-  void IrPara(const std::string&, int, int, int) override {}
-  void MostrarMensagem(const std::string&) override {}
+
+ private:
+  TStatus& status_;
+  bool ofereceuOK_ = false;
 };
 
 struct ConstrucaoComJanelas : teste::TesteEmPasta {
   TStatus status;
   TTabErros tabErros;
-  EditorDePaginas paginas;
+  teste::EditorGravado paginas;
   EditorNaThreadPrincipal editor{&tabErros, &paginas};
   Possuido<aTabCompiladores> tabela{new aTabCompiladores(nullptr)};
   Possuido<aOpcoesProjeto> opcoes{new aOpcoesProjeto(nullptr)};
@@ -64,16 +71,13 @@ struct ConstrucaoComJanelas : teste::TesteEmPasta {
 // the executable code is named.
 TEST_F(ConstrucaoComJanelas, PreparingARunClosesTheWindowByItself) {
   std::ofstream("Lex.tzm") << "texto velho com erro (";
-  paginas.paginas[(fs::current_path() / "Lex.tzm").string()] = Lex;
-  bool ofereceuOK = false;
-  QTimer usuario;
-  QObject::connect(&usuario, &QTimer::timeout, [&] {
-    if (status.isVisible() && status.findChild<QPushButton*>("BTOK")->text() == "OK") ofereceuOK = true;
-  });
-  usuario.start(1);
+  paginas.paginas[(fs::current_path() / "Lex.tzm").string()] = teste::ModuloLexSimples;
+  // Each call of the build into the window comes back to the event loop; a
+  // window that reads "OK" when the next one arrives has offered it.
+  ChamadasAoStatus chamadas(status);
   std::string executavel;
   EXPECT_EQ(Construir(acPrepararExecucao, {"Lex.tzm"}, &executavel), TStatus::kOK);
-  EXPECT_FALSE(ofereceuOK);
+  EXPECT_FALSE(chamadas.OfereceuOK());
   EXPECT_EQ(executavel, (fs::current_path() / "Exemplo.tzl").string());
   EXPECT_EQ(tabErros.Linhas(), 0);
   EXPECT_EQ(status.windowTitle(), "Compilador Duror200 compilando Projeto Exemplo");
@@ -85,19 +89,13 @@ TEST_F(ConstrucaoComJanelas, PreparingARunClosesTheWindowByItself) {
 // saying so), and the window then closes with OK.
 TEST_F(ConstrucaoComJanelas, CancelEndsTheBuildAndTheWindowClosesWithOK) {
   const std::string longo = (fs::current_path() / "Longo.tzm").string();
-  std::ofstream(longo) << Lex;
-  paginas.paginas[longo] = std::string(Lex) + std::string(32 << 20, '\n');
+  std::ofstream(longo) << teste::ModuloLexSimples;
+  paginas.paginas[longo] = std::string(teste::ModuloLexSimples) + std::string(32 << 20, '\n');
   std::ofstream("Ruim.tzm") << "submaquina Ruim (\n";
-  int cliques = 0;
-  QTimer usuario;
-  QObject::connect(&usuario, &QTimer::timeout, [&] {
-    if (!status.isVisible()) return;
-    ++cliques;
-    status.findChild<QPushButton*>("BTOK")->click();
-  });
-  usuario.start(5);
+  teste::UsuarioNoStatus usuario(/*cancelarAoAbrir=*/true);
   EXPECT_EQ(Construir(acMontar, {"Longo.tzm", "Ruim.tzm"}), TStatus::kOK);
-  EXPECT_GE(cliques, 2);
+  EXPECT_TRUE(usuario.Cancelou());
+  EXPECT_EQ(usuario.Cliques(), 2);
   EXPECT_EQ(tabErros.Linhas(), 1);
   EXPECT_EQ(tabErros.findChild<QTreeWidget*>()->topLevelItem(0)->text(3), "Compilação Interrompida pelo Usuário.");
   EXPECT_EQ(status.Erros(), 1);

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
-#include <mutex>
 #include <vector>
 
 #include <QFontMetrics>
@@ -25,6 +24,7 @@
 #include "support/captura.h"
 #include "support/pasta_temporaria.h"
 #include "support/reconhecedor_frase_item.h"
+#include "support/saida_gravada.h"
 
 namespace tavo {
 namespace {
@@ -248,22 +248,8 @@ class Usuario : public QObject {
   std::function<void(int)> aoParar_;
 };
 
-class TabErrosGravada : public ITabErros {
- public:
-  void Limpar() override {}
-  void AdicionarErro(const std::string& arquivo, int linha, int coluna, int, const std::string& texto) override {
-    std::lock_guard<std::mutex> t(m_);
-    linhas.push_back(arquivo + ":" + std::to_string(linha) + ":" + std::to_string(coluna) + " " + texto);
-  }
-  void Exibir() override {}
-  std::vector<std::string> linhas;
-
- private:
-  std::mutex m_;
-};
-
 struct ExecucaoNaJanela : teste::TesteEmPasta {
-  TabErrosGravada tabErros;
+  teste::TabErrosGravada tabErros;
   aOpcoesProjeto opcoes{nullptr};
   aDepurador depurador{nullptr, &tabErros};
   TDebugStatus janela;
@@ -294,7 +280,7 @@ TEST_F(ExecucaoNaJanela, ProximoEstadoAteOFimEFechar) {
   EXPECT_EQ(janela.windowTitle().toStdString(), "Compilacao Finalizada");
   EXPECT_EQ(Texto(janela, "lbUltimoEstado"), "Frase.e3");
   EXPECT_EQ(Texto(janela, "lbArquivoEntrada"), "entrada.txt");
-  EXPECT_TRUE(tabErros.linhas.empty());
+  EXPECT_TRUE(tabErros.Linhas().empty());
 }
 
 // Closing the window while the run waits at its second stop: no more stops,
@@ -311,7 +297,7 @@ TEST_F(ExecucaoNaJanela, FecharEnquantoAExecucaoEspera) {
   EXPECT_EQ(usuario.paradas, 2);
   EXPECT_EQ(janela.Modo(), 2);
   EXPECT_FALSE(janela.isVisible());
-  EXPECT_EQ(tabErros.linhas, std::vector<std::string>{"entrada.txt:2:2 Encontrado Atomo Não Esperado - "});
+  EXPECT_EQ(tabErros.Linhas(), std::vector<std::string>{"entrada.txt|2|2|2|Encontrado Atomo Não Esperado - "});
 }
 
 TEST_F(ExecucaoNaJanela, EscapeFinalizaAExecucao) {

@@ -9,7 +9,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "environment/core/depurador.h"
@@ -18,28 +17,30 @@
 #include "environment/windows/status.h"
 #include "support/pasta_temporaria.h"
 #include "support/reconhecedor_frase_item.h"
+#include "support/saida_gravada.h"
+#include "support/usuario_janelas.h"
 
 namespace tavo {
 namespace {
 
 // The error list; the run thread's first row waits until the user has
 // pressed "Cancelar", so that the press comes while the run goes on.
-class TabErrosGravada : public ITabErros {
+class TabErrosAposCancelar : public teste::TabErrosGravada {
  public:
-  void Limpar() override {}
-  void AdicionarErro(const std::string& arquivo, int linha, int coluna, int, const std::string& texto) override {
-    std::unique_lock<std::mutex> t(m_);
-    cancelou_.wait(t, [this] { return cancelado_; });
-    linhas.push_back(arquivo + ":" + std::to_string(linha) + ":" + std::to_string(coluna) + " " + texto);
+  void AdicionarErro(const std::string& arquivo, int linha, int coluna, int colunaFim,
+                     const std::string& texto) override {
+    {
+      std::unique_lock<std::mutex> t(m_);
+      if (!cancelou_.wait_for(t, teste::kPrazo, [this] { return cancelado_; }))
+        ADD_FAILURE() << "prazo esgotado: o \"Cancelar\" do usuário";
+    }
+    teste::TabErrosGravada::AdicionarErro(arquivo, linha, coluna, colunaFim, texto);
   }
-  void Exibir() override { ++exibida; }
   void Cancelado() {
     std::lock_guard<std::mutex> t(m_);
     cancelado_ = true;
     cancelou_.notify_all();
   }
-  std::vector<std::string> linhas;
-  int exibida = 0;
 
  private:
   std::mutex m_;
@@ -56,7 +57,7 @@ TEST_F(ExecucaoNoStatus, CancelarNaoInterrompeEAJanelaVoltaAteOFim) {
     for (int i = 0; i < 200; ++i) entrada << "a1\n";
     entrada << "ab";
   }
-  TabErrosGravada tabErros;
+  TabErrosAposCancelar tabErros;
   aOpcoesProjeto opcoes(nullptr);
   opcoes.ArquivoEntrada = "entrada.txt";
   TStatus status;
@@ -66,31 +67,17 @@ TEST_F(ExecucaoNoStatus, CancelarNaoInterrompeEAJanelaVoltaAteOFim) {
 
   // The user: "Cancelar" the first time the window is up, "OK" once it
   // reads so.
-  auto* botao = status.findChild<QPushButton*>("BTOK");
-  ASSERT_NE(botao, nullptr);
-  bool cancelado = false;
-  QTimer usuario;
-  QObject::connect(&usuario, &QTimer::timeout, [&] {
-    if (!status.isVisible()) return;
-    if (botao->text() == QStringLiteral("OK")) {
-      botao->click();
-    } else if (!cancelado) {
-      cancelado = true;
-      botao->click();
-      tabErros.Cancelado();
-    }
-  });
-  usuario.start(1);
+  teste::UsuarioNoStatus usuario(/*cancelarAoAbrir=*/true, [&tabErros] { tabErros.Cancelado(); });
   depurador.Executar("Frases.tzl");
-  usuario.stop();
 
-  EXPECT_TRUE(cancelado);
+  EXPECT_TRUE(usuario.Cancelou());
+  auto* botao = status.findChild<QPushButton*>("BTOK");
   EXPECT_FALSE(status.isVisible());
   EXPECT_EQ(botao->text().toStdString(), "OK") << "the window closed only after the run's end";
   EXPECT_EQ(status.findChild<QLabel*>("LBAcao")->text().toStdString(), "Compilação Finalizada com Erros ou Avisos.");
   EXPECT_EQ(status.Erros(), 1);
-  EXPECT_EQ(tabErros.linhas, std::vector<std::string>{"entrada.txt:201:2 Encontrado Atomo Não Esperado - "});
-  EXPECT_EQ(tabErros.exibida, 1);
+  EXPECT_EQ(tabErros.Linhas(), std::vector<std::string>{"entrada.txt|201|2|2|Encontrado Atomo Não Esperado - "});
+  EXPECT_EQ(tabErros.Exibida(), 1);
   EXPECT_EQ(status.windowTitle().toStdString(), "Compilador Frases compilando entrada.txt");
 }
 

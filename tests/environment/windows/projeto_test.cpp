@@ -17,7 +17,6 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -38,8 +37,10 @@
 #include "support/arquivo_teste.h"
 #include "support/captura.h"
 #include "support/mensagens_roteiro.h"
+#include "support/modulos_lex_frase.h"
 #include "support/pasta_temporaria.h"
 #include "support/roteiro_projeto.h"
+#include "support/usuario_janelas.h"
 
 namespace tavo {
 namespace {
@@ -313,40 +314,14 @@ TEST_F(JanelaProjeto, ABuildAfterTheProjectFolderWasMovedSaysWhichFolder) {
   EXPECT_EQ(fs::current_path(), pasta_.Caminho());
 }
 
-// Modules of a scanner and a sentence over it, with no semantic routines.
-const char* const kLex =
-    "submaquina Lex (letra, fim) entrada CadeiaEntrada\n"
-    "producoes\n"
-    "(e1, 'a') -> e2.\n"
-    "(e1, 255) -> e3.\n"
-    "(^*, e2) -> (^, *, letra).\n"
-    "(^*, e3) -> (^, *, fim).\n";
-const char* const kFrase =
-    "submaquina Frase (frase) entrada Lex\n"
-    "producoes\n"
-    "(e1, letra) -> e2.\n"
-    "(e2, letra) -> e2.\n"
-    "(e2, fim) -> e3.\n"
-    "(^*, e3) -> (^, *, frase).\n";
-
-// Presses the progress window's button once the build has reached its end
-// (the button reads "OK"), keeping the action's end text.
-void FecharStatusNoFim(std::string* textoFinal) {
-  QTimer::singleShot(20, [textoFinal] {
-    auto* status = qobject_cast<TStatus*>(QApplication::activeModalWidget());
-    auto* botao = status != nullptr ? status->findChild<QPushButton*>("BTOK") : nullptr;
-    if (botao == nullptr || botao->text() != "OK") return FecharStatusNoFim(textoFinal);
-    *textoFinal = status->findChild<QLabel*>("LBAcao")->text().toStdString();
-    botao->click();
-  });
-}
-
+// Builds and runs from the window of a project of Lex and Frase, the user
+// pressing the progress window's "OK" at the end.
 class ConstrucaoNaJanela : public JanelaProjeto {
  protected:
   void SetUp() override {
     JanelaProjeto::SetUp();
-    std::ofstream("Lex.tzm") << kLex;
-    std::ofstream("Frase.tzm") << kFrase;
+    std::ofstream("Lex.tzm") << teste::ModuloLexSimples;
+    std::ofstream("Frase.tzm") << teste::ModuloFraseSimples;
     janela_ = std::make_unique<TProjeto>(aModeloProjeto::Novo("Exemplo", ""),
                                          Servicos{.TabErros = &erros_, .TabCompiladores = &compiladores_});
     AdicionarModulos({Arquivo("Lex.tzm"), Arquivo("Frase.tzm")});
@@ -357,10 +332,9 @@ class ConstrucaoNaJanela : public JanelaProjeto {
 };
 
 TEST_F(ConstrucaoNaJanela, ProjectBuiltFromTheWindow) {
-  std::string fim;
-  FecharStatusNoFim(&fim);
+  teste::UsuarioNoStatus usuario;
   EXPECT_TRUE(janela_->Processar(acMontar));
-  EXPECT_EQ(fim, "Montagem Finalizada com Sucesso.");
+  EXPECT_EQ(usuario.TextoFinal(), "Montagem Finalizada com Sucesso.");
   EXPECT_EQ(erros_.Linhas(), 0);
   EXPECT_FALSE(erros_.isVisible());
   EXPECT_TRUE(fs::exists("Frase.tzo"));
@@ -375,10 +349,9 @@ TEST_F(ConstrucaoNaJanela, WarningsOnlyLinkAndShowTheErrorList) {
   std::ofstream("Estatisticas.txt") << "anterior";
   fs::create_directory("Estatisticas.BAK");
   std::ofstream("Estatisticas.BAK/ocupado") << "x";
-  std::string fim;
-  FecharStatusNoFim(&fim);
+  teste::UsuarioNoStatus usuario;
   EXPECT_FALSE(janela_->Processar(acMontar));
-  EXPECT_EQ(fim, "Montagem Finalizada com Erros ou Avisos.");
+  EXPECT_EQ(usuario.TextoFinal(), "Montagem Finalizada com Erros ou Avisos.");
   EXPECT_TRUE(fs::exists("Exemplo.tzl"));
   EXPECT_EQ(erros_.Linhas(), 2);
   EXPECT_TRUE(erros_.isVisible());
@@ -387,32 +360,25 @@ TEST_F(ConstrucaoNaJanela, WarningsOnlyLinkAndShowTheErrorList) {
 TEST_F(ConstrucaoNaJanela, ProjectRunFromTheWindowOverItsInputFile) {
   std::ofstream("entrada.txt") << "aaa";
   Modelo().Opcoes().ArquivoEntrada = "entrada.txt";
-  std::string fim;
-  FecharStatusNoFim(&fim);
+  teste::UsuarioNoStatus usuario;
   janela_->Executar();
-  EXPECT_EQ(fim, "Compilação Finalizada Com Sucesso.");
+  EXPECT_EQ(usuario.TextoFinal(), "Compilação Finalizada Com Sucesso.");
   EXPECT_EQ(erros_.Linhas(), 0);
 
   std::ofstream("entrada.txt") << "ab";  // 'b' is no atom of the scanner
-  FecharStatusNoFim(&fim);
   janela_->Executar();
-  EXPECT_EQ(fim, "Compilação Finalizada com Erros ou Avisos.");
+  EXPECT_EQ(usuario.TextoFinal(), "Compilação Finalizada com Erros ou Avisos.");
   EXPECT_GT(erros_.Linhas(), 0);
 }
 
 TEST_F(ConstrucaoNaJanela, StepRunFromTheWindowEndsWhenItsWindowIsClosed) {
   std::ofstream("entrada.txt") << "aa";
   Modelo().Opcoes().ArquivoEntrada = "entrada.txt";
-  bool fechada = false;
-  std::function<void()> fechar = [&] {
-    auto* janela = qobject_cast<TDebugStatus*>(QApplication::activeModalWidget());
-    if (janela == nullptr) return void(QTimer::singleShot(20, fechar));
-    janela->close();  // during a run: finish it without more stops
-    fechada = true;
-  };
-  QTimer::singleShot(20, fechar);
+  // Closed during the run: it finishes without more stops.
+  teste::AoExibir<TDebugStatus> fechar([](TDebugStatus& janela) { janela.close(); },
+                                       "a janela de execução passo a passo");
   janela_->ExecutarPassoAPasso();
-  EXPECT_TRUE(fechada);
+  EXPECT_EQ(fechar.Exibicoes(), 1);
   EXPECT_EQ(erros_.Linhas(), 0);
 }
 
@@ -423,10 +389,9 @@ TEST_F(ConstrucaoNaJanela, ModuleCommandsNeedASelectedModule) {
   EXPECT_THROW(janela_->ChecarModulo(), EAbort);
   std::ofstream("Frase.tzm") << "submaquina Frase (frase) entrada Lex\nproducoes\n(e1, letra) -> .\n";
   janela_->Selecionar(No(1));
-  std::string fim;
-  FecharStatusNoFim(&fim);
+  teste::UsuarioNoStatus usuario;
   EXPECT_FALSE(janela_->Processar(acCompilarModulo));
-  EXPECT_EQ(fim, "Compilação Finalizada com Erros ou Avisos.");
+  EXPECT_EQ(usuario.TextoFinal(), "Compilação Finalizada com Erros ou Avisos.");
   EXPECT_GT(erros_.Linhas(), 0);
   EXPECT_TRUE(erros_.isVisible());
 }

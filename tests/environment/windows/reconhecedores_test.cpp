@@ -23,6 +23,7 @@
 #include "environment/windows/reconhecedores.h"
 #include "support/mensagens_roteiro.h"
 #include "support/pasta_temporaria.h"
+#include "support/usuario_janelas.h"
 
 namespace tavo {
 namespace {
@@ -200,27 +201,20 @@ TEST_F(Registro, RegistryEditedThroughTheDialog) {
   EXPECT_EQ(tabela.Quantidade(), 0);
 
   int vezes = 0;
-  std::function<void()> passo = [&] {
-    ++vezes;
-    if (vezes == 1) {
-      Associar("BTAdicionar", "xyz", "/nao/existe.so", true);
-      Clicar("Button1");
-    } else {
-      // Shown again with the rows the user left in it.
-      EXPECT_EQ(Linhas().size(), 1);
-      Associar("BTAtualizar", "xyz", QString::fromStdString(Biblioteca), true);
-      Clicar("Button1");
-    }
-  };
-  QTimer gatilho;
-  QObject::connect(&gatilho, &QTimer::timeout, [&] {
-    if (dialogo_.isVisible()) {
-      gatilho.stop();
-      passo();
-      if (vezes == 1) gatilho.start(0);
-    }
-  });
-  gatilho.start(0);
+  teste::AoExibir<TReconhecedores> usuario(
+      [&](TReconhecedores&) {
+        ++vezes;
+        if (vezes == 1) {
+          Associar("BTAdicionar", "xyz", "/nao/existe.so", true);
+          Clicar("Button1");
+        } else {
+          // Shown again with the rows the user left in it.
+          EXPECT_EQ(Linhas().size(), 1);
+          Associar("BTAtualizar", "xyz", QString::fromStdString(Biblioteca), true);
+          Clicar("Button1");
+        }
+      },
+      "o diálogo de reconhecedores");
   EXPECT_TRUE(tabela.Editar(dialogo_));
   EXPECT_EQ(vezes, 2);
   EXPECT_EQ(mensagens_.avisos, std::vector<std::string>{"Arquivo /nao/existe.so não encontrado."});

@@ -1,17 +1,14 @@
 // The main-thread faces: a worker's call runs on the main thread, returns
 // its result, and an exception of the call is raised again on the worker,
 // never inside Qt's event loop. From the main thread the call is direct.
-#include <atomic>
 #include <stdexcept>
-#include <thread>
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QObject>
 #include <QThread>
 #include <gtest/gtest.h>
 
 #include "environment/windows/saida_janelas.h"
+#include "support/trabalhador.h"
 
 namespace tavo {
 namespace {
@@ -27,25 +24,13 @@ struct EditorDeUmaPagina : IEditorModulos {
   void MostrarMensagem(const std::string&) override {}
 };
 
-// Runs `trabalho` on a worker while the main thread serves its calls.
-template <typename F>
-void NumTrabalhador(F trabalho) {
-  std::atomic<bool> fim{false};
-  std::thread t([&] {
-    trabalho();
-    fim = true;
-  });
-  while (!fim) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  t.join();
-}
-
 TEST(SaidaJanelas, AWorkersCallRunsOnTheMainThreadAndItsFailureReturnsToTheWorker) {
   QObject contexto;
   EditorDeUmaPagina paginas;
   EditorNaThreadPrincipal editor(&contexto, &paginas);
   std::optional<std::string> texto, nenhum;
   std::string falha;
-  NumTrabalhador([&] {
+  teste::NumTrabalhador([&] {
     texto = editor.TextoDoModulo("/p/a.tzm");
     nenhum = editor.TextoDoModulo("/p/b.tzm");
     try {

@@ -1,10 +1,7 @@
 // The error list: its rows, the jump to a position through the editor, and
 // rows added from a worker thread through its thread-safe face.
-#include <atomic>
-#include <thread>
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QHeaderView>
 #include <QStyle>
 #include <QTest>
@@ -16,6 +13,7 @@
 #include "environment/windows/tab_erros.h"
 #include "support/captura.h"
 #include "support/pasta_temporaria.h"
+#include "support/trabalhador.h"
 
 namespace tavo {
 namespace {
@@ -142,19 +140,15 @@ TEST(TabErros, ADoubleClickOnTheListReachesTheEditor) {
 // worker goes on only after its row is there.
 TEST(TabErros, AWorkerAddsRowsThroughTheMainThread) {
   TTabErros janela;
-  std::atomic<bool> fim{false};
   std::vector<int> vistas;
-  std::thread trabalhador([&] {
+  teste::NumTrabalhador([&] {
     ITabErros& saida = janela.Saida();
     saida.Limpar();
     for (int i = 1; i <= 20; ++i) {
       saida.AdicionarErro("m.tzm", i, 1, 1, "erro " + std::to_string(i));
       vistas.push_back(i);
     }
-    fim = true;
   });
-  while (!fim) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  trabalhador.join();
   ASSERT_EQ(janela.Linhas(), 20);
   EXPECT_EQ(Lista(janela).topLevelItem(19)->text(3), "erro 20");
 }
