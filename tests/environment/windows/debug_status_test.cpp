@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QEvent>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "environment/core/depurador.h"
@@ -23,6 +24,7 @@
 #include "environment/core/saida_construcao.h"
 #include "support/captura.h"
 #include "support/pasta_temporaria.h"
+#include "support/prazo.h"
 #include "support/reconhecedor_frase_item.h"
 #include "support/saida_gravada.h"
 
@@ -220,13 +222,21 @@ TEST(TDebugStatus, FecharEntreDuasParadas) {
 }
 
 // Real step runs of a recogniser shown in the window: a user that acts at
-// each stop once the window waits for a command.
+// each stop once the window waits for a command. A stop or end that does
+// not come within the deadline fails the test, and the window is closed so
+// that the run goes on to its end.
 class Usuario : public QObject {
  public:
   // `aoParar` gets the stop's number (from 1) and acts on the window.
   Usuario(TDebugStatus& janela, std::function<void(int)> aoParar) : janela_(janela), aoParar_(std::move(aoParar)) {
     Filho<QPushButton>(janela, "btProximoEstado")->installEventFilter(this);
     Filho<QPushButton>(janela, "btFinalizar")->installEventFilter(this);
+    prazo_.setSingleShot(true);
+    connect(&prazo_, &QTimer::timeout, this, [this] {
+      ADD_FAILURE() << "prazo esgotado: uma parada ou o fim da execução passo a passo";
+      janela_.close();
+    });
+    prazo_.start(teste::kPrazo);
   }
   int paradas = 0;
 
@@ -235,10 +245,13 @@ class Usuario : public QObject {
     auto* botao = static_cast<QPushButton*>(objeto);
     if (evento->type() == QEvent::EnabledChange && botao->isEnabled()) {
       // Acts after the window's own call has returned, as a user would.
-      if (botao->objectName() == QStringLiteral("btProximoEstado"))
+      if (botao->objectName() == QStringLiteral("btProximoEstado")) {
+        prazo_.start(teste::kPrazo);
         QMetaObject::invokeMethod(this, [this] { aoParar_(++paradas); }, Qt::QueuedConnection);
-      else if (janela_.Modo() == 2)
+      } else if (janela_.Modo() == 2) {
+        prazo_.stop();
         QMetaObject::invokeMethod(botao, &QPushButton::click, Qt::QueuedConnection);
+      }
     }
     return false;
   }
@@ -246,6 +259,7 @@ class Usuario : public QObject {
  private:
   TDebugStatus& janela_;
   std::function<void(int)> aoParar_;
+  QTimer prazo_;
 };
 
 struct ExecucaoNaJanela : teste::TesteEmPasta {
