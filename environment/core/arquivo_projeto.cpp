@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/fluxo_componentes.h"
+#include "environment/core/filtros_arquivo.h"
 #include "environment/core/registros_toolkit.h"
 
 namespace tavo {
@@ -48,8 +49,6 @@ std::unique_ptr<aRegistroToolkit> Registro(const char* classe, const char* nome)
   r->SetName(nome);
   return r;
 }
-
-constexpr const char* kFiltro = "Projeto Tavo|*.tzp|Módulo Tavo|*.tzm|Arquivos Texto|*.txt|Todos Arquivos|*.*";
 
 struct Botao {
   const char* nome;
@@ -141,13 +140,13 @@ std::vector<std::unique_ptr<TComponent>> RegistrosJanela(const std::string& iten
       .Propriedade(Binario("Items.Data", itens));
   auto abrir = Registro("TOpenDialog", "ODModulo");
   abrir->Propriedade(Texto("DefaultExt", "tzm"))
-      .Propriedade(Texto("Filter", kFiltro))
-      .Propriedade(Inteiro("FilterIndex", 2))
+      .Propriedade(Texto("Filter", std::string(kFiltroProjeto)))
+      .Propriedade(Inteiro("FilterIndex", kFiltroModuloProjeto))
       .Propriedade(Conjunto("Options", {"ofAllowMultiSelect", "ofCreatePrompt"}))
       .Propriedade(Texto("Title", "Adicionar Modulo ao Projeto"));
   auto salvar = Registro("TSaveDialog", "SDProjeto");
   salvar->Propriedade(Texto("DefaultExt", "tzp"))
-      .Propriedade(Texto("Filter", kFiltro))
+      .Propriedade(Texto("Filter", std::string(kFiltroProjeto)))
       .Propriedade(Conjunto("Options", {"ofOverwritePrompt"}));
   auto menu = Registro("TPopupMenu", "PMProj");
   menu->Propriedade(Identificador("OnPopup", "PMProjPopup"));

@@ -87,6 +87,8 @@ QStringList FiltrosQt(const QString& filtro) {
   QStringList filtros;
   for (int i = 0; i + 1 < partes.size(); i += 2) {
     QStringList padroes = partes[i + 1].split(';', Qt::SkipEmptyParts);
+    for (QString& padrao : padroes)
+      if (padrao == QLatin1String("*.*")) padrao = QStringLiteral("*");
     for (int j = 0; j < padroes.size(); ++j)
       if (padroes[j].endsWith(QLatin1String(".dll"), Qt::CaseInsensitive) && !padroes.contains(QStringLiteral("*.so")))
         padroes.insert(j + 1, QStringLiteral("*.so"));

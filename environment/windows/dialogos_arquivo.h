@@ -49,7 +49,8 @@ IDialogosArquivo& DialogosArquivo();
 IDialogosArquivo* DefinirDialogosArquivo(IDialogosArquivo* dialogos);
 
 // The filter pairs in Qt's form ("description (pattern)"), "*.so" added
-// wherever "*.dll" is named.
+// wherever "*.dll" is named; "*.*" is every file, "*" (Qt reads "*.*" as
+// names with a dot).
 QStringList FiltrosQt(const QString& filtro);
 
 }  // namespace tavo

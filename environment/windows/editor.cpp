@@ -26,6 +26,8 @@
 
 #include "engine/excecoes.h"
 #include "environment/core/arquivo_modulo.h"
+#include "environment/core/filtros_arquivo.h"
+#include "environment/windows/dialogos_arquivo.h"
 #include "environment/windows/guarda.h"
 #include "environment/windows/mensagens.h"
 #include "environment/windows/moldura.h"
@@ -62,10 +64,9 @@ QString DialogoPadrao(QWidget* pai, const QString& titulo, const QString& atual)
   dialogo.setOption(QFileDialog::DontUseNativeDialog);
   dialogo.setAcceptMode(QFileDialog::AcceptSave);
   dialogo.setFileMode(QFileDialog::AnyFile);
-  const QString modulo = QStringLiteral("Módulo Tavo (*.tzm)");
-  dialogo.setNameFilters({QStringLiteral("Arquivos Tavo (*.tzp *.tzm)"), QStringLiteral("Projeto Tavo (*.tzp)"), modulo,
-                          QStringLiteral("Arquivos Texto (*.txt)"), QStringLiteral("Todos Arquivos (*)")});
-  dialogo.selectNameFilter(modulo);
+  const QStringList filtros = FiltrosQt(QString::fromUtf8(kFiltroArquivosTavo));
+  dialogo.setNameFilters(filtros);
+  dialogo.selectNameFilter(filtros[kFiltroModuloArquivosTavo - 1]);
   dialogo.setDefaultSuffix(QStringLiteral("tzm"));
   if (!atual.isEmpty()) dialogo.selectFile(atual);
   if (dialogo.exec() != QDialog::Accepted) return {};

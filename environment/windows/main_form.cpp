@@ -21,6 +21,7 @@
 
 #include "engine/excecoes.h"
 #include "environment/core/depurador.h"
+#include "environment/core/filtros_arquivo.h"
 #include "environment/windows/about_box.h"
 #include "environment/windows/ajuda.h"
 #include "environment/windows/dialogos_arquivo.h"
@@ -394,9 +395,8 @@ void TMainForm::AbrirArquivo() {
   ODAbrir.modo = PedidoArquivo::Modo::Abrir;
   ODAbrir.titulo = QStringLiteral("Abrir Arquivo");
   ODAbrir.pasta = QDir::currentPath();
-  ODAbrir.filtro = QStringLiteral(
-      "Arquivos Tavo|*.tzp;*.tzm|Projeto Tavo|*.tzp|Módulo Tavo|*.tzm|Arquivos Texto|*.txt|Todos Arquivos|*.*");
-  ODAbrir.filtroInicial = 1;
+  ODAbrir.filtro = QString::fromUtf8(kFiltroArquivosTavo);
+  ODAbrir.filtroInicial = 1;  // every Tavo file
   const QStringList escolhidos = DialogosArquivo().Escolher(this, ODAbrir);
   if (escolhidos.isEmpty()) {
     DevolverFoco();

@@ -19,6 +19,7 @@
 #include "engine/excecoes.h"
 #include "environment/core/caminhos.h"
 #include "environment/core/depurador.h"
+#include "environment/core/filtros_arquivo.h"
 #include "environment/core/maker.h"
 #include "environment/core/opcoes_projeto.h"
 #include "environment/windows/debug_status.h"
@@ -42,8 +43,6 @@ namespace {
 
 // The remove button's picture: drawn, not taken from the style.
 constexpr int kCruz = -1;
-
-constexpr const char* kFiltroProjeto = "Projeto Tavo|*.tzp|Módulo Tavo|*.tzm|Arquivos Texto|*.txt|Todos Arquivos|*.*";
 
 QString Q(const std::string& s) { return TextoExibido(s); }
 std::string S(const QString& s) { return s.toStdString(); }
@@ -291,7 +290,7 @@ void TProjeto::AdicionarModulo() {
   pedido.titulo = QStringLiteral("Adicionar Modulo ao Projeto");
   pedido.pasta = Q(modelo_->DiretorioProjeto());
   pedido.filtro = QString::fromUtf8(kFiltroProjeto);
-  pedido.filtroInicial = 2;
+  pedido.filtroInicial = kFiltroModuloProjeto;
   pedido.extensaoPadrao = QStringLiteral("tzm");
   QStringList escolhidos = DialogosArquivo().Escolher(this, pedido);
   if (escolhidos.isEmpty()) return;

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "environment/core/filtros_arquivo.h"
 #include "support/mensagens_roteiro.h"
 #include "support/pasta_temporaria.h"
 
@@ -102,6 +103,16 @@ TEST_F(DialogoModulos, ASaveTakesANewNameWithoutAskingToCreateIt) {
   Digitar("projeto");
   EXPECT_EQ(Escolher(PedidoArquivo::Modo::Salvar), QStringList{Arquivo("projeto.tzm")});
   EXPECT_TRUE(mensagens_.perguntas.empty());
+}
+
+// Qt reads "*.*" as names with a dot: every file is "*" to it.
+TEST(FiltrosDosDialogos, EveryFileIsOfferedUnderTodosArquivos) {
+  EXPECT_EQ(FiltrosQt(QString::fromUtf8(kFiltroArquivosTavo)),
+            (QStringList{"Arquivos Tavo (*.tzp *.tzm)", "Projeto Tavo (*.tzp)", "Módulo Tavo (*.tzm)",
+                         "Arquivos Texto (*.txt)", "Todos Arquivos (*)"}));
+  EXPECT_EQ(FiltrosQt(QString::fromUtf8(kFiltroProjeto)).value(kFiltroModuloProjeto - 1), "Módulo Tavo (*.tzm)");
+  EXPECT_EQ(FiltrosQt(QString::fromUtf8(kFiltroArquivosTavo)).value(kFiltroModuloArquivosTavo - 1),
+            "Módulo Tavo (*.tzm)");
 }
 
 }  // namespace
