@@ -226,17 +226,16 @@ void TMainForm::CriarMenus() {
       ->setStatusTip(QStringLiteral("Apresenta informações sobre o desenvolvimento e projeto do Varnel 1.0"));
 }
 
-QToolButton* TMainForm::Botao(const char* nome, const QString& dica, QAction* item, void (TMainForm::*comando)(),
-                              int largura) {
+// The button runs its menu item's action: the same command, picture and
+// enabled state. Its tip is the item's text without "&" and "...".
+QToolButton* TMainForm::Botao(const char* nome, QAction* item, int largura) {
   auto* botao = new QToolButton(SpeedBar);
   botao->setObjectName(QString::fromLatin1(nome));
-  botao->setToolTip(dica);
-  botao->setProperty("Hint", dica + QLatin1Char('|'));
-  botao->setIcon(item->icon());
+  botao->setDefaultAction(item);
+  botao->setProperty("Hint", botao->toolTip() + QLatin1Char('|'));
   botao->setAutoRaise(true);
   botao->setFixedSize(largura, 25);
   botao->setIconSize(QSize(18, 18));
-  connect(botao, &QToolButton::clicked, this, [this, comando] { Executar(comando); });
   SpeedBar->addWidget(botao);
   return botao;
 }
@@ -257,21 +256,15 @@ void TMainForm::CriarSpeedBar() {
     espaco->setFixedWidth(largura);
     SpeedBar->addWidget(espaco);
   };
-  Botao("SBNovoProjeto", QStringLiteral("Novo Projeto"), icone("NovoProj", QStyle::SP_FileDialogNewFolder),
-        &TMainForm::OnNovoProjeto, 25);
-  Botao("SpeedButton3", QStringLiteral("Novo Módulo"), icone("NovoMod", QStyle::SP_FileIcon),
-        &TMainForm::SpeedButton3Click, 25);
-  Botao("SpeedButton2", QStringLiteral("Abrir"), icone("Abrir", QStyle::SP_DialogOpenButton),
-        &TMainForm::SpeedButton2Click, 25);
-  Botao("SBSalvar", QStringLiteral("Salvar"), icone("Salvar", QStyle::SP_DialogSaveButton), &TMainForm::SalvarClick,
-        25);
+  Botao("SBNovoProjeto", icone("NovoProj", QStyle::SP_FileDialogNewFolder), 25);
+  Botao("SpeedButton3", icone("NovoMod", QStyle::SP_FileIcon), 25);
+  Botao("SpeedButton2", icone("Abrir", QStyle::SP_DialogOpenButton), 25);
+  Botao("SBSalvar", icone("Salvar", QStyle::SP_DialogSaveButton), 25);
   lacuna(8);
-  Botao("SBImprimir", QStringLiteral("Imprimir"), icone("Imprimir", QStyle::SP_FileDialogDetailedView),
-        &TMainForm::SBImprimirClick, 25);
+  Botao("SBImprimir", icone("Imprimir", QStyle::SP_FileDialogDetailedView), 25);
   lacuna(20);
-  Botao("SBSair", QStringLiteral("Sair"), icone("FileExitItem", QStyle::SP_DialogCloseButton), &TMainForm::OnSair, 29);
-  Botao("SBSobre", QStringLiteral("Sobre"), icone("HelpAboutItem", QStyle::SP_MessageBoxInformation),
-        &TMainForm::HelpAbout, 25);
+  Botao("SBSair", icone("FileExitItem", QStyle::SP_DialogCloseButton), 29);
+  Botao("SBSobre", icone("HelpAboutItem", QStyle::SP_MessageBoxInformation), 25);
 }
 
 QMenu* TMainForm::createPopupMenu() { return nullptr; }
@@ -382,13 +375,11 @@ void TMainForm::NoEditor(void (TEditor::*comando)()) {
 void TMainForm::NovoModClick() {
   if (FEditor) FEditor->Novo();
 }
-void TMainForm::SpeedButton3Click() { NovoModClick(); }
 void TMainForm::OnNovoProjeto() {
   GarantirProjeto();
   FProjeto->Novo();
 }
 void TMainForm::AbrirClick() { AbrirArquivo(); }
-void TMainForm::SpeedButton2Click() { AbrirArquivo(); }
 
 void TMainForm::AbrirArquivo() {
   PedidoArquivo ODAbrir;
@@ -475,7 +466,6 @@ void TMainForm::ImprimirClick() {
   pintor.end();
 }
 
-void TMainForm::SBImprimirClick() { ImprimirClick(); }
 void TMainForm::OnSair() { close(); }
 
 // ---- Editar

@@ -87,7 +87,7 @@ class TMainForm : public QMainWindow, public IJanelaPrincipal {
   void CriarSpeedBar();
   QAction* Item(QMenu* menu, const char* nome, const QString& texto, const QKeySequence& atalho,
                 void (TMainForm::*comando)());
-  QToolButton* Botao(const char* nome, const QString& dica, QAction* item, void (TMainForm::*comando)(), int largura);
+  QToolButton* Botao(const char* nome, QAction* item, int largura);
   void Executar(void (TMainForm::*comando)());
 
   // Start-up and shut-down.
@@ -109,10 +109,8 @@ class TMainForm : public QMainWindow, public IJanelaPrincipal {
 
   // Arquivo
   void NovoModClick();
-  void SpeedButton3Click();
   void OnNovoProjeto();
   void AbrirClick();
-  void SpeedButton2Click();
   void AbrirArquivo();
   void SalvarClick();
   void SalvarTudoClick();
@@ -121,7 +119,6 @@ class TMainForm : public QMainWindow, public IJanelaPrincipal {
   void FecharClick();
   void CompiladorClick();
   void ImprimirClick();
-  void SBImprimirClick();
   void OnSair();
   // Editar
   void MMVoltarClick();

@@ -178,6 +178,20 @@ TEST_F(JanelaPrincipal, ToolBarSevenButtonsInOrderWithTheirHints) {
   EXPECT_EQ(janela.createPopupMenu(), nullptr);
 }
 
+// Each tool button runs its menu item's own action, so the two cannot drift.
+TEST_F(JanelaPrincipal, ToolButtonsShareTheActionsOfTheirMenuItems) {
+  TMainForm janela(Tabela());
+  const std::pair<const char*, const char*> pares[] = {
+      {"SBNovoProjeto", "NovoProj"}, {"SpeedButton3", "NovoMod"}, {"SpeedButton2", "Abrir"},
+      {"SBSalvar", "Salvar"},        {"SBImprimir", "Imprimir"},  {"SBSair", "FileExitItem"},
+      {"SBSobre", "HelpAboutItem"}};
+  for (auto [botao, item] : pares) {
+    QAction* acao = janela.findChild<QAction*>(item);
+    ASSERT_NE(acao, nullptr) << item;
+    EXPECT_EQ(janela.findChild<QToolButton*>(botao)->defaultAction(), acao) << botao;
+  }
+}
+
 TEST_F(JanelaPrincipal, EditorSetsTheEnabledStateOfTheSixEditCommands) {
   TMainForm janela(Tabela());
   ASSERT_EQ(tavo::JanelaPrincipal(), &janela);
