@@ -18,39 +18,44 @@ TComponent::~TComponent() {
 }
 
 void TComponent::DestroyComponents() {
+  components_.DescartarIndice();
   while (!components_.empty()) delete components_.back();
 }
 
-void TComponent::SetName(const std::string& nome) {
+void TComponent::SetName(const std::string& nome) { SetName(nome, HashDoNome(nome)); }
+
+void TComponent::SetName(const std::string& nome, uint32_t hash) {
   if (nome == name_) return;
   if (!nome.empty() && !IdentificadorValido(nome))
     throw EComponentError(erNomeComponenteInvalido(nome));
   if (owner_ != nullptr && !nome.empty()) {
-    TComponent* outro = owner_->FindComponent(nome);
+    TComponent* outro = owner_->FindComponent(nome, hash);
     if (outro != nullptr && outro != this)
       throw EComponentError(erComponenteRepetido(nome));
   }
   if (owner_ != nullptr && !name_.empty()) owner_->Desindexar(this);
   name_ = nome;
-  if (owner_ != nullptr && !name_.empty()) owner_->Indexar(this);
+  if (owner_ != nullptr && !name_.empty()) owner_->Indexar(this, hash);
 }
 
 namespace {
 std::string_view NomeDe(const TComponent* c) { return c->Name(); }
 }  // namespace
 
-void TComponent::Indexar(TComponent* c) {
-  components_.CriarIndiceDeNomes().Inserir(c, HashDoNome(c->name_));
-}
+void TComponent::Indexar(TComponent* c, uint32_t hash) { components_.CriarIndiceDeNomes().Inserir(c, hash); }
 
 void TComponent::Desindexar(TComponent* c) {
   if (auto* indice = components_.IndiceDeNomes()) indice->Remover(c, HashDoNome(c->name_));
 }
 
 TComponent* TComponent::FindComponent(std::string_view nome) const {
+  return nome.empty() ? nullptr : FindComponent(nome, HashDoNome(nome));
+}
+
+TComponent* TComponent::FindComponent(std::string_view nome, uint32_t hash) const {
   const auto* indice = components_.IndiceDeNomes();
   if (nome.empty() || indice == nullptr) return nullptr;
-  return indice->Procurar(nome, HashDoNome(nome), NomeDe);
+  return indice->Procurar(nome, hash, NomeDe);
 }
 
 std::string TComponent::ClassName() const { return "TComponent"; }
@@ -73,7 +78,7 @@ void TComponent::InsertComponent(TComponent* c) {
   if (c->owner_ != nullptr) c->owner_->RemoveComponent(c);
   c->owner_ = this;
   components_.push_back(c);
-  if (!c->name_.empty()) Indexar(c);
+  if (!c->name_.empty()) Indexar(c, HashDoNome(c->name_));
 }
 
 void TComponent::RemoveComponent(TComponent* c) {

@@ -37,11 +37,14 @@ class TAVO_API TComponent {
   // Renames; raises EComponentError for an invalid identifier or a name that
   // another component of the same owner bears.
   void SetName(const std::string& nome);
+  // The same with the name's hash (HashDoNome) already at hand.
+  void SetName(const std::string& nome, uint32_t hash);
 
   int ComponentCount() const { return static_cast<int>(components_.size()); }
   TComponent* Component(int i) const { return components_[static_cast<std::size_t>(i)]; }
   // The owned component of that name (case-insensitive), or nullptr.
   TComponent* FindComponent(std::string_view nome) const;
+  TComponent* FindComponent(std::string_view nome, uint32_t hash) const;
   // Makes this the owner of `c`, taking it from its previous owner.
   void InsertComponent(TComponent* c);
 
@@ -63,11 +66,15 @@ class TAVO_API TComponent {
  protected:
   // Frees every owned component, last first. Derived destructors call it
   // before they free what their components may still refer to.
+  // The name index goes first: nothing is looked up by name among
+  // components that are all leaving, and each leaves without a hash.
   void DestroyComponents();
+  // Drops the name index, for an owner about to free all its components.
+  void DescartarIndiceDeNomes() { components_.DescartarIndice(); }
 
  private:
   void RemoveComponent(TComponent* c);
-  void Indexar(TComponent* c);
+  void Indexar(TComponent* c, uint32_t hash);
   void Desindexar(TComponent* c);
 
   TComponent* owner_;

@@ -30,8 +30,11 @@ aEstado::aEstado(TComponent* AOwner, aCallBackProcs* ACallBack, const std::strin
 }
 
 aEstado::aEstado(aSubMaquina* AOwner, aCallBackProcs* ACallBack, const std::string& nm)
+    : aEstado(AOwner, ACallBack, nm, HashDoNome(nm)) {}
+
+aEstado::aEstado(aSubMaquina* AOwner, aCallBackProcs* ACallBack, const std::string& nm, uint32_t hashNome)
     : TComponent(AOwner), CallBackProcs(ACallBack), tabela_(CapacidadeDaMaquina(AOwner)) {
-  SetName(nm);
+  SetName(nm, hashNome);
 }
 
 aEstado::~aEstado() {

@@ -27,6 +27,7 @@ class TAVO_API aEstado : public TComponent {
   aEstado(TComponent* AOwner, aCallBackProcs* ACallBack, const std::string& nm);
   // The same for an owner known to be a sub-machine, without a cast.
   aEstado(aSubMaquina* AOwner, aCallBackProcs* ACallBack, const std::string& nm);
+  aEstado(aSubMaquina* AOwner, aCallBackProcs* ACallBack, const std::string& nm, uint32_t hashNome);
   ~aEstado() override;
   std::string ClassName() const override;
   void Loaded() override;

@@ -168,16 +168,28 @@ void aFuncao::VincularArgumentos() {
 // A new state of the owning machine named "_" + machine + "_" + n, n counting
 // the states that the machine's generators created (a name some other state
 // already bears is passed over). It reports to the machine's record.
+aSubMaquina* aFuncao::Maquina() {
+  if (Owner() != donoVisto_) {
+    donoVisto_ = Owner();
+    maquina_ = dynamic_cast<aSubMaquina*>(Owner());
+  }
+  return maquina_;
+}
+
 aEstado* aFuncao::GerarEstado() {
-  auto* m = dynamic_cast<aSubMaquina*>(Owner());
+  aSubMaquina* m = Maquina();
   if (m == nullptr) throw EAbort(erFuncaoSemSubMaquina(Nome()));
+  // Each name is hashed once: the lookup, the state's name and the
+  // machine's table all take that hash.
   std::string nome;
+  uint32_t hash;
   do {
     nome = "_" + m->Nome() + "_" + std::to_string(++m->NumeroGerados);
-  } while (m->FindComponent(nome) != nullptr);
-  auto* e = new aEstado(m, m->CallBackProcs, nome);
+    hash = HashDoNome(nome);
+  } while (m->FindComponent(nome, hash) != nullptr);
+  auto* e = new aEstado(m, m->CallBackProcs, nome, hash);
   e->DefinirConfiguracaoInicial();
-  m->AdicionarEstado(e);
+  m->AdicionarEstado(e, hash);
   return e;
 }
 

@@ -90,9 +90,14 @@ class TAVO_API aFuncao : public TComponent {
   void AdicionarNome(const std::string& nm);
   void VincularArgumentos();
   aEstado* GerarEstado();
+  // The sub-machine that owns the function, cast again only when the owner
+  // changed since it was last asked for.
+  aSubMaquina* Maquina();
   void ExecutarAcaoPropria(aAcaoAdaptativa* acao);
 
   aPilha pilha_;
+  const TComponent* donoVisto_ = nullptr;
+  aSubMaquina* maquina_ = nullptr;
 };
 
 }  // namespace tavo

@@ -53,6 +53,10 @@ class ListaComponentes {
   using Indice = IndiceNomes<TComponent*>;
   // The index of the named components, or nullptr before the first one.
   Indice* IndiceDeNomes() const { return EmBloco() ? Bloco()->indice.get() : nullptr; }
+  // Drops the index (all the components are about to leave).
+  void DescartarIndice() {
+    if (EmBloco()) Bloco()->indice.reset();
+  }
   Indice& CriarIndiceDeNomes() {
     if (!EmBloco()) palavra_ = reinterpret_cast<uintptr_t>(Novo(1)) | 1;
     BlocoDe* b = Bloco();

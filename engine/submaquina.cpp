@@ -39,6 +39,7 @@ void LiberarComponentes(TComponent& dono) {
 // owner that was added to the table is that owner's to free.
 aSubMaquina::~aSubMaquina() {
   linhas_.reset();
+  DescartarIndiceDeNomes();
   estados_.Limpar();
   funcoes_.Limpar();
   LiberarComponentes<aEstado>(*this);

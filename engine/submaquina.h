@@ -71,6 +71,7 @@ class TAVO_API aSubMaquina : public TComponent {
   bool LocalizarEstadoString(std::string_view nm, aEstado*& E) const { return estados_.Localizar(nm, E); }
   aEstado* ObterEstadoNome(std::string_view nm) const { return estados_.Obter(nm); }
   void AdicionarEstado(aEstado* E) { estados_.Adicionar(E); }
+  void AdicionarEstado(aEstado* E, uint32_t hashNome) { estados_.Adicionar(E, hashNome); }
   void DefinirEstadoInicial(aEstado* E) { EstadoInicial = E; }
   aEstado* ObterEstadoInicial() const { return EstadoInicial; }
   bool LocalizarFuncaoString(std::string_view nm, aFuncao*& F) const { return funcoes_.Localizar(nm, F); }

@@ -22,9 +22,10 @@ class TabelaNomes {
  public:
   // Adds the object under its name unless the name is present; false when
   // it was present.
-  bool Adicionar(T* objeto) {
+  bool Adicionar(T* objeto) { return Adicionar(objeto, HashDoNome(objeto->Name())); }
+  // The same with the name's hash already at hand.
+  bool Adicionar(T* objeto, uint32_t hash) {
     const std::string& nome = objeto->Name();
-    uint32_t hash = HashDoNome(nome);
     if (Procurar(nome, hash) != 0) return false;
     entradas_.push_back(objeto);
     indice_.Inserir(static_cast<uint32_t>(entradas_.size()), hash);
