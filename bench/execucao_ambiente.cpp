@@ -100,10 +100,8 @@ double PeloAmbiente(const std::string& executavel, const aOpcoesProjeto& opcoes,
   StatusSemJanela status;
   TabErrosContada erros;
   aDepurador depurador(nullptr, &erros);
-  depurador.FOpcoes = &opcoes;
-  depurador.FStatus = &status;
   auto inicio = Relogio::now();
-  depurador.Executar(executavel);
+  depurador.Executar(executavel, opcoes, status);
   double s = Segundos(inicio);
   *ok = erros.linhas == 0 && status.Linhas() > 0;
   if (erros.linhas != 0) std::fprintf(stderr, "ambiente: %s\n", erros.ultima.c_str());

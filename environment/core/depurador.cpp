@@ -21,8 +21,6 @@ aDepurador::~aDepurador() {
 
 std::string aDepurador::ClassName() const { return "aDepurador"; }
 
-std::string aDepurador::ArquivoEntrada() const { return FOpcoes != nullptr ? FOpcoes->ArquivoEntrada : std::string(); }
-
 bool aDepurador::FaltaEntrada(const std::string& arquivoEntrada, const std::string& executavel) {
   std::error_code erro;
   if (!arquivoEntrada.empty() && std::filesystem::exists(arquivoEntrada, erro) &&
@@ -44,58 +42,53 @@ void aDepurador::AbrirEntrada(const std::string& arquivoEntrada) {
   FEntrada = std::move(leitura.fluxo);
 }
 
-void aDepurador::Executar(const std::string& executavel) {
-  if (FStatus == nullptr) throw Exception("Execução sem janela de progresso.");
-  const std::string entrada = ArquivoEntrada();
-  FStatus->DefinirModulo(entrada);
+void aDepurador::Executar(const std::string& executavel, const aOpcoesProjeto& opcoes, IStatus& status) {
+  const std::string entrada = opcoes.ArquivoEntrada;
+  status.DefinirModulo(entrada);
   if (FaltaEntrada(entrada, executavel)) {
-    FStatus->IncErro();
-    FStatus->ExibirModal();
+    status.IncErro();
+    status.ExibirModal();
     ExibirErros();
     return;
   }
   AbrirEntrada(entrada);
-  FStatus->DefinirProjeto("");
-  FStatus->DefinirArquivoModulo(entrada);
-  FStatus->Iniciar();
-  FThread = std::make_unique<aThreadDepurador>(true, FEntrada.get(), FStatus, FTabErros, entrada, executavel);
-  FThread->Iniciar([this] { FimExecucao(); });
+  status.DefinirProjeto("");
+  status.DefinirArquivoModulo(entrada);
+  status.Iniciar();
+  FThread = std::make_unique<aThreadDepurador>(true, FEntrada.get(), &status, FTabErros, entrada, executavel);
+  // The end handler runs on the run thread as its last act; the window's
+  // adapter makes its calls on the main thread.
+  FThread->Iniciar([&status] {
+    status.FinalizarModulo();
+    status.FinalizarCompilacao();
+  });
   // "Cancelar" cannot stop a run: the window comes back until the run's end
   // has turned its button into "OK".
-  while (FStatus->ExibirModal() != 1 && !FThread->Terminou()) {
+  while (status.ExibirModal() != 1 && !FThread->Terminou()) {
   }
   FThread->Aguardar();
   FThread.reset();
   FEntrada.reset();
-  if (FStatus->Erros() > 0 || FStatus->Avisos() > 0) ExibirErros();
+  if (status.Erros() > 0 || status.Avisos() > 0) ExibirErros();
 }
 
-void aDepurador::ExecutarPassoAPasso(const std::string& executavel) {
-  if (FDebugStatus == nullptr) throw Exception("Execução passo a passo sem janela de execução.");
-  const std::string entrada = ArquivoEntrada();
-  FDebugStatus->DefinirArquivoEntrada(entrada);
+void aDepurador::ExecutarPassoAPasso(const std::string& executavel, const aOpcoesProjeto& opcoes,
+                                     IJanelaExecucao& janela) {
+  const std::string entrada = opcoes.ArquivoEntrada;
+  janela.DefinirArquivoEntrada(entrada);
   if (FaltaEntrada(entrada, executavel)) {
     ExibirErros();
     return;
   }
   AbrirEntrada(entrada);
-  FThread = std::make_unique<aThreadDepuradorPP>(true, FEntrada.get(), FDebugStatus, FTabErros, entrada, executavel);
-  FThread->Iniciar([this] { FimExecucaoPassoAPasso(); });
-  FDebugStatus->ExibirModal();
+  FThread = std::make_unique<aThreadDepuradorPP>(true, FEntrada.get(), &janela, FTabErros, entrada, executavel);
+  FThread->Iniciar([&janela] { janela.Finalizado(); });
+  janela.ExibirModal();
   FThread->Aguardar();
   FThread.reset();
   FEntrada.reset();
   ExibirErros();
 }
-
-// The end handlers run on the run thread as its last act; the windows'
-// adapters make their calls on the main thread.
-void aDepurador::FimExecucao() {
-  FStatus->FinalizarModulo();
-  FStatus->FinalizarCompilacao();
-}
-
-void aDepurador::FimExecucaoPassoAPasso() { FDebugStatus->Finalizado(); }
 
 void aDepurador::ExibirErros() {
   if (FTabErros != nullptr) FTabErros->Exibir();

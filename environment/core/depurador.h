@@ -45,30 +45,24 @@ class aDepurador : public TComponent {
 
   std::string ClassName() const override;
 
-  // Set by the caller before a run; none of them is owned.
-  const aOpcoesProjeto* FOpcoes = nullptr;
-  IStatus* FStatus = nullptr;             // plain run
-  IJanelaExecucao* FDebugStatus = nullptr;  // step run
-  ITabErros* FTabErros = nullptr;         // may be null: no rows
-
-  // A plain run of `executavel`; returns when the progress window's modal
-  // display has ended after the run. The error list is shown when the run
-  // counted an error or a warning.
-  void Executar(const std::string& executavel);
-  // A step run of `executavel`; returns when the execution window's modal
-  // display has ended after the run. The error list is shown afterwards.
-  void ExecutarPassoAPasso(const std::string& executavel);
+  // A plain run of `executavel` over the input file of `opcoes`, shown in
+  // `status`; returns when the progress window's modal display has ended
+  // after the run. The error list is shown when the run counted an error or
+  // a warning.
+  void Executar(const std::string& executavel, const aOpcoesProjeto& opcoes, IStatus& status);
+  // A step run of `executavel` over the input file of `opcoes`, shown in
+  // `janela`; returns when the execution window's modal display has ended
+  // after the run. The error list is shown afterwards.
+  void ExecutarPassoAPasso(const std::string& executavel, const aOpcoesProjeto& opcoes, IJanelaExecucao& janela);
 
  private:
-  std::string ArquivoEntrada() const;
   // The row of a missing input file; false when the file is there.
   bool FaltaEntrada(const std::string& arquivoEntrada, const std::string& executavel);
   // Opens the input file into FEntrada.
   void AbrirEntrada(const std::string& arquivoEntrada);
-  void FimExecucao();
-  void FimExecucaoPassoAPasso();
   void ExibirErros();
 
+  ITabErros* FTabErros = nullptr;  // may be null: no rows; not owned
   std::unique_ptr<std::istream> FEntrada;
   std::unique_ptr<aThreadExecucao> FThread;
 };

@@ -58,17 +58,15 @@ constexpr const char* kInterrompida = "Compilação Interrompida pelo Usuário."
 
 }  // namespace
 
-aMaker::aMaker(IStatus* status, ITabErros* tabErros, std::vector<std::string> modulos, std::string nomeProjeto,
-               std::string arquivoProjeto, bool mostrar, std::uint8_t acao, aTabCompiladores* tabCompiladores,
-               IEditorModulos* editor, const aOpcoesProjeto* opcoes)
-    : status_(status),
-      tabErros_(tabErros),
-      nomeProjeto_(std::move(nomeProjeto)),
-      arquivoProjeto_(std::move(arquivoProjeto)),
-      mostrar_(mostrar),
-      acao_(acao),
-      tabCompiladores_(tabCompiladores),
-      editor_(editor),
+aMaker::aMaker(PedidoConstrucao pedido)
+    : status_(pedido.status),
+      tabErros_(pedido.tabErros),
+      nomeProjeto_(std::move(pedido.nomeProjeto)),
+      arquivoProjeto_(std::move(pedido.arquivoProjeto)),
+      mostrar_(pedido.Mostrar()),
+      acao_(pedido.acao),
+      tabCompiladores_(pedido.tabCompiladores),
+      editor_(pedido.editor),
       opcoes_(new aOpcoesProjeto(nullptr)) {
   // Without a registry the environment's own extension is still compiled in
   // process, as an empty registry does.
@@ -76,8 +74,8 @@ aMaker::aMaker(IStatus* status, ITabErros* tabErros, std::vector<std::string> mo
     tabelaVazia_.reset(new aTabCompiladores(nullptr));
     tabCompiladores_ = tabelaVazia_.get();
   }
-  for (const std::string& modulo : modulos) modulos_.push_back(Absoluto(modulo));
-  if (opcoes != nullptr) {
+  for (const std::string& modulo : pedido.modulos) modulos_.push_back(Absoluto(modulo));
+  if (const aOpcoesProjeto* opcoes = pedido.opcoes; opcoes != nullptr) {
     opcoes_->MaquinaInicial = opcoes->MaquinaInicial;
     opcoes_->ArquivoEntrada = opcoes->ArquivoEntrada;
     opcoes_->BibliotecaSemantica = opcoes->BibliotecaSemantica;

@@ -10,8 +10,17 @@
 //
 // How a requester uses it (main thread), with the main-thread faces of the
 // windows and of the editor (windows/saida_janelas.h):
-//   aMaker maker(&tstatus.Saida(), &ttabErros.Saida(), modulos, nome,
-//                arquivo, mostrar, acao, tabCompiladores, &editor, &opcoes);
+//   PedidoConstrucao pedido;
+//   pedido.acao = acMontar;
+//   pedido.modulos = modulos;
+//   pedido.nomeProjeto = nome;
+//   pedido.arquivoProjeto = arquivo;
+//   pedido.opcoes = &opcoes;
+//   pedido.status = &tstatus.Saida();
+//   pedido.tabErros = &ttabErros.Saida();
+//   pedido.editor = &editor;
+//   pedido.tabCompiladores = tabCompiladores;
+//   aMaker maker(std::move(pedido));
 //   ExibirConstrucao(tstatus, maker);   // windows/status.h: starts the
 //       // thread, shows the window modally (Cancel asks the build to stop
 //       // and shows it again), then waits for the thread's end
@@ -52,20 +61,35 @@ enum TAcaoProjeto : std::uint8_t {
   acGerarCodigoFonte = 6,  // as acMontar, then the recogniser's source
 };
 
+// One build request: what to build and where it reports. `modulos` are the
+// module files in compile order; `arquivoProjeto` is the project file, kept
+// with the request though the build does not read it. Every pointer may be null (no options: the
+// defaults; no progress window, no error list, no editor, an empty
+// registry); none is owned. `status`, `tabErros` and `editor` are called
+// from worker threads, so they must make their calls on the main thread
+// (the windows' adapters do). The pointers must outlive the build thread.
+struct PedidoConstrucao {
+  TAcaoProjeto acao = acCompilarProjeto;
+  std::vector<std::string> modulos;
+  std::string nomeProjeto;
+  std::string arquivoProjeto;
+  const aOpcoesProjeto* opcoes = nullptr;
+  IStatus* status = nullptr;
+  ITabErros* tabErros = nullptr;
+  IEditorModulos* editor = nullptr;
+  aTabCompiladores* tabCompiladores = nullptr;
+
+  // The progress window stays up at the end of every action but the
+  // preparation of a run, which closes it when nothing went wrong.
+  bool Mostrar() const { return acao != acPrepararExecucao; }
+};
+
 class aMaker {
  public:
-  // Stores the request; nothing runs yet. `modulos` are the module files in
-  // compile order; they and the output directory of `opcoes` are made
-  // absolute here, against the current directory (the project's folder).
-  // `opcoes` is copied. `mostrar` is false only for acPrepararExecucao.
-  // `tabErros`, `status`, `editor` and `tabCompiladores` may be null (no
-  // error list, no progress window, no editor, an empty registry). The
-  // first three are called from worker threads, so they must make their
-  // calls on the main thread (the windows' adapters do). The pointers
-  // passed must outlive the build thread.
-  aMaker(IStatus* status, ITabErros* tabErros, std::vector<std::string> modulos, std::string nomeProjeto,
-         std::string arquivoProjeto, bool mostrar, std::uint8_t acao, aTabCompiladores* tabCompiladores,
-         IEditorModulos* editor, const aOpcoesProjeto* opcoes);
+  // Stores the request; nothing runs yet. The modules and the output
+  // directory of the options are made absolute here, against the current
+  // directory (the project's folder); the options are copied.
+  explicit aMaker(PedidoConstrucao pedido);
   // Waits for the build thread (see Aguardar).
   ~aMaker();
   aMaker(const aMaker&) = delete;
@@ -123,7 +147,7 @@ class aMaker {
   std::string nomeProjeto_;
   std::string arquivoProjeto_;
   bool mostrar_;
-  std::uint8_t acao_;
+  TAcaoProjeto acao_;
   aTabCompiladores* tabCompiladores_;
   Possuido<aTabCompiladores> tabelaVazia_;  // stands in for a registry not given
   IEditorModulos* editor_;

@@ -436,7 +436,7 @@ void TProjeto::ExecutarPassoAPasso() { ExecutarPreparado(true); }
 // The build runs on its own thread while the progress window is shown
 // modally; a Cancel there asks the build to stop and shows the window again
 // until the build has reached its end.
-bool TProjeto::Processar(uint8_t acao) {
+bool TProjeto::Processar(TAcaoProjeto acao) {
   EntrarNaPasta();
   std::vector<std::string> modulos;
   if (acao == acCompilarModulo || acao == acChecarModulo) {
@@ -447,14 +447,22 @@ bool TProjeto::Processar(uint8_t acao) {
   } else {
     modulos = modelo_->Modulos();
   }
-  bool mostrar = acao != acPrepararExecucao;
   TStatus status(this);
   std::optional<EditorNaThreadPrincipal> editor;
   if (servicos_.Editor != nullptr) editor.emplace(servicos_.Editor, servicos_.Editor);
   TTabErros* tabErros = servicos_.TabErros;
-  aMaker maker(&status.Saida(), tabErros != nullptr ? &tabErros->Saida() : nullptr, std::move(modulos),
-               modelo_->Nome(), modelo_->Arquivo(), mostrar, acao, servicos_.TabCompiladores,
-               editor ? &*editor : nullptr, &modelo_->Opcoes());
+  PedidoConstrucao pedido;
+  pedido.acao = acao;
+  pedido.modulos = std::move(modulos);
+  pedido.nomeProjeto = modelo_->Nome();
+  pedido.arquivoProjeto = modelo_->Arquivo();
+  pedido.opcoes = &modelo_->Opcoes();
+  pedido.status = &status.Saida();
+  pedido.tabErros = tabErros != nullptr ? &tabErros->Saida() : nullptr;
+  pedido.editor = editor ? &*editor : nullptr;
+  pedido.tabCompiladores = servicos_.TabCompiladores;
+  const bool mostrar = pedido.Mostrar();
+  aMaker maker(std::move(pedido));
   ExibirConstrucao(status, maker);
   bool falhou = status.Erros() > 0 || (mostrar && status.Avisos() > 0);
   if (!falhou && !mostrar) executavel_ = maker.Executavel();
@@ -467,19 +475,16 @@ void TProjeto::ExecutarPreparado(bool passoAPasso) {
   if (!Processar(acPrepararExecucao)) return;
   Possuido<aDepurador> proprio;
   aDepurador* depurador = servicos_.Depurador;
-  if (depurador == nullptr) depurador = (proprio = Possuido<aDepurador>(new aDepurador(nullptr))).get();
-  depurador->FOpcoes = &modelo_->Opcoes();
-  if (servicos_.TabErros != nullptr) depurador->FTabErros = &servicos_.TabErros->Saida();
+  if (depurador == nullptr) {
+    ITabErros* tabErros = servicos_.TabErros != nullptr ? &servicos_.TabErros->Saida() : nullptr;
+    depurador = (proprio = Possuido<aDepurador>(new aDepurador(nullptr, tabErros))).get();
+  }
   if (passoAPasso) {
     TDebugStatus debugStatus(this);
-    depurador->FDebugStatus = &debugStatus;
-    AoTerminar esquecer([depurador] { depurador->FDebugStatus = nullptr; });
-    depurador->ExecutarPassoAPasso(executavel_);
+    depurador->ExecutarPassoAPasso(executavel_, modelo_->Opcoes(), debugStatus);
   } else {
     TStatus status(this);
-    depurador->FStatus = &status.Saida();
-    AoTerminar esquecer([depurador] { depurador->FStatus = nullptr; });
-    depurador->Executar(executavel_);
+    depurador->Executar(executavel_, modelo_->Opcoes(), status.Saida());
   }
 }
 

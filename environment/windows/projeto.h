@@ -32,6 +32,8 @@ class QTreeWidgetItem;
 
 namespace tavo {
 
+enum TAcaoProjeto : std::uint8_t;
+
 class PainelStatus;
 
 class TProjeto : public QWidget {
@@ -66,7 +68,7 @@ class TProjeto : public QWidget {
   // Runs a build action (TAcaoProjeto) over the selected module or every
   // module; true when it ended without errors (and, except for the
   // preparation of a run, without warnings).
-  bool Processar(uint8_t acao);
+  bool Processar(TAcaoProjeto acao);
 
   // The window at its place: left 0, top 81, 280 by 260.
   void Organizar();

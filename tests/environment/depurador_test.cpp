@@ -127,15 +127,13 @@ struct Depurador : teste::TesteEmPasta {
   Depurador() {
     teste::SalvarFraseItem("Frases.tzl");
     opcoes.ArquivoEntrada = "entrada.txt";
-    depurador.FOpcoes = &opcoes;
   }
 };
 
 TEST_F(Depurador, PassoAPassoParaEmCadaPassoComOsOitoValores) {
   Escrever("entrada.txt", "a1\na1");
   JanelaGravada janela;
-  depurador.FDebugStatus = &janela;
-  depurador.ExecutarPassoAPasso("Frases.tzl");
+  depurador.ExecutarPassoAPasso("Frases.tzl", opcoes, janela);
 
   std::vector<std::string> vistas;
   for (const SituacaoPasso& s : janela.vistas_) vistas.push_back(Descrever(s));
@@ -168,8 +166,7 @@ TEST_F(Depurador, FinalizarExecucaoNaoParaMais) {
   JanelaGravada janela;
   int paradas = 0;
   janela.usuario = [&](const SituacaoPasso&) { return ++paradas == 3 ? kFinalizarExecucao : kProximoEstado; };
-  depurador.FDebugStatus = &janela;
-  depurador.ExecutarPassoAPasso("Frases.tzl");
+  depurador.ExecutarPassoAPasso("Frases.tzl", opcoes, janela);
   EXPECT_EQ(janela.vistas_.size(), 3u);
   EXPECT_TRUE(janela.finalizado_);
   EXPECT_EQ(tabErros.Linhas(), std::vector<std::string>{"entrada.txt|3|1|1|Encontrado Atomo Não Esperado - "});
@@ -180,8 +177,7 @@ TEST_F(Depurador, ComandoUmComoZero) {
   Escrever("entrada.txt", "a1");
   JanelaGravada janela;
   janela.usuario = [](const SituacaoPasso&) { return kProximaSubMaquina; };
-  depurador.FDebugStatus = &janela;
-  depurador.ExecutarPassoAPasso("Frases.tzl");
+  depurador.ExecutarPassoAPasso("Frases.tzl", opcoes, janela);
   EXPECT_EQ(janela.vistas_.size(), 6u);
 }
 
@@ -192,8 +188,7 @@ const char* const kEntradaAusente =
 
 TEST_F(Depurador, ArquivoDeEntradaAusenteNoPassoAPasso) {
   JanelaGravada janela;
-  depurador.FDebugStatus = &janela;
-  depurador.ExecutarPassoAPasso("Frases.tzl");
+  depurador.ExecutarPassoAPasso("Frases.tzl", opcoes, janela);
   EXPECT_EQ(janela.exibida_, 0) << "no execution window";
   EXPECT_EQ(janela.ArquivoEntrada(), "entrada.txt");
   EXPECT_EQ(tabErros.Linhas(), std::vector<std::string>{kEntradaAusente});
@@ -203,8 +198,7 @@ TEST_F(Depurador, ArquivoDeEntradaAusenteNoPassoAPasso) {
 TEST_F(Depurador, ArquivoDeEntradaAusenteNaExecucao) {
   teste::StatusGravado status;
   status.SemTrabalho();
-  depurador.FStatus = &status;
-  depurador.Executar("Frases.tzl");
+  depurador.Executar("Frases.tzl", opcoes, status);
   EXPECT_EQ(status.Chamadas(), std::vector<std::string>{"DefinirModulo entrada.txt"});
   EXPECT_EQ(status.Exibicoes(), 1);
   EXPECT_EQ(status.Erros(), 1);
@@ -216,8 +210,7 @@ TEST_F(Depurador, PastaNaoEhArquivoDeEntrada) {
   std::filesystem::create_directory("pasta");
   opcoes.ArquivoEntrada = "pasta";
   JanelaGravada janela;
-  depurador.FDebugStatus = &janela;
-  depurador.ExecutarPassoAPasso("Frases.tzl");
+  depurador.ExecutarPassoAPasso("Frases.tzl", opcoes, janela);
   EXPECT_EQ(janela.exibida_, 0) << "a folder is no input file";
 }
 
@@ -237,12 +230,10 @@ TEST_F(Depurador, EntradaQueNaoEhArquivoComumEhRecusadaSemEsperar) {
       }
     };
     teste::StatusGravado status;
-    depurador.FStatus = &status;
-    recusada([&] { depurador.Executar("Frases.tzl"); });
+    recusada([&] { depurador.Executar("Frases.tzl", opcoes, status); });
     EXPECT_EQ(status.Exibicoes(), 0) << entrada;
     JanelaGravada janela;
-    depurador.FDebugStatus = &janela;
-    recusada([&] { depurador.ExecutarPassoAPasso("Frases.tzl"); });
+    recusada([&] { depurador.ExecutarPassoAPasso("Frases.tzl", opcoes, janela); });
     EXPECT_EQ(janela.exibida_, 0) << entrada;
   }
   EXPECT_TRUE(tabErros.Linhas().empty());
@@ -252,8 +243,7 @@ TEST_F(Depurador, ExecucaoSemErros) {
   Escrever("entrada.txt", "a1\na1\na1");
   teste::StatusGravado status;
   status.Cancelar(2);  // "Cancelar" twice while the run goes on
-  depurador.FStatus = &status;
-  depurador.Executar("Frases.tzl");
+  depurador.Executar("Frases.tzl", opcoes, status);
   EXPECT_EQ(status.Chamadas(),
             (std::vector<std::string>{"DefinirModulo entrada.txt", "DefinirProjeto ",
                                       "DefinirArquivoModulo entrada.txt", "Iniciar", "DefinirCompilador Frases",
@@ -270,8 +260,7 @@ TEST_F(Depurador, ExecucaoSemErros) {
 TEST_F(Depurador, ExecucaoComErroContadoENomeandoAEntrada) {
   Escrever("entrada.txt", "a1\nab");
   teste::StatusGravado status;
-  depurador.FStatus = &status;
-  depurador.Executar("Frases.tzl");
+  depurador.Executar("Frases.tzl", opcoes, status);
   EXPECT_EQ(status.Erros(), 1);
   EXPECT_EQ(tabErros.Linhas(), std::vector<std::string>{"entrada.txt|2|2|2|Encontrado Atomo Não Esperado - "});
   EXPECT_EQ(tabErros.Exibida(), 1);
@@ -296,16 +285,14 @@ TEST_F(Depurador, FalhaAoCarregarEhUmaLinha) {
     SCOPED_TRACE(caso.executavel);
     tabErros.Limpar();
     teste::StatusGravado status;
-    depurador.FStatus = &status;
-    depurador.Executar(caso.executavel);
+    depurador.Executar(caso.executavel, opcoes, status);
     EXPECT_EQ(tabErros.Linhas(), std::vector<std::string>{caso.linha});
     EXPECT_EQ(status.Erros(), 1);
     EXPECT_EQ(status.Chamadas().back(), "Fim Compilação Finalizada com Erros ou Avisos.");
 
     tabErros.Limpar();
     JanelaGravada janela;
-    depurador.FDebugStatus = &janela;
-    depurador.ExecutarPassoAPasso(caso.executavel);
+    depurador.ExecutarPassoAPasso(caso.executavel, opcoes, janela);
     EXPECT_TRUE(janela.vistas_.empty());
     EXPECT_TRUE(janela.finalizado_);
     EXPECT_EQ(tabErros.Linhas(), std::vector<std::string>{caso.linha});
@@ -319,10 +306,8 @@ TEST_F(Depurador, DuasExecucoesAoMesmoTempo) {
   auto rodar = [&](std::vector<SituacaoPasso>& vistas) {
     teste::TabErrosGravada erros;
     aDepurador outro(nullptr, &erros);
-    outro.FOpcoes = &opcoes;
     JanelaGravada janela;
-    outro.FDebugStatus = &janela;
-    outro.ExecutarPassoAPasso("Frases.tzl");
+    outro.ExecutarPassoAPasso("Frases.tzl", opcoes, janela);
     vistas = janela.vistas_;
   };
   std::vector<SituacaoPasso> primeira, segunda;

@@ -73,9 +73,23 @@ struct Construcao : TesteEmPasta {
     std::ofstream(arquivo, std::ios::binary) << texto;
   }
 
-  void Construir(std::uint8_t acao, const std::vector<std::string>& modulos, bool mostrar = true) {
-    aMaker maker(&status, &tabErros, modulos, "Projeto", "projeto.tzp", mostrar, acao, tabela.get(), &editor,
-                 opcoes.get());
+  PedidoConstrucao Pedido(TAcaoProjeto acao, const std::vector<std::string>& modulos) {
+    PedidoConstrucao pedido;
+    pedido.acao = acao;
+    pedido.modulos = modulos;
+    pedido.nomeProjeto = "Projeto";
+    pedido.arquivoProjeto = "projeto.tzp";
+    pedido.opcoes = opcoes.get();
+    pedido.status = &status;
+    pedido.tabErros = &tabErros;
+    return pedido;
+  }
+
+  void Construir(TAcaoProjeto acao, const std::vector<std::string>& modulos) {
+    PedidoConstrucao pedido = Pedido(acao, modulos);
+    pedido.editor = &editor;
+    pedido.tabCompiladores = tabela.get();
+    aMaker maker(std::move(pedido));
     maker.Iniciar();
     maker.Aguardar();
     EXPECT_TRUE(maker.Terminou());
@@ -109,7 +123,7 @@ const std::map<std::string, std::vector<std::string>> Ordem = {
 };
 
 struct CasoAcao {
-  std::uint8_t acao;
+  TAcaoProjeto acao;
   std::string projeto;
   std::vector<std::string> objetos;  // object-code files written
   bool ligou;                        // executable code written
@@ -162,7 +176,7 @@ TEST_P(AcoesSobreProjetos, WritesLinksEndsAndListsAsTheActionSays) {
   const CasoAcao& caso = GetParam();
   for (const auto& [arquivo, texto] : Projetos.at(caso.projeto)) Escrever(arquivo, texto);
   const fs::path antes = fs::current_path();
-  Construir(caso.acao, Ordem.at(caso.projeto), caso.acao != acPrepararExecucao);
+  Construir(caso.acao, Ordem.at(caso.projeto));
 
   EXPECT_EQ(Arquivos(".tzo"), caso.objetos);
   EXPECT_EQ(!Arquivos(".tzl").empty(), caso.ligou);
@@ -370,8 +384,7 @@ TEST_F(Construcao, AnExecutableThatCannotBeWrittenSaysWhy) {
 // modules compile in process.)
 TEST_F(Construcao, AStopRequestEndsTheBuildWithARow) {
   for (const auto& [arquivo, texto] : Projetos.at("tres")) Escrever(arquivo, texto);
-  aMaker maker(&status, &tabErros, Ordem.at("tres"), "Projeto", "projeto.tzp", true, acMontar, nullptr, nullptr,
-               opcoes.get());
+  aMaker maker(Pedido(acMontar, Ordem.at("tres")));
   maker.Parar();
   maker.Iniciar();
   maker.Aguardar();

@@ -57,9 +57,18 @@ struct ConstrucaoComJanelas : teste::TesteEmPasta {
   Possuido<aTabCompiladores> tabela{new aTabCompiladores(nullptr)};
   Possuido<aOpcoesProjeto> opcoes{new aOpcoesProjeto(nullptr)};
 
-  int Construir(std::uint8_t acao, const std::vector<std::string>& modulos, std::string* executavel = nullptr) {
-    aMaker maker(&status.Saida(), &tabErros.Saida(), modulos, "Exemplo", "exemplo.tzp", acao != acPrepararExecucao,
-                 acao, tabela.get(), &editor, opcoes.get());
+  int Construir(TAcaoProjeto acao, const std::vector<std::string>& modulos, std::string* executavel = nullptr) {
+    PedidoConstrucao pedido;
+    pedido.acao = acao;
+    pedido.modulos = modulos;
+    pedido.nomeProjeto = "Exemplo";
+    pedido.arquivoProjeto = "exemplo.tzp";
+    pedido.opcoes = opcoes.get();
+    pedido.status = &status.Saida();
+    pedido.tabErros = &tabErros.Saida();
+    pedido.editor = &editor;
+    pedido.tabCompiladores = tabela.get();
+    aMaker maker(std::move(pedido));
     int resultado = ExibirConstrucao(status, maker);
     EXPECT_TRUE(maker.Terminou());
     if (executavel != nullptr) *executavel = maker.Executavel();

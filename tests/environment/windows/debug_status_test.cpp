@@ -272,8 +272,6 @@ struct ExecucaoNaJanela : teste::TesteEmPasta {
     teste::SalvarFraseItem("Frases.tzl");
     std::ofstream("entrada.txt", std::ios::binary) << "a1\na1";
     opcoes.ArquivoEntrada = "entrada.txt";
-    depurador.FOpcoes = &opcoes;
-    depurador.FDebugStatus = &janela;
   }
   void Clicar(const char* botao) { Filho<QPushButton>(janela, botao)->click(); }
 };
@@ -284,7 +282,7 @@ TEST_F(ExecucaoNaJanela, ProximoEstadoAteOFimEFechar) {
     estados.push_back(Texto(janela, "lbEstadoCorrente"));
     Clicar("btProximoEstado");
   });
-  depurador.ExecutarPassoAPasso("Frases.tzl");
+  depurador.ExecutarPassoAPasso("Frases.tzl", opcoes, janela);
   EXPECT_EQ(estados, (std::vector<std::string>{"Frase.e1", "Frase.e2", "Item.e1", "Item.e2", "Frase.e2", "Frase.e3",
                                                 "Frase.e1", "Frase.e2", "Item.e1", "Item.e2", "Frase.e2",
                                                 "Frase.e3"}));
@@ -307,7 +305,7 @@ TEST_F(ExecucaoNaJanela, FecharEnquantoAExecucaoEspera) {
     else
       Clicar("btProximoEstado");
   });
-  depurador.ExecutarPassoAPasso("Frases.tzl");
+  depurador.ExecutarPassoAPasso("Frases.tzl", opcoes, janela);
   EXPECT_EQ(usuario.paradas, 2);
   EXPECT_EQ(janela.Modo(), 2);
   EXPECT_FALSE(janela.isVisible());
@@ -321,7 +319,7 @@ TEST_F(ExecucaoNaJanela, EscapeFinalizaAExecucao) {
     else
       Clicar("btProximoEstado");
   });
-  depurador.ExecutarPassoAPasso("Frases.tzl");
+  depurador.ExecutarPassoAPasso("Frases.tzl", opcoes, janela);
   EXPECT_EQ(usuario.paradas, 3);
   EXPECT_EQ(janela.Comando(), kFinalizarExecucao);
   EXPECT_EQ(Texto(janela, "lbEstadoCorrente"), "Compilação Finalizada");
@@ -342,7 +340,7 @@ TEST_F(CapturaExecucaoNaJanela, NoMeioDaExecucao) {
       Clicar("btProximoEstado");
     }
   });
-  depurador.ExecutarPassoAPasso("Frases.tzl");
+  depurador.ExecutarPassoAPasso("Frases.tzl", opcoes, janela);
   EXPECT_EQ(usuario.paradas, 4);
 }
 

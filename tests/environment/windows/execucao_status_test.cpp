@@ -62,13 +62,11 @@ TEST_F(ExecucaoNoStatus, CancelarNaoInterrompeEAJanelaVoltaAteOFim) {
   opcoes.ArquivoEntrada = "entrada.txt";
   TStatus status;
   aDepurador depurador(nullptr, &tabErros);
-  depurador.FOpcoes = &opcoes;
-  depurador.FStatus = &status.Saida();
 
   // The user: "Cancelar" the first time the window is up, "OK" once it
   // reads so.
   teste::UsuarioNoStatus usuario(/*cancelarAoAbrir=*/true, [&tabErros] { tabErros.Cancelado(); });
-  depurador.Executar("Frases.tzl");
+  depurador.Executar("Frases.tzl", opcoes, status.Saida());
 
   EXPECT_TRUE(usuario.Cancelou());
   auto* botao = status.findChild<QPushButton*>("BTOK");

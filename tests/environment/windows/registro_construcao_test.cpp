@@ -77,8 +77,16 @@ TEST_F(RegistroNaJanela, LibraryRegisteredForItsOwnExtensionStoredAndUsedByABuil
                               "(^*, e2) -> (^, *, letra).\n";
   TStatus status;
   Possuido<aOpcoesProjeto> opcoes(new aOpcoesProjeto(nullptr));
-  aMaker maker(&status.Saida(), &janela.TabErros()->Saida(), {(fs::current_path() / "Lex.xyz").string()}, "Exemplo",
-               "Exemplo.tzp", false, acPrepararExecucao, &tabela, nullptr, opcoes.get());
+  PedidoConstrucao pedido;
+  pedido.acao = acPrepararExecucao;
+  pedido.modulos = {(fs::current_path() / "Lex.xyz").string()};
+  pedido.nomeProjeto = "Exemplo";
+  pedido.arquivoProjeto = "Exemplo.tzp";
+  pedido.opcoes = opcoes.get();
+  pedido.status = &status.Saida();
+  pedido.tabErros = &janela.TabErros()->Saida();
+  pedido.tabCompiladores = &tabela;
+  aMaker maker(std::move(pedido));
   EXPECT_EQ(ExibirConstrucao(status, maker), TStatus::kOK);
   EXPECT_EQ(janela.TabErros()->Linhas(), 0);
   EXPECT_TRUE(fs::exists("Lex.tzo"));
