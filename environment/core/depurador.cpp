@@ -16,7 +16,7 @@ aDepurador::aDepurador(TComponent* owner) : TComponent(owner) {}
 aDepurador::aDepurador(TComponent* owner, ITabErros* tabErros) : TComponent(owner), FTabErros(tabErros) {}
 
 aDepurador::~aDepurador() {
-  if (FThread != nullptr) FThread->Aguardar();
+  if (FThread != nullptr) FThread->Juntar();
 }
 
 std::string aDepurador::ClassName() const { return "aDepurador"; }
@@ -66,7 +66,7 @@ void aDepurador::Executar(const std::string& executavel, const aOpcoesProjeto& o
   // has turned its button into "OK".
   while (status.ExibirModal() != 1 && !FThread->Terminou()) {
   }
-  FThread->Aguardar();
+  FThread->Juntar();
   FThread.reset();
   FEntrada.reset();
   if (status.Erros() > 0 || status.Avisos() > 0) ExibirErros();
@@ -84,7 +84,7 @@ void aDepurador::ExecutarPassoAPasso(const std::string& executavel, const aOpcoe
   FThread = std::make_unique<aThreadDepuradorPP>(true, FEntrada.get(), &janela, FTabErros, entrada, executavel);
   FThread->Iniciar([&janela] { janela.Finalizado(); });
   janela.ExibirModal();
-  FThread->Aguardar();
+  FThread->Juntar();
   FThread.reset();
   FEntrada.reset();
   ExibirErros();

@@ -86,15 +86,13 @@ aMaker::aMaker(PedidoConstrucao pedido)
   opcoes_->DiretorioSaida = Absoluto(opcoes_->DiretorioSaida);
 }
 
-aMaker::~aMaker() { Aguardar(); }
+aMaker::~aMaker() { Juntar(); }
 
-void aMaker::Iniciar() { thread_ = std::thread([this] { Execute(); }); }
+void aMaker::Iniciar() {
+  thread_.Iniciar([this] { Execute(); }, aoTerminar_);
+}
 
 void aMaker::Parar() { pararPedido_.store(true, std::memory_order_relaxed); }
-
-void aMaker::Aguardar() {
-  if (thread_.joinable()) thread_.join();
-}
 
 void aMaker::Execute() {
   try {
@@ -124,8 +122,6 @@ void aMaker::Execute() {
   }
   linker_.reset();
   fonte_.reset();
-  terminou_.store(true, std::memory_order_release);
-  if (aoTerminar_) aoTerminar_();
 }
 
 void aMaker::ExecutarAcao() {
@@ -303,7 +299,7 @@ void aMaker::AguardarCompilacao() {
       compilador_->Parar();
       repassado = true;
     }
-    if (compilador_->Aguardar(kFatia)) break;
+    if (compilador_->Esperar(kFatia)) break;
   }
   compilador_->Juntar();
   FimCompilacao(*compilador_);

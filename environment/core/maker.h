@@ -35,7 +35,6 @@
 #include <istream>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/componente.h"
@@ -43,6 +42,7 @@
 #include "environment/core/opcoes_projeto.h"
 #include "environment/core/tab_compiladores.h"
 #include "environment/core/thread_compilador.h"
+#include "environment/core/thread_trabalho.h"
 
 namespace tavo {
 
@@ -90,7 +90,7 @@ class aMaker {
   // directory of the options are made absolute here, against the current
   // directory (the project's folder); the options are copied.
   explicit aMaker(PedidoConstrucao pedido);
-  // Waits for the build thread (see Aguardar).
+  // Joins the build thread (see Juntar).
   ~aMaker();
   aMaker(const aMaker&) = delete;
   aMaker& operator=(const aMaker&) = delete;
@@ -102,7 +102,7 @@ class aMaker {
   // compiles no further module, links nothing and ends with a message row.
   void Parar();
   // True once the build thread has made its last call into the windows.
-  bool Terminou() const { return terminou_.load(std::memory_order_acquire); }
+  bool Terminou() const { return thread_.Terminou(); }
   // Called on the build thread right after `Terminou` becomes true: lets a
   // requester that waits on the main thread wake (post itself a message).
   // Set before `Iniciar`.
@@ -111,7 +111,7 @@ class aMaker {
   // the main thread (the end of source generation, after the user closed the
   // window early), so on the main thread call it only once `Terminou` holds;
   // the windows' `ExibirConstrucao` serves those calls while it waits.
-  void Aguardar();
+  void Juntar() { thread_.Juntar(); }
 
   // The executable-code file the link wrote; empty until a link succeeded.
   // Read after the build thread has ended.
@@ -170,9 +170,8 @@ class aMaker {
 
   std::string executavel_;
   std::atomic<bool> pararPedido_{false};
-  std::atomic<bool> terminou_{false};
   std::function<void()> aoTerminar_;
-  std::thread thread_;
+  aThreadTrabalho thread_;
 };
 
 }  // namespace tavo

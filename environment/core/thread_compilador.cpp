@@ -72,15 +72,8 @@ aThreadCompilador::aThreadCompilador(bool gerarCodigo, std::istream* fonte, ISta
 
 aThreadCompilador::~aThreadCompilador() { Juntar(); }
 
-void aThreadCompilador::Iniciar() { thread_ = std::thread([this] { Execute(); }); }
-
-bool aThreadCompilador::Aguardar(std::chrono::milliseconds limite) {
-  std::unique_lock<std::mutex> trava(mutex_);
-  return fim_.wait_for(trava, limite, [this] { return terminou_; });
-}
-
-void aThreadCompilador::Juntar() {
-  if (thread_.joinable()) thread_.join();
+void aThreadCompilador::Iniciar() {
+  thread_.Iniciar([this] { Execute(); });
 }
 
 void aThreadCompilador::Execute() {
@@ -101,11 +94,6 @@ void aThreadCompilador::Execute() {
     loader_->LiberarHandles();
   } catch (...) {
   }
-  {
-    std::lock_guard<std::mutex> trava(mutex_);
-    terminou_ = true;
-  }
-  fim_.notify_all();
 }
 
 void aThreadCompilador::Compilar() {

@@ -14,11 +14,10 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <istream>
-#include <mutex>
 #include <string>
-#include <thread>
+
+#include "environment/core/thread_trabalho.h"
 
 namespace tavo {
 
@@ -45,9 +44,9 @@ class aThreadCompilador {
   // The stop request: the compile gets no more of the module's text.
   void Parar() { pararPedido_.store(true, std::memory_order_relaxed); }
   // Waits at most `limite` for the thread's work to end; true when it has.
-  bool Aguardar(std::chrono::milliseconds limite);
+  bool Esperar(std::chrono::milliseconds limite) { return thread_.Esperar(limite); }
   // Joins the thread; after it the results below may be read.
-  void Juntar();
+  void Juntar() { thread_.Juntar(); }
 
   // Cleared by the module's first error.
   bool GerarCodigo() const { return gerarCodigo_; }
@@ -80,10 +79,7 @@ class aThreadCompilador {
   int erros_ = 0;
   std::atomic<bool> pararPedido_{false};
 
-  std::mutex mutex_;
-  std::condition_variable fim_;
-  bool terminou_ = false;
-  std::thread thread_;
+  aThreadTrabalho thread_;
 };
 
 }  // namespace tavo

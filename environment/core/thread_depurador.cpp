@@ -18,15 +18,11 @@ aThreadExecucao::aThreadExecucao(bool gerarCodigo, std::istream* entrada, ITabEr
       arquivoEntrada_(std::move(arquivoEntrada)),
       executavel_(std::move(executavel)) {}
 
-aThreadExecucao::~aThreadExecucao() { Aguardar(); }
+aThreadExecucao::~aThreadExecucao() { Juntar(); }
 
 void aThreadExecucao::Iniciar(std::function<void()> aoTerminar) {
   aoTerminar_ = std::move(aoTerminar);
-  thread_ = std::thread([this] { Execute(); });
-}
-
-void aThreadExecucao::Aguardar() {
-  if (thread_.joinable()) thread_.join();
+  thread_.Iniciar([this] { Execute(); });
 }
 
 void aThreadExecucao::Execute() {
@@ -45,7 +41,6 @@ void aThreadExecucao::Execute() {
   } catch (...) {
     // The end handler's windows calls do not raise; nothing to report to.
   }
-  terminou_.store(true, std::memory_order_release);
 }
 
 // The report handlers are installed before the load, so that what the link
@@ -153,7 +148,7 @@ aThreadDepurador::aThreadDepurador(bool gerarCodigo, std::istream* entrada, ISta
       status_(status) {}
 
 // The thread calls this class's overrides: it is joined before they go.
-aThreadDepurador::~aThreadDepurador() { Aguardar(); }
+aThreadDepurador::~aThreadDepurador() { Juntar(); }
 
 // The caption names the executable code; the action reads "Compilando..."
 // during a run too.
@@ -173,7 +168,7 @@ aThreadDepuradorPP::aThreadDepuradorPP(bool gerarCodigo, std::istream* entrada, 
   janela_->DefinirThread(this);
 }
 
-aThreadDepuradorPP::~aThreadDepuradorPP() { Aguardar(); }
+aThreadDepuradorPP::~aThreadDepuradorPP() { Juntar(); }
 
 void aThreadDepuradorPP::MostrarCompilador() { janela_->DefinirCompilador(NomeCompilador()); }
 

@@ -28,10 +28,10 @@
 #include <istream>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include "engine/componente.h"
 #include "environment/core/janela_execucao.h"
+#include "environment/core/thread_trabalho.h"
 #include "library/tavodll.h"
 
 namespace tavo {
@@ -52,11 +52,11 @@ class aThreadExecucao {
   // thread as its last act, after the loader has been freed. Once only.
   void Iniciar(std::function<void()> aoTerminar);
   // True once the thread has made its last call into the windows.
-  bool Terminou() const { return terminou_.load(std::memory_order_acquire); }
+  bool Terminou() const { return thread_.Terminou(); }
   // Joins the thread. On the main thread, call it only once the end handler
   // has run there (or Terminou holds): the thread may still be waiting for
   // the main thread until then.
-  void Aguardar();
+  void Juntar() { thread_.Juntar(); }
 
   const std::string& NomeCompilador() const { return nomeCompilador_; }
 
@@ -114,8 +114,7 @@ class aThreadExecucao {
   std::string executavel_;
 
   std::function<void()> aoTerminar_;
-  std::atomic<bool> terminou_{false};
-  std::thread thread_;
+  aThreadTrabalho thread_;
 };
 
 // The plain run: reports counted in the progress window.

@@ -272,7 +272,7 @@ int ExibirConstrucao(TStatus& status, aMaker& maker) {
   }
   while (!maker.Terminou())
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
-  maker.Aguardar();
+  maker.Juntar();
   return resultado;
 }
 

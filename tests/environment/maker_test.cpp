@@ -91,7 +91,7 @@ struct Construcao : TesteEmPasta {
     pedido.tabCompiladores = tabela.get();
     aMaker maker(std::move(pedido));
     maker.Iniciar();
-    maker.Aguardar();
+    maker.Juntar();
     EXPECT_TRUE(maker.Terminou());
     executavel = maker.Executavel();
   }
@@ -387,7 +387,7 @@ TEST_F(Construcao, AStopRequestEndsTheBuildWithARow) {
   aMaker maker(Pedido(acMontar, Ordem.at("tres")));
   maker.Parar();
   maker.Iniciar();
-  maker.Aguardar();
+  maker.Juntar();
   EXPECT_EQ(Arquivos(".tzo"), std::vector<std::string>{});
   EXPECT_TRUE(maker.Executavel().empty());
   EXPECT_EQ(tabErros.Linhas(), std::vector<std::string>{"|0|0|0|Compilação Interrompida pelo Usuário."});
@@ -458,7 +458,7 @@ TEST_F(Construcao, AStopCutsOffAModuleThatNeverEnds) {
   compilador.Iniciar();
   EXPECT_TRUE(texto.EsperarBlocos(3, std::chrono::seconds(60))) << "the compile did not read its text";
   compilador.Parar();
-  const bool terminou = compilador.Aguardar(std::chrono::seconds(60));
+  const bool terminou = compilador.Esperar(std::chrono::seconds(60));
   if (!terminou) texto.Desistir();
   compilador.Juntar();
   EXPECT_TRUE(terminou) << "the stop did not end the compile";
