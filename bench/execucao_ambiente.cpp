@@ -40,35 +40,39 @@ double Segundos(Relogio::time_point desde) { return std::chrono::duration<double
 class StatusSemJanela : public IStatus {
  public:
   void Iniciar() override {}
-  void IncLinha() override { linhas_.fetch_add(1, std::memory_order_relaxed); }
-  void IncAviso() override { ++avisos_; }
-  void IncErro() override { ++erros_; }
+  void Contar(Contagem contagem) override {
+    switch (contagem) {
+      case Contagem::Linha:
+        linhas_.fetch_add(1, std::memory_order_relaxed);
+        break;
+      case Contagem::Aviso:
+        ++avisos_;
+        break;
+      case Contagem::Erro:
+        ++erros_;
+        break;
+    }
+  }
   void DefinirModulo(const std::string&) override {}
   void DefinirArquivoModulo(const std::string&) override {}
-  void DefinirAcao(const std::string&) override {}
   void DefinirProjeto(const std::string&) override {}
   void DefinirCompilador(const std::string&) override {}
-  void AcaoVerificando() override {}
-  void AcaoCompilando() override {}
-  void AcaoResolvendo() override {}
-  void AcaoMontando() override {}
-  void AcaoGerando() override {}
+  void IniciarAcao(AcaoConstrucao) override {}
   void FinalizarModulo() override {}
-  void FinalizarCompilacao() override {
+  // A run ends as a compile does.
+  void Finalizar(FimConstrucao) override {
     std::lock_guard<std::mutex> t(m_);
     fim_ = true;
     terminou_.notify_all();
   }
-  void FinalizarMontagem() override {}
-  void FinalizarGeracao() override {}
   int Erros() override { return erros_; }
   int Avisos() override { return avisos_; }
   std::string Modulo() override { return {}; }
   void FecharStatus() override {}
-  int ExibirModal() override {
+  ResultadoModal ExibirModal() override {
     std::unique_lock<std::mutex> t(m_);
     terminou_.wait(t, [this] { return fim_; });
-    return 1;
+    return ResultadoModal::OK;
   }
   long Linhas() const { return linhas_.load(); }
 

@@ -46,7 +46,7 @@ void aDepurador::Executar(const std::string& executavel, const aOpcoesProjeto& o
   const std::string entrada = opcoes.ArquivoEntrada;
   status.DefinirModulo(entrada);
   if (FaltaEntrada(entrada, executavel)) {
-    status.IncErro();
+    status.Contar(Contagem::Erro);
     status.ExibirModal();
     ExibirErros();
     return;
@@ -60,11 +60,11 @@ void aDepurador::Executar(const std::string& executavel, const aOpcoesProjeto& o
   // adapter makes its calls on the main thread.
   FThread->Iniciar([&status] {
     status.FinalizarModulo();
-    status.FinalizarCompilacao();
+    status.Finalizar(FimConstrucao::Compilacao);
   });
   // "Cancelar" cannot stop a run: the window comes back until the run's end
   // has turned its button into "OK".
-  while (status.ExibirModal() != 1 && !FThread->Terminou()) {
+  while (status.ExibirModal() != ResultadoModal::OK && !FThread->Terminou()) {
   }
   FThread->Juntar();
   FThread.reset();

@@ -189,7 +189,7 @@ void aMaker::Montar() {
   IniciarMontagem();
   objetos_ = std::make_unique<std::vector<std::string>>();
   CompilarTodos();
-  if (status_ != nullptr) status_->AcaoMontando();
+  if (status_ != nullptr) status_->IniciarAcao(AcaoConstrucao::Montando);
   try {
     MontarExecutavel();
   } catch (const EAbort& abortar) {
@@ -212,7 +212,7 @@ void aMaker::MontarExecutavel() {
   linker_.reset(new aLinker(nullptr, opcoes_.get()));
   linker_->DefinirNome(nomeProjeto_);
   for (const std::string& objeto : *objetos_) linker_->AdicionarObjeto(objeto);
-  if (status_ != nullptr) status_->AcaoResolvendo();
+  if (status_ != nullptr) status_->IniciarAcao(AcaoConstrucao::Resolvendo);
   linker_->ResolverReferencias();
   try {
     executavel_ = linker_->SalvarExecutavel();
@@ -228,7 +228,7 @@ void aMaker::MontarExecutavel() {
 // call.
 void aMaker::GerarCodigoFonte() {
   Montar();
-  if (status_ != nullptr) status_->AcaoGerando();
+  if (status_ != nullptr) status_->IniciarAcao(AcaoConstrucao::Gerando);
   if (linker_ != nullptr) {
     DiretorioGuardado guardado;
     EntrarNaPasta(opcoes_->DiretorioSaida);
@@ -242,7 +242,7 @@ void aMaker::CompilarArquivo(const std::string& arquivo) {
   moduloAtual_ = arquivo;
   if (status_ != nullptr) {
     status_->DefinirModulo(moduloAtual_);
-    status_->AcaoVerificando();
+    status_->IniciarAcao(AcaoConstrucao::Verificando);
   }
   compilador_.reset();
   std::string extensao = fs::path(arquivo).extension().string();
@@ -326,22 +326,22 @@ void aMaker::MostrarErroModulo(const std::string& arquivo, const std::string& me
   ++erros_;
   const int posicao = arquivo.empty() ? 0 : 1;
   if (tabErros_ != nullptr) tabErros_->AdicionarErro(arquivo, posicao, posicao, posicao, mensagem);
-  if (status_ != nullptr) status_->IncErro();
+  if (status_ != nullptr) status_->Contar(Contagem::Erro);
 }
 
 void aMaker::FinalizarCompilacao() {
   fimCompilacao_ = true;
-  if (status_ != nullptr) status_->FinalizarCompilacao();
+  if (status_ != nullptr) status_->Finalizar(FimConstrucao::Compilacao);
 }
 
 void aMaker::FinalizarMontagem() {
   fimMontagem_ = true;
-  if (status_ != nullptr) status_->FinalizarMontagem();
+  if (status_ != nullptr) status_->Finalizar(FimConstrucao::Montagem);
 }
 
 void aMaker::FinalizarGeracao() {
   fimGeracao_ = true;
-  if (status_ != nullptr) status_->FinalizarGeracao();
+  if (status_ != nullptr) status_->Finalizar(FimConstrucao::Geracao);
 }
 
 // An action cut short by an exception shows the end it did not reach, so the

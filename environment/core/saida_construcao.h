@@ -5,73 +5,86 @@
 // Any thread may call these operations. The windows' adapters run each call
 // on the main thread and return when it has run (a direct call when the
 // caller is the main thread already), so a worker sees the effect of its call
-// before it goes on. The exceptions are said where they are declared:
-// `IncLinha` only bumps an atomic counter that the window's one-second
-// refresh reads, and `FecharStatus` is posted without waiting. Tests drive
+// before it goes on. The exceptions are said where they are declared: a
+// counted line only bumps an atomic counter that the window's one-second
+// refresh reads, and `FecharStatus` is posted without waiting. The core
+// reports events (an action begun, a module begun and ended, a count, the
+// end of the work); the window turns them into its labels and texts. Tests drive
 // the core through recording doubles of these classes, without windows.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace tavo {
 
-// The progress window of a build or of a plain run.
+// What a build or a run is doing now; the progress window shows each as its
+// action label's text.
+enum class AcaoConstrucao : std::uint8_t {
+  Verificando,  // a module's object code checked before it compiles
+  Compilando,
+  Resolvendo,   // the link's cross references (the module label empties)
+  Montando,
+  Gerando,      // the recogniser's source written
+};
+
+// What a report of the compile or the run counts.
+enum class Contagem : std::uint8_t { Linha, Aviso, Erro };
+
+// The work that ended; the window shows its end text for success or for
+// errors and warnings, as its counts say.
+enum class FimConstrucao : std::uint8_t { Compilacao, Montagem, Geracao };
+
+// How the modal display of the progress window ended: its button read "OK"
+// or "Cancelar" (or the window was closed while it did).
+enum class ResultadoModal : int { OK = 1, Cancelar = 2 };
+
+// The progress window of a build or of a plain run, told the build's events.
 class IStatus {
  public:
   virtual ~IStatus() = default;
 
-  // The four counters to 0, the per-module and total line labels greyed,
-  // the clock started, the one-second refresh on.
+  // The work begins: the counters to 0, the clock started.
   virtual void Iniciar() = 0;
 
-  // One more line of the current module. Safe on any thread and never waits
-  // for the main thread: a large module must compile at the library's speed.
-  virtual void IncLinha() = 0;
-  virtual void IncAviso() = 0;
-  virtual void IncErro() = 0;
+  // One more line, warning or error. A line is safe on any thread and never
+  // waits for the main thread: a large module must compile at the library's
+  // speed.
+  virtual void Contar(Contagem contagem) = 0;
 
-  // The module (or input file) in the module label; error rows of the
-  // workers name it (`Modulo`).
+  // A module (or the input file of a run) begins; error rows of the workers
+  // name it (`Modulo`).
   virtual void DefinirModulo(const std::string& texto) = 0;
-  // The input file of a plain run: the module label, and the caption's file
-  // part when there is no project name.
+  // The input file of a plain run: shown as the module, and named in the
+  // caption when there is no project name.
   virtual void DefinirArquivoModulo(const std::string& texto) = 0;
-  virtual void DefinirAcao(const std::string& texto) = 0;
   // The project name and the compiler's name, which form the caption.
   virtual void DefinirProjeto(const std::string& nome) = 0;
   virtual void DefinirCompilador(const std::string& nome) = 0;
 
-  // The action label's fixed texts ("Compilando...", ...); `AcaoResolvendo`
-  // also empties the module label.
-  virtual void AcaoVerificando() = 0;
-  virtual void AcaoCompilando() = 0;
-  virtual void AcaoResolvendo() = 0;
-  virtual void AcaoMontando() = 0;
-  virtual void AcaoGerando() = 0;
+  // An action begins.
+  virtual void IniciarAcao(AcaoConstrucao acao) = 0;
 
-  // End of one module: its lines join the total, the elapsed time is taken.
+  // One module ended: its lines join the total, the elapsed time is taken.
   virtual void FinalizarModulo() = 0;
-  // End of the work, each with its pair of end texts; the button becomes
-  // "OK" and closes the window with the OK result.
-  virtual void FinalizarCompilacao() = 0;
-  virtual void FinalizarMontagem() = 0;
-  virtual void FinalizarGeracao() = 0;
+  // The work ended; the button becomes "OK" and closes the window with the
+  // OK result.
+  virtual void Finalizar(FimConstrucao fim) = 0;
 
   // The counts that decide whether a build links and whether the window
   // closes by itself.
   virtual int Erros() = 0;
   virtual int Avisos() = 0;
-  // The module label's text as last set by `DefinirModulo`.
+  // The module as last given to `DefinirModulo`.
   virtual std::string Modulo() = 0;
 
   // The end message: the window shows the build's end and closes itself with
   // the OK result. Posted: returns at once, the window acts on it later.
   virtual void FecharStatus() = 0;
 
-  // Main thread only: shows the window modally until it is closed; the
-  // result is 1 (OK) or 2 (Cancel). Calls of workers into the main thread
-  // are served while it is shown.
-  virtual int ExibirModal() = 0;
+  // Main thread only: shows the window modally until it is closed. Calls of
+  // workers into the main thread are served while it is shown.
+  virtual ResultadoModal ExibirModal() = 0;
 };
 
 // The error list: one row per error, warning or message.

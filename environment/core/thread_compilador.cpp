@@ -100,7 +100,7 @@ void aThreadCompilador::Compilar() {
   nomeCompilador_ = loader_->GetNameCompiler();
   if (status_ != nullptr) {
     status_->DefinirCompilador(nomeCompilador_);
-    status_->AcaoCompilando();
+    status_->IniciarAcao(AcaoConstrucao::Compilando);
   }
   loader_->SetCodeGeneration(gerarCodigo_);
   loader_->SetErrorProc(::TErrorProc{&ErroDaBiblioteca, this});
@@ -140,17 +140,17 @@ void aThreadCompilador::AdicionarErro(int linha, int colunaInicio, int colunaFim
   if (Parado()) return;
   ++erros_;
   if (tabErros_ != nullptr) tabErros_->AdicionarErro(arquivo_, linha, colunaInicio, colunaFim, msg);
-  if (status_ != nullptr) status_->IncErro();
+  if (status_ != nullptr) status_->Contar(Contagem::Erro);
 }
 
 void aThreadCompilador::AdicionarAviso(int linha, int colunaInicio, int colunaFim, const std::string& msg) {
   if (Parado()) return;
   if (tabErros_ != nullptr) tabErros_->AdicionarErro(arquivo_, linha, colunaInicio, colunaFim, msg);
-  if (status_ != nullptr) status_->IncAviso();
+  if (status_ != nullptr) status_->Contar(Contagem::Aviso);
 }
 
 void aThreadCompilador::NovaLinha() {
-  if (status_ != nullptr) status_->IncLinha();
+  if (status_ != nullptr) status_->Contar(Contagem::Linha);
 }
 
 }  // namespace tavo

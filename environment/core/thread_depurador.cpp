@@ -154,12 +154,12 @@ aThreadDepurador::~aThreadDepurador() { Juntar(); }
 // during a run too.
 void aThreadDepurador::MostrarCompilador() {
   status_->DefinirCompilador(NomeCompilador());
-  status_->AcaoCompilando();
+  status_->IniciarAcao(AcaoConstrucao::Compilando);
 }
 
-void aThreadDepurador::ContarErro() { status_->IncErro(); }
-void aThreadDepurador::ContarAviso() { status_->IncAviso(); }
-void aThreadDepurador::ContarLinha() { status_->IncLinha(); }
+void aThreadDepurador::ContarErro() { status_->Contar(Contagem::Erro); }
+void aThreadDepurador::ContarAviso() { status_->Contar(Contagem::Aviso); }
+void aThreadDepurador::ContarLinha() { status_->Contar(Contagem::Linha); }
 
 aThreadDepuradorPP::aThreadDepuradorPP(bool gerarCodigo, std::istream* entrada, IJanelaExecucao* janela,
                                        ITabErros* tabErros, std::string arquivoEntrada, std::string executavel)

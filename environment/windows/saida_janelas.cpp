@@ -28,14 +28,12 @@ void StatusNaThreadPrincipal::Iniciar() {
 
 // The line counter is atomic: counted on the caller's thread, read by the
 // window's one-second refresh.
-void StatusNaThreadPrincipal::IncLinha() { janela_->IncLinha(); }
-
-void StatusNaThreadPrincipal::IncAviso() {
-  NaThreadDe(janela_, [this] { janela_->IncAviso(); });
-}
-
-void StatusNaThreadPrincipal::IncErro() {
-  NaThreadDe(janela_, [this] { janela_->IncErro(); });
+void StatusNaThreadPrincipal::Contar(Contagem contagem) {
+  if (contagem == Contagem::Linha) {
+    janela_->IncLinha();
+    return;
+  }
+  NaThreadDe(janela_, [this, contagem] { janela_->Contar(contagem); });
 }
 
 void StatusNaThreadPrincipal::DefinirModulo(const std::string& texto) {
@@ -46,10 +44,6 @@ void StatusNaThreadPrincipal::DefinirArquivoModulo(const std::string& texto) {
   NaThreadDe(janela_, [&] { janela_->DefinirArquivoModulo(texto); });
 }
 
-void StatusNaThreadPrincipal::DefinirAcao(const std::string& texto) {
-  NaThreadDe(janela_, [&] { janela_->DefinirAcao(texto); });
-}
-
 void StatusNaThreadPrincipal::DefinirProjeto(const std::string& nome) {
   NaThreadDe(janela_, [&] { janela_->DefinirProjeto(nome); });
 }
@@ -58,40 +52,16 @@ void StatusNaThreadPrincipal::DefinirCompilador(const std::string& nome) {
   NaThreadDe(janela_, [&] { janela_->DefinirCompilador(nome); });
 }
 
-void StatusNaThreadPrincipal::AcaoVerificando() {
-  NaThreadDe(janela_, [this] { janela_->AcaoVerificando(); });
-}
-
-void StatusNaThreadPrincipal::AcaoCompilando() {
-  NaThreadDe(janela_, [this] { janela_->AcaoCompilando(); });
-}
-
-void StatusNaThreadPrincipal::AcaoResolvendo() {
-  NaThreadDe(janela_, [this] { janela_->AcaoResolvendo(); });
-}
-
-void StatusNaThreadPrincipal::AcaoMontando() {
-  NaThreadDe(janela_, [this] { janela_->AcaoMontando(); });
-}
-
-void StatusNaThreadPrincipal::AcaoGerando() {
-  NaThreadDe(janela_, [this] { janela_->AcaoGerando(); });
+void StatusNaThreadPrincipal::IniciarAcao(AcaoConstrucao acao) {
+  NaThreadDe(janela_, [this, acao] { janela_->IniciarAcao(acao); });
 }
 
 void StatusNaThreadPrincipal::FinalizarModulo() {
   NaThreadDe(janela_, [this] { janela_->FinalizarModulo(); });
 }
 
-void StatusNaThreadPrincipal::FinalizarCompilacao() {
-  NaThreadDe(janela_, [this] { janela_->FinalizarCompilacao(); });
-}
-
-void StatusNaThreadPrincipal::FinalizarMontagem() {
-  NaThreadDe(janela_, [this] { janela_->FinalizarMontagem(); });
-}
-
-void StatusNaThreadPrincipal::FinalizarGeracao() {
-  NaThreadDe(janela_, [this] { janela_->FinalizarGeracao(); });
+void StatusNaThreadPrincipal::Finalizar(FimConstrucao fim) {
+  NaThreadDe(janela_, [this, fim] { janela_->Finalizar(fim); });
 }
 
 int StatusNaThreadPrincipal::Erros() {
@@ -113,7 +83,9 @@ void StatusNaThreadPrincipal::FecharStatus() {
   QMetaObject::invokeMethod(janela, [janela] { janela->WMFimMontagem(); }, Qt::QueuedConnection);
 }
 
-int StatusNaThreadPrincipal::ExibirModal() { return janela_->ExibirModal(); }
+ResultadoModal StatusNaThreadPrincipal::ExibirModal() {
+  return janela_->ExibirModal() == TStatus::kOK ? ResultadoModal::OK : ResultadoModal::Cancelar;
+}
 
 std::optional<std::string> EditorNaThreadPrincipal::TextoDoModulo(const std::string& arquivo) {
   return NaThreadDe(contexto_, [&] { return editor_->TextoDoModulo(arquivo); });

@@ -78,28 +78,19 @@ class StatusNaThreadPrincipal : public IStatus {
  public:
   explicit StatusNaThreadPrincipal(TStatus* janela) : janela_(janela) {}
   void Iniciar() override;
-  void IncLinha() override;
-  void IncAviso() override;
-  void IncErro() override;
+  void Contar(Contagem contagem) override;
   void DefinirModulo(const std::string& texto) override;
   void DefinirArquivoModulo(const std::string& texto) override;
-  void DefinirAcao(const std::string& texto) override;
   void DefinirProjeto(const std::string& nome) override;
   void DefinirCompilador(const std::string& nome) override;
-  void AcaoVerificando() override;
-  void AcaoCompilando() override;
-  void AcaoResolvendo() override;
-  void AcaoMontando() override;
-  void AcaoGerando() override;
+  void IniciarAcao(AcaoConstrucao acao) override;
   void FinalizarModulo() override;
-  void FinalizarCompilacao() override;
-  void FinalizarMontagem() override;
-  void FinalizarGeracao() override;
+  void Finalizar(FimConstrucao fim) override;
   int Erros() override;
   int Avisos() override;
   std::string Modulo() override;
   void FecharStatus() override;
-  int ExibirModal() override;
+  ResultadoModal ExibirModal() override;
 
  private:
   TStatus* janela_;

@@ -209,19 +209,67 @@ void TStatus::FinalizarModulo() {
 }
 
 void TStatus::FinalizarCompilacao() {
-  Finalizar("Compilação Finalizada Com Sucesso.", "Compilação Finalizada com Erros ou Avisos.", false);
+  MostrarFim("Compilação Finalizada Com Sucesso.", "Compilação Finalizada com Erros ou Avisos.", false);
 }
 
 void TStatus::FinalizarMontagem() {
-  Finalizar("Montagem Finalizada com Sucesso.", "Montagem Finalizada com Erros ou Avisos.", false);
+  MostrarFim("Montagem Finalizada com Sucesso.", "Montagem Finalizada com Erros ou Avisos.", false);
 }
 
 void TStatus::FinalizarGeracao() {
-  Finalizar("Geração dos Arquivos Fontes Finalizada com Sucesso.",
+  MostrarFim("Geração dos Arquivos Fontes Finalizada com Sucesso.",
             "Geração dos Arquivos Fontes Finalizada com Erros ou Avisos.", true);
 }
 
-void TStatus::Finalizar(const char* sucesso, const char* comFalhas, bool moduloAntes) {
+void TStatus::Contar(Contagem contagem) {
+  switch (contagem) {
+    case Contagem::Linha:
+      IncLinha();
+      break;
+    case Contagem::Aviso:
+      IncAviso();
+      break;
+    case Contagem::Erro:
+      IncErro();
+      break;
+  }
+}
+
+void TStatus::IniciarAcao(AcaoConstrucao acao) {
+  switch (acao) {
+    case AcaoConstrucao::Verificando:
+      AcaoVerificando();
+      break;
+    case AcaoConstrucao::Compilando:
+      AcaoCompilando();
+      break;
+    case AcaoConstrucao::Resolvendo:
+      AcaoResolvendo();
+      break;
+    case AcaoConstrucao::Montando:
+      AcaoMontando();
+      break;
+    case AcaoConstrucao::Gerando:
+      AcaoGerando();
+      break;
+  }
+}
+
+void TStatus::Finalizar(FimConstrucao fim) {
+  switch (fim) {
+    case FimConstrucao::Compilacao:
+      FinalizarCompilacao();
+      break;
+    case FimConstrucao::Montagem:
+      FinalizarMontagem();
+      break;
+    case FimConstrucao::Geracao:
+      FinalizarGeracao();
+      break;
+  }
+}
+
+void TStatus::MostrarFim(const char* sucesso, const char* comFalhas, bool moduloAntes) {
   if (moduloAntes) lbModulo_->clear();
   DefinirAcao(erros_ == 0 && avisos_ == 0 ? sucesso : comFalhas);
   lbModulo_->clear();

@@ -18,13 +18,14 @@
 #include <QDialog>
 #include <QString>
 
+#include "environment/core/saida_construcao.h"
+
 class QLabel;
 class QPushButton;
 class QTimer;
 
 namespace tavo {
 
-class IStatus;
 class aMaker;
 
 class TStatus : public QDialog {
@@ -32,8 +33,8 @@ class TStatus : public QDialog {
 
  public:
   // The modal results of the button.
-  static constexpr int kOK = 1;
-  static constexpr int kCancelar = 2;
+  static constexpr int kOK = static_cast<int>(ResultadoModal::OK);
+  static constexpr int kCancelar = static_cast<int>(ResultadoModal::Cancelar);
 
   explicit TStatus(QWidget* pai = nullptr);
   ~TStatus() override;
@@ -56,6 +57,10 @@ class TStatus : public QDialog {
   void FinalizarCompilacao();
   void FinalizarMontagem();
   void FinalizarGeracao();
+  // The events of the build and run code, as the labels and texts above.
+  void Contar(Contagem contagem);
+  void IniciarAcao(AcaoConstrucao acao);
+  void Finalizar(FimConstrucao fim);
   void AtualizarEstatisticas();
   // The end message: the build's end, then the modal display ends with OK.
   void WMFimMontagem();
@@ -78,7 +83,7 @@ class TStatus : public QDialog {
   void reject() override;
 
  private:
-  void Finalizar(const char* sucesso, const char* comFalhas, bool moduloAntes);
+  void MostrarFim(const char* sucesso, const char* comFalhas, bool moduloAntes);
   QLabel* NovoValor(const char* nome);
 
   QLabel* lbModulo_;

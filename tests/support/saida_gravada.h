@@ -30,14 +30,13 @@ class StatusGravado : public IStatus {
     linhasModulo_ = 0;
     linhasTotal_ = erros_ = avisos_ = 0;
   }
-  void IncLinha() override { linhasModulo_.fetch_add(1, std::memory_order_relaxed); }
-  void IncAviso() override {
+  void Contar(Contagem contagem) override {
+    if (contagem == Contagem::Linha) {
+      linhasModulo_.fetch_add(1, std::memory_order_relaxed);
+      return;
+    }
     std::lock_guard<std::mutex> t(m_);
-    ++avisos_;
-  }
-  void IncErro() override {
-    std::lock_guard<std::mutex> t(m_);
-    ++erros_;
+    ++(contagem == Contagem::Erro ? erros_ : avisos_);
   }
   void DefinirModulo(const std::string& texto) override {
     Anotar("DefinirModulo " + texto);
@@ -45,14 +44,14 @@ class StatusGravado : public IStatus {
     modulo_ = texto;
   }
   void DefinirArquivoModulo(const std::string& texto) override { Anotar("DefinirArquivoModulo " + texto); }
-  void DefinirAcao(const std::string& texto) override { Anotar("DefinirAcao " + texto); }
   void DefinirProjeto(const std::string& nome) override { Anotar("DefinirProjeto " + nome); }
   void DefinirCompilador(const std::string& nome) override { Anotar("DefinirCompilador " + nome); }
-  void AcaoVerificando() override { Anotar("AcaoVerificando"); }
-  void AcaoCompilando() override { Anotar("AcaoCompilando"); }
-  void AcaoResolvendo() override { Anotar("AcaoResolvendo"); }
-  void AcaoMontando() override { Anotar("AcaoMontando"); }
-  void AcaoGerando() override { Anotar("AcaoGerando"); }
+  // Logged by the name of the window's operation the action becomes.
+  void IniciarAcao(AcaoConstrucao acao) override {
+    static constexpr const char* nomes[] = {"AcaoVerificando", "AcaoCompilando", "AcaoResolvendo", "AcaoMontando",
+                                            "AcaoGerando"};
+    Anotar(nomes[static_cast<int>(acao)]);
+  }
   // Logged with the module's line count, which then joins the total.
   void FinalizarModulo() override {
     int linhas = linhasModulo_.exchange(0);
@@ -60,15 +59,16 @@ class StatusGravado : public IStatus {
     std::lock_guard<std::mutex> t(m_);
     linhasTotal_ += linhas;
   }
-  void FinalizarCompilacao() override {
-    Finalizar("Compilação Finalizada Com Sucesso.", "Compilação Finalizada com Erros ou Avisos.");
-  }
-  void FinalizarMontagem() override {
-    Finalizar("Montagem Finalizada com Sucesso.", "Montagem Finalizada com Erros ou Avisos.");
-  }
-  void FinalizarGeracao() override {
-    Finalizar("Geração dos Arquivos Fontes Finalizada com Sucesso.",
-              "Geração dos Arquivos Fontes Finalizada com Erros ou Avisos.");
+  void Finalizar(FimConstrucao fim) override {
+    switch (fim) {
+      case FimConstrucao::Compilacao:
+        return MostrarFim("Compilação Finalizada Com Sucesso.", "Compilação Finalizada com Erros ou Avisos.");
+      case FimConstrucao::Montagem:
+        return MostrarFim("Montagem Finalizada com Sucesso.", "Montagem Finalizada com Erros ou Avisos.");
+      case FimConstrucao::Geracao:
+        return MostrarFim("Geração dos Arquivos Fontes Finalizada com Sucesso.",
+                          "Geração dos Arquivos Fontes Finalizada com Erros ou Avisos.");
+    }
   }
   int Erros() override {
     std::lock_guard<std::mutex> t(m_);
@@ -84,22 +84,22 @@ class StatusGravado : public IStatus {
   }
   // The end message: the build's end, then the window closes.
   void FecharStatus() override {
-    FinalizarMontagem();
+    Finalizar(FimConstrucao::Montagem);
     Anotar("FecharStatus");
   }
-  int ExibirModal() override {
+  ResultadoModal ExibirModal() override {
     std::unique_lock<std::mutex> t(m_);
     ++exibicoes_;
     if (cancelamentos_ > 0) {
       --cancelamentos_;
-      return 2;
+      return ResultadoModal::Cancelar;
     }
-    if (semTrabalho_) return 2;
+    if (semTrabalho_) return ResultadoModal::Cancelar;
     if (!fimDoTrabalho_.wait_for(t, kPrazo, [this] { return botaoOK_; })) {
       ADD_FAILURE() << "prazo esgotado: o fim do trabalho na janela de progresso";
-      return 2;  // a Cancel asks the work to stop
+      return ResultadoModal::Cancelar;  // a Cancel asks the work to stop
     }
-    return 1;
+    return ResultadoModal::OK;
   }
 
   // The next `vezes` displays end with Cancel at once.
@@ -149,7 +149,7 @@ class StatusGravado : public IStatus {
     std::lock_guard<std::mutex> t(m_);
     chamadas_.push_back(chamada);
   }
-  void Finalizar(const char* sucesso, const char* falhas) {
+  void MostrarFim(const char* sucesso, const char* falhas) {
     std::lock_guard<std::mutex> t(m_);
     fins_.push_back(erros_ == 0 && avisos_ == 0 ? sucesso : falhas);
     chamadas_.push_back("Fim " + fins_.back());

@@ -80,12 +80,12 @@ TEST(Status, LinesOfTwoModulesAddUpAtEachModulesEnd) {
   janela.Iniciar();
   EXPECT_FALSE(janela.findChild<QLabel*>("LBLinhasModulo")->isEnabled());
   std::thread([&] {
-    for (int i = 0; i < 30; ++i) janela.Saida().IncLinha();
+    for (int i = 0; i < 30; ++i) janela.Saida().Contar(Contagem::Linha);
   }).join();
   janela.FinalizarModulo();
   EXPECT_TRUE(janela.findChild<QLabel*>("LBLinhasModulo")->isEnabled());
   std::thread([&] {
-    for (int i = 0; i < 50; ++i) janela.Saida().IncLinha();
+    for (int i = 0; i < 50; ++i) janela.Saida().Contar(Contagem::Linha);
   }).join();
   janela.Timer1Timer();
   EXPECT_EQ(Rotulo(janela, "LBLinhasModulo"), "50");
@@ -161,14 +161,14 @@ TEST(Status, AWorkerDrivesTheModalWindowAndItsEndMessageClosesIt) {
       status.DefinirProjeto("Exemplo");
       status.DefinirModulo("/p/a.tzm");
       status.DefinirCompilador("Duror200");
-      status.AcaoCompilando();
-      for (int i = 0; i < 5; ++i) status.IncLinha();
-      status.IncAviso();
+      status.IniciarAcao(AcaoConstrucao::Compilando);
+      for (int i = 0; i < 5; ++i) status.Contar(Contagem::Linha);
+      status.Contar(Contagem::Aviso);
       EXPECT_EQ(status.Modulo(), "/p/a.tzm");
       status.FinalizarModulo();
       EXPECT_EQ(status.Avisos(), 1);
       EXPECT_EQ(status.Erros(), 0);
-      status.AcaoMontando();
+      status.IniciarAcao(AcaoConstrucao::Montando);
       status.FecharStatus();
     });
   });
