@@ -108,6 +108,7 @@ void aMaker::Execute() {
     MostrarMensagem(kErroInterno);
   }
   try {
+    falhou_ = ErrosContados() > 0 || (mostrar_ && status_ != nullptr && status_->Avisos() > 0);
     GarantirFim();
     if (!mostrar_ && status_ != nullptr && status_->Erros() == 0) status_->FecharStatus();
   } catch (...) {

@@ -113,6 +113,11 @@ class aMaker {
   // the windows' `ExibirConstrucao` serves those calls while it waits.
   void Juntar() { thread_.Juntar(); }
 
+  // True when the build counted an error, or a warning where the progress
+  // window stays up at the end; a build whose end could not be counted
+  // failed. Read after the build thread has ended.
+  bool Falhou() const { return falhou_; }
+
   // The executable-code file the link wrote; empty until a link succeeded.
   // Read after the build thread has ended.
   const std::string& Executavel() const { return executavel_; }
@@ -169,6 +174,7 @@ class aMaker {
   bool fimCompilacao_ = false, fimMontagem_ = false, fimGeracao_ = false;
 
   std::string executavel_;
+  bool falhou_ = true;
   std::atomic<bool> pararPedido_{false};
   std::function<void()> aoTerminar_;
   aThreadTrabalho thread_;

@@ -14,6 +14,7 @@
 #include "engine/nomes.h"
 #include "environment/core/arquivo_projeto.h"
 #include "environment/core/caminhos.h"
+#include "environment/core/maker.h"
 #include "environment/core/opcoes_projeto.h"
 #include "environment/core/registros_toolkit.h"
 
@@ -273,6 +274,14 @@ std::vector<std::string> aModeloProjeto::Modulos() {
   return modulos;
 }
 
+std::optional<std::vector<std::string>> aModeloProjeto::ModulosDaAcao(TAcaoProjeto acao,
+                                                                      const aNoProjeto* selecionado) {
+  if (acao != acCompilarModulo && acao != acChecarModulo) return Modulos();
+  if (selecionado == nullptr) return std::nullopt;
+  if (!selecionado->EhModulo()) Abortar();
+  return std::vector<std::string>{selecionado->Texto};
+}
+
 aNoProjeto& aModeloProjeto::Destino(aNoProjeto* selecionado) {
   if (selecionado == nullptr) return *raiz_;
   if (selecionado->EhModulo()) return *selecionado->Pai();
@@ -380,6 +389,12 @@ std::string TextoNovoModulo(const std::string& arquivo) {
   if (auto ponto = base.rfind('.'); ponto != std::string::npos) base.erase(ponto);
   return "SubMaquina " + base + " ( " + base + "TK  %Atomo de Retorno)\r\r" + "Entrada %Analisador Lexico\r\r" +
          "Producoes\r" + "% Secao de declaracao das producoes\r\r";
+}
+
+void CriarModulo(const std::string& arquivo) {
+  std::error_code ec;
+  if (std::filesystem::exists(arquivo, ec)) return;
+  GravarArquivoAtomico(arquivo, TextoNovoModulo(arquivo));
 }
 
 void RegistrarClassesProjeto() {

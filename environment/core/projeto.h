@@ -13,8 +13,10 @@
 // into place.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +25,8 @@
 #include "environment/core/arvore_projeto.h"
 
 namespace tavo {
+
+enum TAcaoProjeto : std::uint8_t;
 
 class aOpcoesProjeto;
 
@@ -94,6 +98,10 @@ class aModeloProjeto : public TComponent {
   aNoProjeto& Raiz() { return *raiz_; }
   // The module texts, depth first from the top.
   std::vector<std::string> Modulos();
+  // The modules a build action works on: the selected module for the
+  // actions on one module (none when nothing is selected; a selected node
+  // that is no module raises the silent abort), else every module.
+  std::optional<std::vector<std::string>> ModulosDaAcao(TAcaoProjeto acao, const aNoProjeto* selecionado);
 
   // Where an item added with `selecionado` selected goes: the project node
   // when nothing is selected, the node itself when it has a description,
@@ -144,6 +152,9 @@ class aModeloProjeto : public TComponent {
 // The text of a new module file named `arquivo`, filled with its base name
 // (lines end with a carriage return alone).
 std::string TextoNovoModulo(const std::string& arquivo);
+// Writes a new module file `arquivo` with that text, unless a file is there
+// already. A file that cannot be written raises EInOutError.
+void CriarModulo(const std::string& arquivo);
 
 // Registers aDescricao and the toolkit records of the project file.
 void RegistrarClassesProjeto();

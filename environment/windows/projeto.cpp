@@ -278,12 +278,6 @@ void TProjeto::EntrarNaPasta() { tavo::EntrarNaPasta(modelo_->DiretorioProjeto()
 
 // ---- adding and removing
 
-void TProjeto::CriarModulo(const std::string& arquivo) {
-  std::error_code ec;
-  if (std::filesystem::exists(arquivo, ec)) return;
-  GravarArquivoAtomico(arquivo, TextoNovoModulo(arquivo));
-}
-
 void TProjeto::AdicionarModulo() {
   PedidoArquivo pedido;
   pedido.modo = PedidoArquivo::Modo::AbrirVarios;
@@ -438,22 +432,15 @@ void TProjeto::ExecutarPassoAPasso() { ExecutarPreparado(true); }
 // until the build has reached its end.
 bool TProjeto::Processar(TAcaoProjeto acao) {
   EntrarNaPasta();
-  std::vector<std::string> modulos;
-  if (acao == acCompilarModulo || acao == acChecarModulo) {
-    aNoProjeto* no = Selecionado();
-    if (no == nullptr) return false;
-    if (!no->EhModulo()) Abortar();
-    modulos.push_back(no->Texto);
-  } else {
-    modulos = modelo_->Modulos();
-  }
+  std::optional<std::vector<std::string>> modulos = modelo_->ModulosDaAcao(acao, Selecionado());
+  if (!modulos) return false;
   TStatus status(this);
   std::optional<EditorNaThreadPrincipal> editor;
   if (servicos_.Editor != nullptr) editor.emplace(servicos_.Editor, servicos_.Editor);
   TTabErros* tabErros = servicos_.TabErros;
   PedidoConstrucao pedido;
   pedido.acao = acao;
-  pedido.modulos = std::move(modulos);
+  pedido.modulos = std::move(*modulos);
   pedido.nomeProjeto = modelo_->Nome();
   pedido.arquivoProjeto = modelo_->Arquivo();
   pedido.opcoes = &modelo_->Opcoes();
@@ -464,7 +451,7 @@ bool TProjeto::Processar(TAcaoProjeto acao) {
   const bool mostrar = pedido.Mostrar();
   aMaker maker(std::move(pedido));
   ExibirConstrucao(status, maker);
-  bool falhou = status.Erros() > 0 || (mostrar && status.Avisos() > 0);
+  const bool falhou = maker.Falhou();
   if (!falhou && !mostrar) executavel_ = maker.Executavel();
   if (tabErros != nullptr) tabErros->setVisible(falhou);
   return !falhou;

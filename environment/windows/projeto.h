@@ -116,7 +116,6 @@ class TProjeto : public QWidget {
   void Reconstruir();
   QTreeWidgetItem* CriarItem(aNoProjeto& no, QTreeWidgetItem* pai);
   void EditarProjeto(aNoProjeto& no);
-  void CriarModulo(const std::string& arquivo);
   // Makes the project folder the current directory.
   void EntrarNaPasta();
   void AbrirNoEditor(const std::string& modulo);

@@ -85,6 +85,8 @@ struct Construcao : TesteEmPasta {
     return pedido;
   }
 
+  bool falhou = false;
+
   void Construir(TAcaoProjeto acao, const std::vector<std::string>& modulos) {
     PedidoConstrucao pedido = Pedido(acao, modulos);
     pedido.editor = &editor;
@@ -94,6 +96,7 @@ struct Construcao : TesteEmPasta {
     maker.Juntar();
     EXPECT_TRUE(maker.Terminou());
     executavel = maker.Executavel();
+    falhou = maker.Falhou();
   }
 
   // The files in obj/ with extension `extensao`, sorted.
@@ -186,6 +189,7 @@ TEST_P(AcoesSobreProjetos, WritesLinksEndsAndListsAsTheActionSays) {
   }
   EXPECT_EQ(!Arquivos(".pas").empty(), caso.fonte);
   EXPECT_EQ(status.Fins(), caso.fins);
+  EXPECT_EQ(falhou, !caso.linhas.empty());
   std::vector<std::string> linhas;
   for (std::string linha : caso.linhas) {
     if (linha.starts_with("@")) linha = antes.string() + linha.substr(1);
@@ -465,6 +469,22 @@ TEST_F(Construcao, AStopCutsOffAModuleThatNeverEnds) {
   EXPECT_EQ(tabErros.Linhas(), std::vector<std::string>{});
   EXPECT_TRUE(compilador.ArquivoObjeto().empty());
   EXPECT_EQ(Arquivos(".tzo"), std::vector<std::string>{});
+}
+
+// Warnings only: a build whose window stays up failed, the preparation of a
+// run did not. Each compile's statistics cannot be written (the old file's
+// backup name is a folder), which the engine reports as a warning.
+TEST_F(Construcao, WarningsOnlyFailAnActionWhoseWindowStaysUp) {
+  for (const auto& [arquivo, texto] : Projetos.at("tres")) Escrever(arquivo, texto);
+  Escrever("Estatisticas.txt", "anterior");
+  Escrever("Estatisticas.BAK/ocupado", "x");
+  for (const auto& [acao, falha] : {std::pair{acMontar, true}, std::pair{acPrepararExecucao, false}}) {
+    status.Esquecer();
+    Construir(acao, Ordem.at("tres"));
+    EXPECT_GT(status.Avisos(), 0) << int(acao);
+    EXPECT_EQ(status.Erros(), 0) << int(acao);
+    EXPECT_EQ(falhou, falha) << int(acao);
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/excecoes.h"
 #include "engine/fluxo_componentes.h"
 #include "environment/core/classes_ambiente.h"
+#include "environment/core/maker.h"
 #include "environment/core/opcoes_projeto.h"
 #include "support/arquivo_teste.h"
 #include "support/oraculo_fluxo.h"
@@ -445,6 +446,29 @@ TEST_F(Projeto, AddedItemsGoBelowTheSelectedSubProjectOrTheSelectedModulesParent
   EXPECT_EQ(m->Nome(), "Novo nome");
   EXPECT_EQ(m->Raiz().Texto, "Novo nome");
   EXPECT_EQ(m->TextoEstatisticas(), "Estatísticas: 3 Módulos, 1 Sub-Projeto.");
+}
+
+TEST_F(Projeto, ModulesOfAnActionAreTheSelectedOneOrAll) {
+  auto m = aModeloProjeto::Novo("p", "");
+  aNoProjeto& s = m->AdicionarSubProjeto(nullptr, "S", "");
+  aNoProjeto& a = m->AdicionarModulo(&s, "a.tzm");
+  m->AdicionarModulo(nullptr, "b.tzm");
+  const std::vector<std::string> todos = m->Modulos();
+  for (TAcaoProjeto acao : {acCompilarProjeto, acChecarProjeto, acMontar, acPrepararExecucao, acGerarCodigoFonte})
+    EXPECT_EQ(m->ModulosDaAcao(acao, &a), todos) << int(acao);
+  for (TAcaoProjeto acao : {acCompilarModulo, acChecarModulo}) {
+    EXPECT_EQ(m->ModulosDaAcao(acao, &a), std::vector<std::string>{a.Texto}) << int(acao);
+    EXPECT_FALSE(m->ModulosDaAcao(acao, nullptr).has_value()) << int(acao);
+    EXPECT_THROW(m->ModulosDaAcao(acao, &s), EAbort) << int(acao);
+  }
+}
+
+TEST_F(Projeto, ANewModuleFileIsWrittenOnlyWhereNoneIs) {
+  CriarModulo("Novo.tzm");
+  EXPECT_EQ(teste::Ler("Novo.tzm"), TextoNovoModulo("Novo.tzm"));
+  std::ofstream("Velho.tzm", std::ios::binary) << "texto do usuario";
+  CriarModulo("Velho.tzm");
+  EXPECT_EQ(teste::Ler("Velho.tzm"), "texto do usuario");
 }
 
 }  // namespace
