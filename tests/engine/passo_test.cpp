@@ -11,6 +11,7 @@
 #include "engine/acao_elementar.h"
 #include "engine/debug_info.h"
 #include "engine/funcao.h"
+#include "engine/relogio.h"
 #include "support/reconhecedor_teste.h"
 
 namespace tavo::teste {
@@ -123,9 +124,27 @@ TEST_F(Rotina, RecebeAImagemEDevolveAMaquinaGerada) {
   EXPECT_EQ(observado.imagens, (std::vector<std::string>{"a", "a"}));
   ASSERT_EQ(observado.geradas.size(), 2u);
   EXPECT_EQ(compilador->MaquinaGerada, observado.geradas[1]);
-  // The routines' time is taken on the coarse clock: two calls this short
-  // may well count 0.
-  EXPECT_GE(m->TempoRotinasSemanticas, 0);
+}
+
+// A clock whose every reading is a day later than the one before.
+struct RelogioQueAnda : aRelogio {
+  mutable double dias = 0;
+  double Agora() const override { return ++dias; }
+};
+
+// Each routine call is charged the span of the clock around it: with a clock
+// that advances a day at each reading, a day per call.
+TEST_F(Rotina, CadaChamadaSomaSeuSpanAoTempoDasRotinas) {
+  aSubMaquina* m = M("M");
+  aEstado* e1 = E(m, "e1");
+  T(e1, 'a', e1, 0, nullptr, Observa);
+  T(e1, '.', nullptr);
+  RelogioQueAnda relogio;
+  InstalarRelogio(&relogio);
+  std::string relato = Executar(m, "aa.");
+  InstalarRelogio(nullptr);
+  EXPECT_EQ(relato, "");
+  EXPECT_EQ(m->TempoRotinasSemanticas, 2.0);
 }
 
 // Empties the input's image, then keeps the image it received.
