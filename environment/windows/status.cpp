@@ -40,7 +40,8 @@ class RotuloAbreviado : public QLabel {
   }
 };
 
-QString Texto(const std::string& s) { return QString::fromStdString(s); }
+// Names and paths may come from files of the first platform, in Latin-1.
+QString Texto(const std::string& s) { return TextoExibido(s); }
 
 // Narrow margins inside the groups: the window's size is fixed.
 template <typename L>
@@ -153,8 +154,8 @@ void TStatus::Iniciar() {
 }
 
 void TStatus::DefinirModulo(const std::string& texto) {
-  modulo_ = Texto(texto);
-  lbModulo_->setText(modulo_);
+  modulo_ = texto;
+  lbModulo_->setText(Texto(texto));
 }
 
 void TStatus::DefinirArquivoModulo(const std::string& texto) {
@@ -170,7 +171,7 @@ void TStatus::DefinirAcao(const std::string& texto) {
 // Naming the project always names it in the caption, after the compiler
 // when one is known already.
 void TStatus::DefinirProjeto(const std::string& nome) {
-  nomeProjeto_ = TextoExibido(nome);  // a project file's name may be Latin-1
+  nomeProjeto_ = Texto(nome);
   if (compilador_.isEmpty())
     setWindowTitle("Compilando Projeto " + nomeProjeto_);
   else

@@ -67,7 +67,7 @@ class TStatus : public QDialog {
 
   int Erros() const { return erros_; }
   int Avisos() const { return avisos_; }
-  std::string Modulo() const { return modulo_.toStdString(); }
+  std::string Modulo() const { return modulo_; }
   double Tempo() const { return tempo_; }
 
   // Shows the window modally until its button (or the end message) closes
@@ -102,7 +102,7 @@ class TStatus : public QDialog {
   int avisos_ = 0;
   int erros_ = 0;
   double tempo_ = 0.0;  // seconds from Iniciar to the last module's end
-  QString modulo_;
+  std::string modulo_;  // as given: error rows name the file by these bytes
   QString arquivoModulo_;
   QString acao_;
   QString nomeProjeto_;

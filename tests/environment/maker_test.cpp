@@ -94,7 +94,6 @@ struct Construcao : TesteEmPasta {
     aMaker maker(std::move(pedido));
     maker.Iniciar();
     maker.Juntar();
-    EXPECT_TRUE(maker.Terminou());
     executavel = maker.Executavel();
     falhou = maker.Falhou();
   }

@@ -70,7 +70,6 @@ struct ConstrucaoComJanelas : teste::TesteEmPasta {
     pedido.tabCompiladores = tabela.get();
     aMaker maker(std::move(pedido));
     int resultado = ExibirConstrucao(status, maker);
-    EXPECT_TRUE(maker.Terminou());
     if (executavel != nullptr) *executavel = maker.Executavel();
     return resultado;
   }

@@ -55,6 +55,11 @@ TEST(Status, CaptionNamesCompilerProjectOrInputFile) {
 
   construcao.DefinirProjeto("Op\xe7\xe3o");  // a project file of the system's first platform
   EXPECT_EQ(construcao.windowTitle(), QStringLiteral("Compilador Duror200 compilando Projeto Opção"));
+  construcao.DefinirCompilador("Ger\xea" "ncia");  // a registry of that platform names it
+  EXPECT_EQ(construcao.windowTitle(), QStringLiteral("Compilador Gerência compilando Projeto Opção"));
+  construcao.DefinirModulo("/projetos/m\xf3" "dulo.tzm");
+  EXPECT_EQ(Rotulo(construcao, "LBModulo"), "/projetos/módulo.tzm");
+  EXPECT_EQ(construcao.Modulo(), "/projetos/m\xf3" "dulo.tzm");
 
   TStatus execucao;
   execucao.DefinirProjeto("");
