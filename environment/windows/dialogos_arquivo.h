@@ -1,8 +1,8 @@
-// File and folder dialogs of the project window and the options dialog. They
-// are Qt's own dialogs (not the desktop's), with the titles and filters the
-// windows give; a filter naming "*.dll" also offers "*.so". Every window asks
-// through the one IDialogosArquivo in force, so that tests can answer with a
-// script instead of a dialog.
+// The file and folder dialogs of every window. They are Qt's own dialogs
+// (not the desktop's), with the titles and filters the windows give; a
+// filter naming "*.dll" also offers "*.so". Every window asks through the
+// one IDialogosArquivo in force, so that tests can answer any file dialog
+// with a script instead of a dialog.
 #pragma once
 
 #include <QString>
@@ -19,14 +19,15 @@ struct PedidoArquivo {
     Salvar,       // one name; an existing file is replaced only when the user agrees
     Pasta,        // one existing folder
   };
+  // Every field has its default, so a request names only what it sets.
   Modo modo = Modo::Abrir;
-  QString titulo;
-  QString pasta;  // where the dialog opens
-  QString nome;   // the name proposed
+  QString titulo{};
+  QString pasta{};  // where the dialog opens
+  QString nome{};   // the name proposed
   // Pairs "description|pattern|description|pattern...".
-  QString filtro;
-  int filtroInicial = 1;  // 1-based pair
-  QString extensaoPadrao;  // without the dot; added to a name without one
+  QString filtro{};
+  int filtroInicial = 1;     // 1-based pair
+  QString extensaoPadrao{};  // without the dot; added to a name without one
 };
 
 class IDialogosArquivo {

@@ -7,7 +7,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QFile>
-#include <QFileDialog>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -58,21 +57,6 @@ QString Nome(const fs::path& caminho) { return QFile::decodeName(QByteArray::fro
 
 QString Canonico(const QString& nome) { return Nome(NomeCanonico(Caminho(nome))); }
 
-QString DialogoPadrao(QWidget* pai, const QString& titulo, const QString& atual) {
-  QFileDialog dialogo(pai, titulo);
-  dialogo.setObjectName(QStringLiteral("SDEditor"));
-  dialogo.setOption(QFileDialog::DontUseNativeDialog);
-  dialogo.setAcceptMode(QFileDialog::AcceptSave);
-  dialogo.setFileMode(QFileDialog::AnyFile);
-  const QStringList filtros = FiltrosQt(QString::fromUtf8(kFiltroArquivosTavo));
-  dialogo.setNameFilters(filtros);
-  dialogo.selectNameFilter(filtros[kFiltroModuloArquivosTavo - 1]);
-  dialogo.setDefaultSuffix(QStringLiteral("tzm"));
-  if (!atual.isEmpty()) dialogo.selectFile(atual);
-  if (dialogo.exec() != QDialog::Accepted) return {};
-  return dialogo.selectedFiles().value(0);
-}
-
 QAction* CriarItem(QMenu* menu, const char* nome, const QString& texto, const QKeySequence& atalho = {}) {
   auto* item = menu->addAction(texto);
   item->setObjectName(QString::fromLatin1(nome));
@@ -103,7 +87,12 @@ TPaginaEditor::TPaginaEditor(QWidget* dono) : QWidget(dono), redit_(new QPlainTe
   disposicao->addWidget(redit_);
 }
 
-TEditor::TEditor(QWidget* pai) : QMainWindow(pai), dialogoSalvar_(DialogoPadrao) {
+TEditor::TEditor(QWidget* pai)
+    : QMainWindow(pai),
+      SDEditor{.modo = PedidoArquivo::Modo::Salvar,
+               .filtro = QString::fromUtf8(kFiltroArquivosTavo),
+               .filtroInicial = kFiltroModuloArquivosTavo,
+               .extensaoPadrao = QStringLiteral("tzm")} {
   setObjectName(QStringLiteral("Editor"));
   setWindowTitle(kTitulo);
   PCEditor = new QTabWidget(this);
@@ -177,10 +166,6 @@ void TEditor::CriarStatus() {
 }
 
 QString TEditor::ExtensaoBackup() const { return QStringLiteral(".tzb"); }
-
-void TEditor::DefinirDialogoSalvar(DialogoSalvar dialogo) {
-  dialogoSalvar_ = dialogo ? std::move(dialogo) : DialogoSalvar(DialogoPadrao);
-}
 
 // ---------------------------------------------------------------- pages
 
@@ -356,8 +341,10 @@ bool TEditor::SalvarArquivo(TPaginaEditor* pagina, const QString& arquivo) {
 }
 
 bool TEditor::SalvarComNovoNome(TPaginaEditor* pagina) {
-  const QString titulo = QStringLiteral("Salvar ") + pagina->windowTitle() + QStringLiteral(" Como");
-  const QString escolhido = dialogoSalvar_(this, titulo, ArquivoDaPagina(pagina));
+  PedidoArquivo pedido = SDEditor;
+  pedido.titulo = QStringLiteral("Salvar ") + pagina->windowTitle() + QStringLiteral(" Como");
+  pedido.nome = ArquivoDaPagina(pagina);
+  const QString escolhido = DialogosArquivo().Escolher(this, pedido).value(0);
   if (escolhido.isEmpty()) return false;
   const QString nome = Canonico(escolhido);
   int outro = IndiceDoArquivo(nome);

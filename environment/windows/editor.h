@@ -12,7 +12,6 @@
 // editor's own menu and window events do so themselves.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -25,6 +24,7 @@
 
 #include "environment/core/editor_modulos.h"
 #include "environment/core/texto_modulo.h"
+#include "environment/windows/dialogos_arquivo.h"
 #include "environment/windows/janela_principal.h"
 
 class QAction;
@@ -51,10 +51,6 @@ class TEditor : public QMainWindow, public IEditorModulos {
   Q_OBJECT
 
  public:
-  // Asks for the name to save a page under: the dialog's title and the
-  // page's present name (empty when untitled); an empty result is a Cancel.
-  using DialogoSalvar = std::function<QString(QWidget* pai, const QString& titulo, const QString& atual)>;
-
   explicit TEditor(QWidget* pai = nullptr);
   ~TEditor() override;
 
@@ -103,9 +99,6 @@ class TEditor : public QMainWindow, public IEditorModulos {
   QString ArquivoDaPagina(const TPaginaEditor* pagina) const;
   // The captions of the tabs, in the order they are shown.
   QStringList Titulos() const;
-
-  // Replaces the save dialog (tests script it). Null restores the dialog.
-  void DefinirDialogoSalvar(DialogoSalvar dialogo);
 
   virtual QString ExtensaoBackup() const;
 
@@ -172,7 +165,9 @@ class TEditor : public QMainWindow, public IEditorModulos {
   PainelStatus* painelCoordenadas_;
   PainelStatus* painelEstado_;
   PainelStatus* painelMensagem_;
-  DialogoSalvar dialogoSalvar_;
+  // The save dialog: module files by default; its title and the name it
+  // proposes are given at each use.
+  PedidoArquivo SDEditor;
   bool areaTemTexto_ = false;
 };
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -52,7 +51,11 @@ T* Nomeado(T* widget, const char* nome) {
 
 }  // namespace
 
-TReconhecedores::TReconhecedores(QWidget* pai) : QDialog(pai) {
+TReconhecedores::TReconhecedores(QWidget* pai)
+    : QDialog(pai),
+      ODReconhecedor{.modo = PedidoArquivo::Modo::Abrir,
+                     .titulo = QStringLiteral("Selecione o Reconhecedor Síntatico"),
+                     .filtro = QStringLiteral("Biblioteca Tavo|*.tzl|Biblioteca DLL|*.dll")} {
   setObjectName(QStringLiteral("Reconhecedores"));
   setWindowTitle(QStringLiteral("Registro de Reconhecedores Sintáticos"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -76,14 +79,6 @@ TReconhecedores::TReconhecedores(QWidget* pai) : QDialog(pai) {
   CBPreCarga = Nomeado(new QCheckBox(QStringLiteral("Manter em Memória"), GroupBox2), "CBPreCarga");
   CBPreCarga->setChecked(true);
   for (QPushButton* botao : {BTAdicionar, Button5, BTAtualizar, Button3, Button2}) botao->setAutoDefault(false);
-
-  ODReconhecedor = Nomeado(new QFileDialog(this), "ODReconhecedor");
-  ODReconhecedor->setOption(QFileDialog::DontUseNativeDialog);
-  ODReconhecedor->setWindowTitle(QStringLiteral("Selecione o Reconhecedor Síntatico"));
-  ODReconhecedor->setNameFilters({QStringLiteral("Biblioteca Tavo (*.tzl)"),
-                                  QStringLiteral("Biblioteca DLL (*.dll *.so)")});
-  ODReconhecedor->setFileMode(QFileDialog::ExistingFile);
-  ODReconhecedor->setAcceptMode(QFileDialog::AcceptOpen);
 
   Organizar();
 
@@ -267,12 +262,10 @@ void TReconhecedores::EDExtensaoChange() {
 
 void TReconhecedores::SBReconhecedorClick() {
   // The library's path keeps its case: the file system tells names apart.
-  const QString atual = EDReconhecedor->text();
-  if (!atual.isEmpty()) ODReconhecedor->selectFile(atual);
-  ODReconhecedor->selectNameFilter(ODReconhecedor->nameFilters().front());
-  if (ODReconhecedor->exec() != QDialog::Accepted) return;
-  const QStringList escolhidos = ODReconhecedor->selectedFiles();
-  if (!escolhidos.isEmpty()) EDReconhecedor->setText(QFileInfo(escolhidos.front()).absoluteFilePath());
+  PedidoArquivo pedido = ODReconhecedor;
+  pedido.nome = EDReconhecedor->text();
+  const QStringList escolhidos = DialogosArquivo().Escolher(this, pedido);
+  if (!escolhidos.isEmpty()) EDReconhecedor->setText(escolhidos.front());
 }
 
 void TReconhecedores::Button3Click() { Ajuda().MostrarTopico(QStringLiteral("registro.html")); }

@@ -14,9 +14,9 @@
 #include <QDialog>
 
 #include "environment/core/tab_compiladores.h"
+#include "environment/windows/dialogos_arquivo.h"
 
 class QCheckBox;
-class QFileDialog;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -76,7 +76,8 @@ class TReconhecedores : public QDialog, public IDialogoReconhecedores {
   QToolButton* SBReconhecedor;
   QPushButton* BTAdicionar;
   QPushButton* Button5;
-  QFileDialog* ODReconhecedor;
+  // The browse dialog: one existing library; it proposes the typed name.
+  PedidoArquivo ODReconhecedor;
   QPushButton* BTAtualizar;
   QCheckBox* CBPreCarga;
 

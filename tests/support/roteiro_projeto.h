@@ -1,4 +1,4 @@
-// Scripted file dialogs and modal dialogs for the project window's tests.
+// Scripted file dialogs and modal dialogs for the window tests.
 #pragma once
 
 #include <deque>

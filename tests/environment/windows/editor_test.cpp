@@ -3,7 +3,6 @@
 // and the text the build receives.
 #include "environment/windows/editor.h"
 
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -32,6 +31,7 @@
 #include "support/captura.h"
 #include "support/mensagens_roteiro.h"
 #include "support/pasta_temporaria.h"
+#include "support/roteiro_projeto.h"
 
 namespace tavo {
 namespace {
@@ -61,18 +61,6 @@ class PrincipalFalsa : public IJanelaPrincipal {
 
 class EditorTeste : public teste::TesteEmPasta {
  protected:
-  EditorTeste() {
-    editor.DefinirDialogoSalvar([this](QWidget*, const QString& titulo, const QString&) {
-      titulosDialogo.push_back(titulo.toStdString());
-      if (nomesDialogo.empty()) {
-        ADD_FAILURE() << "diálogo de salvar sem resposta no roteiro";
-        return QString();
-      }
-      QString nome = nomesDialogo.front();
-      nomesDialogo.pop_front();
-      return nome;
-    });
-  }
   ~EditorTeste() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
   QPlainTextEdit* Texto() { return editor.EditorAtivo(); }
@@ -85,12 +73,18 @@ class EditorTeste : public teste::TesteEmPasta {
     Texto()->setTextCursor(cursor);
   }
   fs::path Pasta() { return fs::canonical("."); }
+  // The next save dialog's answer: a file name, or "" for a Cancel.
+  void ResponderSalvar(const QString& nome) { dialogos.Responder(nome.isEmpty() ? QStringList{} : QStringList{nome}); }
+  std::vector<std::string> TitulosDialogo() const {
+    std::vector<std::string> titulos;
+    for (const PedidoArquivo& pedido : dialogos.pedidos) titulos.push_back(pedido.titulo.toStdString());
+    return titulos;
+  }
 
   PrincipalFalsa principal;
   teste::MensagensRoteiro mensagens;
+  teste::DialogosRoteiro dialogos;
   TEditor editor;
-  std::deque<QString> nomesDialogo;  // an empty name is a Cancel
-  std::vector<std::string> titulosDialogo;
 };
 
 const char* const kModelo =
@@ -336,22 +330,22 @@ TEST_F(EditorTeste, ClosingTheWindowAsksAboutModifiedPagesLastFirstAndCancelKeep
 TEST_F(EditorTeste, ACancelledSaveDialogWhileClosingKeepsTheUntitledPageAndItsText) {
   editor.Novo();
   Digitar("meu texto ");
-  nomesDialogo.push_back("");
+  ResponderSalvar("");
   EXPECT_THROW(editor.FecharAtivo(), EAbort);
   EXPECT_EQ(editor.NumeroPaginas(), 1);
   EXPECT_TRUE(Modificado());
 
   mensagens.Responder(QMessageBox::Yes);
-  nomesDialogo.push_back("");
+  ResponderSalvar("");
   EXPECT_THROW(editor.FecharTodos(), EAbort);
   EXPECT_EQ(editor.NumeroPaginas(), 1);
   EXPECT_TRUE(Texto()->toPlainText().startsWith("meu texto "));
 
   mensagens.Responder(QMessageBox::Yes);
-  nomesDialogo.push_back("salvo.tzm");
+  ResponderSalvar("salvo.tzm");
   editor.FecharTodos();
   EXPECT_EQ(editor.NumeroPaginas(), 0);
-  EXPECT_EQ(titulosDialogo, std::vector<std::string>(3, "Salvar Sem Título 1 Como"));
+  EXPECT_EQ(TitulosDialogo(), std::vector<std::string>(3, "Salvar Sem Título 1 Como"));
   EXPECT_EQ(Ler("salvo.tzm").substr(0, 12), "meu texto su");
 }
 
@@ -359,13 +353,19 @@ TEST_F(EditorTeste, SaveAsWritesUnderTheChosenNameAndACancelKeepsTheFormerName) 
   Escrever("m.tzm", "v\n");
   Escrever("outro.tzm", "velho");
   editor.Abrir("m.tzm");
-  nomesDialogo.push_back("");
+  ResponderSalvar("");
   editor.SalvarComo();
   EXPECT_EQ(editor.ArquivoDaPagina(editor.PaginaAtiva()), Q(Pasta() / "m.tzm"));
 
-  nomesDialogo.push_back("outro.tzm");
+  ResponderSalvar("outro.tzm");
   editor.SalvarComo();  // written although unchanged, with the backup rule
-  EXPECT_EQ(titulosDialogo, (std::vector<std::string>{"Salvar m Como", "Salvar m Como"}));
+  EXPECT_EQ(TitulosDialogo(), (std::vector<std::string>{"Salvar m Como", "Salvar m Como"}));
+  // A save of module files that proposes the page's name.
+  const PedidoArquivo& pedido = dialogos.pedidos.front();
+  EXPECT_EQ(pedido.modo, PedidoArquivo::Modo::Salvar);
+  EXPECT_EQ(pedido.nome, Q(Pasta() / "m.tzm"));
+  EXPECT_EQ(FiltrosQt(pedido.filtro).value(pedido.filtroInicial - 1), "Módulo Tavo (*.tzm)");
+  EXPECT_EQ(pedido.extensaoPadrao, "tzm");
   EXPECT_EQ(editor.Titulos(), (QStringList{"outro"}));
   EXPECT_EQ(Ler("outro.tzm"), "v\n");
   EXPECT_EQ(Ler("outro.tzb"), "velho");
@@ -375,7 +375,7 @@ TEST_F(EditorTeste, SaveAsWritesUnderTheChosenNameAndACancelKeepsTheFormerName) 
   // A name another page holds is refused: two pages never share a file.
   editor.Abrir("m.tzm");
   Digitar("!");
-  nomesDialogo.push_back("outro.tzm");
+  ResponderSalvar("outro.tzm");
   EXPECT_THROW(editor.SalvarComo(), EAbort);
   EXPECT_EQ(Ler("outro.tzm"), "v\n");
   EXPECT_TRUE(Modificado());
@@ -459,7 +459,7 @@ INSTANTIATE_TEST_SUITE_P(Formas, TextoParaConstrucao,
 TEST_F(EditorTeste, ANewPageIsWrittenInUtf8WithCrLf) {
   editor.Novo();
   Digitar("ç");
-  nomesDialogo.push_back("n.tzm");
+  ResponderSalvar("n.tzm");
   editor.SalvarAtivo();
   std::string esperado =
       "\xc3\xa7submaquina NomeSubMaquina ( AtomoRetornoTK )\r\n\r\n\r\nentrada MaquinaEntrada\r\n\r\nproducoes\r\n\r\n";

@@ -2,13 +2,11 @@
 // rows as they were), its commands, and a registration of the build's own
 // recogniser library read back from regcomp.tzr and used by a compile.
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,6 +21,7 @@
 #include "environment/windows/reconhecedores.h"
 #include "support/mensagens_roteiro.h"
 #include "support/pasta_temporaria.h"
+#include "support/roteiro_projeto.h"
 #include "support/usuario_janelas.h"
 
 namespace tavo {
@@ -53,16 +52,13 @@ class Registro : public teste::TesteEmPasta {
   }
 
   teste::MensagensRoteiro mensagens_;
+  teste::DialogosRoteiro dialogos_;
   TReconhecedores dialogo_;
 };
 
 TEST_F(Registro, DialogAsDesigned) {
   EXPECT_EQ(dialogo_.windowTitle().toStdString(), "Registro de Reconhecedores Sintáticos");
   EXPECT_TRUE(dialogo_.findChild<QCheckBox*>("CBPreCarga")->isChecked());
-  auto* od = dialogo_.findChild<QFileDialog*>("ODReconhecedor");
-  EXPECT_EQ(od->windowTitle().toStdString(), "Selecione o Reconhecedor Síntatico");
-  EXPECT_EQ(od->nameFilters(), (QStringList{"Biblioteca Tavo (*.tzl)", "Biblioteca DLL (*.dll *.so)"}));
-  EXPECT_EQ(od->fileMode(), QFileDialog::ExistingFile);
   for (const char* nome : {"Button1", "Button2", "Button3", "BTAdicionar", "Button5", "BTAtualizar"})
     EXPECT_NE(dialogo_.findChild<QPushButton*>(nome), nullptr) << nome;
   EXPECT_TRUE(dialogo_.findChild<QPushButton*>("Button1")->isDefault());
@@ -173,19 +169,23 @@ TEST_F(Registro, ChoosingARowWithTheKeyboardFillsTheFieldsRemovingLeavesThem) {
 }
 
 TEST_F(Registro, BrowsingPutsTheChosenFilesFullNameCancelChangesNothing) {
-  { std::ofstream("LibMinha.so") << "x"; }
-  auto* od = dialogo_.findChild<QFileDialog*>("ODReconhecedor");
   Digitar("EDReconhecedor", "antes");
-  QTimer::singleShot(0, od, [od] { od->reject(); });
+  dialogos_.Responder({});
   dialogo_.findChild<QToolButton*>("SBReconhecedor")->click();
   EXPECT_EQ(Campo("EDReconhecedor").toStdString(), "antes");
-  QTimer::singleShot(0, od, [od] {
-    od->selectNameFilter(od->nameFilters().at(1));
-    od->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString((fs::current_path() / "LibMinha.so").string()));
-    static_cast<QDialog*>(od)->accept();
-  });
+  const QString escolhido = QString::fromStdString((fs::current_path() / "LibMinha.so").string());
+  dialogos_.Responder({escolhido});
   dialogo_.findChild<QToolButton*>("SBReconhecedor")->click();
-  EXPECT_EQ(Campo("EDReconhecedor").toStdString(), (fs::current_path() / "LibMinha.so").string());
+  EXPECT_EQ(Campo("EDReconhecedor"), escolhido);
+
+  // One existing library, the typed name proposed, the Tavo libraries first.
+  ASSERT_EQ(dialogos_.pedidos.size(), 2u);
+  const PedidoArquivo& pedido = dialogos_.pedidos.front();
+  EXPECT_EQ(pedido.modo, PedidoArquivo::Modo::Abrir);
+  EXPECT_EQ(pedido.titulo.toStdString(), "Selecione o Reconhecedor Síntatico");
+  EXPECT_EQ(pedido.nome, "antes");
+  EXPECT_EQ(FiltrosQt(pedido.filtro), (QStringList{"Biblioteca Tavo (*.tzl)", "Biblioteca DLL (*.dll *.so)"}));
+  EXPECT_EQ(pedido.filtroInicial, 1);
 }
 
 // Through the registry: Cancel leaves it unchanged; an OK whose library
