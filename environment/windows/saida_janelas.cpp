@@ -30,7 +30,7 @@ void StatusNaThreadPrincipal::Iniciar() {
 // window's one-second refresh.
 void StatusNaThreadPrincipal::Contar(Contagem contagem) {
   if (contagem == Contagem::Linha) {
-    janela_->IncLinha();
+    janela_->Contar(contagem);
     return;
   }
   NaThreadDe(janela_, [this, contagem] { janela_->Contar(contagem); });
@@ -83,9 +83,7 @@ void StatusNaThreadPrincipal::FecharStatus() {
   QMetaObject::invokeMethod(janela, [janela] { janela->WMFimMontagem(); }, Qt::QueuedConnection);
 }
 
-ResultadoModal StatusNaThreadPrincipal::ExibirModal() {
-  return janela_->ExibirModal() == TStatus::kOK ? ResultadoModal::OK : ResultadoModal::Cancelar;
-}
+ResultadoModal StatusNaThreadPrincipal::ExibirModal() { return janela_->ExibirModal(); }
 
 std::optional<std::string> EditorNaThreadPrincipal::TextoDoModulo(const std::string& arquivo) {
   return NaThreadDe(contexto_, [&] { return editor_->TextoDoModulo(arquivo); });

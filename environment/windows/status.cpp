@@ -5,7 +5,9 @@
 #include "environment/windows/status.h"
 
 #include <cmath>
+#include <cstddef>
 #include <filesystem>
+#include <iterator>
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -40,8 +42,33 @@ class RotuloAbreviado : public QLabel {
   }
 };
 
-// Names and paths may come from files of the first platform, in Latin-1.
-QString Texto(const std::string& s) { return TextoExibido(s); }
+// The action label of each action; resolving the cross references names no
+// module.
+struct TextoAcao {
+  const char* rotulo;
+  bool esvaziaModulo;
+};
+constexpr TextoAcao kTextosAcao[] = {
+    {"Verificando validade do código objeto...", false},                         // Verificando
+    {"Compilando...", false},                                                    // Compilando
+    {"Resolvendo referencias cruzadas...", true},                                // Resolvendo
+    {"Montando Executável...", false},                                           // Montando
+    {"Gerando Arquivos com Código Fonte em Object Pascal (Delphi)...", false},  // Gerando
+};
+static_assert(std::size(kTextosAcao) == static_cast<std::size_t>(AcaoConstrucao::Gerando) + 1);
+
+// The end texts of each work: without errors and warnings, and with some.
+struct TextosFim {
+  const char* sucesso;
+  const char* comFalhas;
+};
+constexpr TextosFim kTextosFim[] = {
+    {"Compilação Finalizada Com Sucesso.", "Compilação Finalizada com Erros ou Avisos."},  // Compilacao
+    {"Montagem Finalizada com Sucesso.", "Montagem Finalizada com Erros ou Avisos."},      // Montagem
+    {"Geração dos Arquivos Fontes Finalizada com Sucesso.",
+     "Geração dos Arquivos Fontes Finalizada com Erros ou Avisos."},  // Geracao
+};
+static_assert(std::size(kTextosFim) == static_cast<std::size_t>(FimConstrucao::Geracao) + 1);
 
 // Narrow margins inside the groups: the window's size is fixed.
 template <typename L>
@@ -109,7 +136,7 @@ TStatus::TStatus(QWidget* pai) : QDialog(pai, Qt::Dialog | Qt::CustomizeWindowHi
   btOK_ = new QPushButton("Cancelar", this);
   btOK_->setObjectName("BTOK");
   btOK_->setDefault(true);
-  connect(btOK_, &QPushButton::clicked, this, [this] { done(resultadoBotao_); });
+  connect(btOK_, &QPushButton::clicked, this, [this] { done(static_cast<int>(resultadoBotao_)); });
   auto* botoes = new QHBoxLayout;
   botoes->addStretch();
   botoes->addWidget(btOK_);
@@ -155,23 +182,23 @@ void TStatus::Iniciar() {
 
 void TStatus::DefinirModulo(const std::string& texto) {
   modulo_ = texto;
-  lbModulo_->setText(Texto(texto));
+  lbModulo_->setText(TextoExibido(texto));
 }
 
 void TStatus::DefinirArquivoModulo(const std::string& texto) {
-  arquivoModulo_ = Texto(texto);
+  arquivoModulo_ = TextoExibido(texto);
   lbModulo_->setText(arquivoModulo_);
 }
 
 void TStatus::DefinirAcao(const std::string& texto) {
-  acao_ = Texto(texto);
+  acao_ = TextoExibido(texto);
   lbAcao_->setText(acao_);
 }
 
 // Naming the project always names it in the caption, after the compiler
 // when one is known already.
 void TStatus::DefinirProjeto(const std::string& nome) {
-  nomeProjeto_ = Texto(nome);
+  nomeProjeto_ = TextoExibido(nome);
   if (compilador_.isEmpty())
     setWindowTitle("Compilando Projeto " + nomeProjeto_);
   else
@@ -181,25 +208,15 @@ void TStatus::DefinirProjeto(const std::string& nome) {
 // Naming the compiler says what it compiles: the project when there is one,
 // else the input file of a run (without its folder), if any.
 void TStatus::DefinirCompilador(const std::string& nome) {
-  compilador_ = Texto(nome);
+  compilador_ = TextoExibido(nome);
   if (!nomeProjeto_.isEmpty()) {
     setWindowTitle("Compilador " + compilador_ + " compilando Projeto " + nomeProjeto_);
   } else if (arquivoModulo_.isEmpty()) {
     setWindowTitle("Compilador " + compilador_);
   } else {
-    QString arquivo = Texto(std::filesystem::path(arquivoModulo_.toStdString()).filename().string());
+    QString arquivo = TextoExibido(std::filesystem::path(arquivoModulo_.toStdString()).filename().string());
     setWindowTitle("Compilador " + compilador_ + " compilando " + arquivo);
   }
-}
-
-void TStatus::AcaoVerificando() { DefinirAcao("Verificando validade do código objeto..."); }
-void TStatus::AcaoCompilando() { DefinirAcao("Compilando..."); }
-void TStatus::AcaoMontando() { DefinirAcao("Montando Executável..."); }
-void TStatus::AcaoGerando() { DefinirAcao("Gerando Arquivos com Código Fonte em Object Pascal (Delphi)..."); }
-
-void TStatus::AcaoResolvendo() {
-  lbModulo_->clear();
-  DefinirAcao("Resolvendo referencias cruzadas...");
 }
 
 void TStatus::FinalizarModulo() {
@@ -209,75 +226,36 @@ void TStatus::FinalizarModulo() {
   tempo_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio_).count();
 }
 
-void TStatus::FinalizarCompilacao() {
-  MostrarFim("Compilação Finalizada Com Sucesso.", "Compilação Finalizada com Erros ou Avisos.", false);
-}
-
-void TStatus::FinalizarMontagem() {
-  MostrarFim("Montagem Finalizada com Sucesso.", "Montagem Finalizada com Erros ou Avisos.", false);
-}
-
-void TStatus::FinalizarGeracao() {
-  MostrarFim("Geração dos Arquivos Fontes Finalizada com Sucesso.",
-            "Geração dos Arquivos Fontes Finalizada com Erros ou Avisos.", true);
-}
-
 void TStatus::Contar(Contagem contagem) {
   switch (contagem) {
     case Contagem::Linha:
-      IncLinha();
+      linhasModulo_.fetch_add(1, std::memory_order_relaxed);
       break;
     case Contagem::Aviso:
-      IncAviso();
+      ++avisos_;
       break;
     case Contagem::Erro:
-      IncErro();
+      ++erros_;
       break;
   }
 }
 
 void TStatus::IniciarAcao(AcaoConstrucao acao) {
-  switch (acao) {
-    case AcaoConstrucao::Verificando:
-      AcaoVerificando();
-      break;
-    case AcaoConstrucao::Compilando:
-      AcaoCompilando();
-      break;
-    case AcaoConstrucao::Resolvendo:
-      AcaoResolvendo();
-      break;
-    case AcaoConstrucao::Montando:
-      AcaoMontando();
-      break;
-    case AcaoConstrucao::Gerando:
-      AcaoGerando();
-      break;
-  }
+  const TextoAcao& texto = kTextosAcao[static_cast<std::size_t>(acao)];
+  if (texto.esvaziaModulo) lbModulo_->clear();
+  DefinirAcao(texto.rotulo);
 }
 
+// The end text says whether any error or warning was counted; the module
+// label empties and the button turns into OK.
 void TStatus::Finalizar(FimConstrucao fim) {
-  switch (fim) {
-    case FimConstrucao::Compilacao:
-      FinalizarCompilacao();
-      break;
-    case FimConstrucao::Montagem:
-      FinalizarMontagem();
-      break;
-    case FimConstrucao::Geracao:
-      FinalizarGeracao();
-      break;
-  }
-}
-
-void TStatus::MostrarFim(const char* sucesso, const char* comFalhas, bool moduloAntes) {
-  if (moduloAntes) lbModulo_->clear();
-  DefinirAcao(erros_ == 0 && avisos_ == 0 ? sucesso : comFalhas);
+  const TextosFim& textos = kTextosFim[static_cast<std::size_t>(fim)];
+  DefinirAcao(erros_ == 0 && avisos_ == 0 ? textos.sucesso : textos.comFalhas);
   lbModulo_->clear();
   timer1_->stop();
   AtualizarEstatisticas();
   btOK_->setText("OK");
-  resultadoBotao_ = kOK;
+  resultadoBotao_ = ResultadoModal::OK;
 }
 
 void TStatus::AtualizarEstatisticas() {
@@ -290,32 +268,32 @@ void TStatus::AtualizarEstatisticas() {
 }
 
 void TStatus::WMFimMontagem() {
-  FinalizarMontagem();
+  Finalizar(FimConstrucao::Montagem);
   if (isVisible()) repaint();
   if (isVisible()) {
-    done(kOK);
+    done(static_cast<int>(ResultadoModal::OK));
   } else {
     fimRecebido_ = true;
   }
 }
 
-int TStatus::ExibirModal() {
+ResultadoModal TStatus::ExibirModal() {
   if (fimRecebido_) {
     fimRecebido_ = false;
-    return kOK;
+    return ResultadoModal::OK;
   }
-  return exec();
+  return exec() == static_cast<int>(ResultadoModal::OK) ? ResultadoModal::OK : ResultadoModal::Cancelar;
 }
 
 // Escape, or a close asked by the window manager, acts as the button.
-void TStatus::reject() { done(resultadoBotao_); }
+void TStatus::reject() { done(static_cast<int>(resultadoBotao_)); }
 
-int ExibirConstrucao(TStatus& status, aMaker& maker) {
+ResultadoModal ExibirConstrucao(TStatus& status, aMaker& maker) {
   // The build thread's last act wakes the wait below.
   maker.DefinirAoTerminar([&status] { QMetaObject::invokeMethod(&status, [] {}, Qt::QueuedConnection); });
   maker.Iniciar();
-  int resultado = status.ExibirModal();
-  while (resultado != TStatus::kOK && !maker.Terminou()) {
+  ResultadoModal resultado = status.ExibirModal();
+  while (resultado != ResultadoModal::OK && !maker.Terminou()) {
     maker.Parar();
     resultado = status.ExibirModal();
   }

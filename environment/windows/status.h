@@ -5,9 +5,9 @@
 // whether a build links. Its one button reads "Cancelar" (Cancel result)
 // while the work runs and "OK" (OK result) once an end operation has run.
 //
-// Its operations run on the main thread, except `IncLinha`, which only bumps
-// an atomic counter and may be called from any thread; worker threads use
-// `Saida()`, whose calls are made on the main thread.
+// Its operations run on the main thread, except counting a line, which only
+// bumps an atomic counter and may be done from any thread; worker threads
+// use `Saida()`, whose calls are made on the main thread.
 #pragma once
 
 #include <atomic>
@@ -32,34 +32,20 @@ class TStatus : public QDialog {
   Q_OBJECT
 
  public:
-  // The modal results of the button.
-  static constexpr int kOK = static_cast<int>(ResultadoModal::OK);
-  static constexpr int kCancelar = static_cast<int>(ResultadoModal::Cancelar);
-
   explicit TStatus(QWidget* pai = nullptr);
   ~TStatus() override;
 
   void Iniciar();
-  void IncLinha() { linhasModulo_.fetch_add(1, std::memory_order_relaxed); }
-  void IncAviso() { ++avisos_; }
-  void IncErro() { ++erros_; }
   void DefinirModulo(const std::string& texto);
   void DefinirArquivoModulo(const std::string& texto);
   void DefinirAcao(const std::string& texto);
   void DefinirProjeto(const std::string& nome);
   void DefinirCompilador(const std::string& nome);
-  void AcaoVerificando();
-  void AcaoCompilando();
-  void AcaoResolvendo();
-  void AcaoMontando();
-  void AcaoGerando();
-  void FinalizarModulo();
-  void FinalizarCompilacao();
-  void FinalizarMontagem();
-  void FinalizarGeracao();
-  // The events of the build and run code, as the labels and texts above.
+  // The events of the build and run code, shown as the labels and texts
+  // of each. Counting a line only bumps an atomic counter: any thread may.
   void Contar(Contagem contagem);
   void IniciarAcao(AcaoConstrucao acao);
+  void FinalizarModulo();
   void Finalizar(FimConstrucao fim);
   void AtualizarEstatisticas();
   // The end message: the build's end, then the modal display ends with OK.
@@ -71,8 +57,8 @@ class TStatus : public QDialog {
   double Tempo() const { return tempo_; }
 
   // Shows the window modally until its button (or the end message) closes
-  // it: kOK or kCancelar.
-  int ExibirModal();
+  // it.
+  ResultadoModal ExibirModal();
 
   // The thread-safe face of this window for the build and run code.
   IStatus& Saida() { return *saida_; }
@@ -83,7 +69,6 @@ class TStatus : public QDialog {
   void reject() override;
 
  private:
-  void MostrarFim(const char* sucesso, const char* comFalhas, bool moduloAntes);
   QLabel* NovoValor(const char* nome);
 
   QLabel* lbModulo_;
@@ -108,7 +93,7 @@ class TStatus : public QDialog {
   QString nomeProjeto_;
   QString compilador_;
   std::chrono::steady_clock::time_point inicio_ = std::chrono::steady_clock::now();
-  int resultadoBotao_ = kCancelar;
+  ResultadoModal resultadoBotao_ = ResultadoModal::Cancelar;
   bool fimRecebido_ = false;  // the end message came before the window was shown
   std::unique_ptr<IStatus> saida_;
 };
@@ -118,6 +103,6 @@ class TStatus : public QDialog {
 // the window again until the build's end state lets it close), then waits
 // for the build thread's end while still serving its calls into the main
 // thread, and joins it. Returns the modal result that closed the window.
-int ExibirConstrucao(TStatus& status, aMaker& maker);
+ResultadoModal ExibirConstrucao(TStatus& status, aMaker& maker);
 
 }  // namespace tavo

@@ -57,7 +57,7 @@ struct ConstrucaoComJanelas : teste::TesteEmPasta {
   Possuido<aTabCompiladores> tabela{new aTabCompiladores(nullptr)};
   Possuido<aOpcoesProjeto> opcoes{new aOpcoesProjeto(nullptr)};
 
-  int Construir(TAcaoProjeto acao, const std::vector<std::string>& modulos, std::string* executavel = nullptr) {
+  ResultadoModal Construir(TAcaoProjeto acao, const std::vector<std::string>& modulos, std::string* executavel = nullptr) {
     PedidoConstrucao pedido;
     pedido.acao = acao;
     pedido.modulos = modulos;
@@ -69,7 +69,7 @@ struct ConstrucaoComJanelas : teste::TesteEmPasta {
     pedido.editor = &editor;
     pedido.tabCompiladores = tabela.get();
     aMaker maker(std::move(pedido));
-    int resultado = ExibirConstrucao(status, maker);
+    ResultadoModal resultado = ExibirConstrucao(status, maker);
     if (executavel != nullptr) *executavel = maker.Executavel();
     return resultado;
   }
@@ -84,7 +84,7 @@ TEST_F(ConstrucaoComJanelas, PreparingARunClosesTheWindowByItself) {
   // window that reads "OK" when the next one arrives has offered it.
   ChamadasAoStatus chamadas(status);
   std::string executavel;
-  EXPECT_EQ(Construir(acPrepararExecucao, {"Lex.tzm"}, &executavel), TStatus::kOK);
+  EXPECT_EQ(Construir(acPrepararExecucao, {"Lex.tzm"}, &executavel), ResultadoModal::OK);
   EXPECT_FALSE(chamadas.OfereceuOK());
   EXPECT_EQ(executavel, (fs::current_path() / "Exemplo.tzl").string());
   EXPECT_EQ(tabErros.Linhas(), 0);
@@ -101,7 +101,7 @@ TEST_F(ConstrucaoComJanelas, CancelEndsTheBuildAndTheWindowClosesWithOK) {
   paginas.paginas[longo] = std::string(teste::ModuloLexSimples) + std::string(32 << 20, '\n');
   std::ofstream("Ruim.tzm") << "submaquina Ruim (\n";
   teste::UsuarioNoStatus usuario(/*cancelarAoAbrir=*/true);
-  EXPECT_EQ(Construir(acMontar, {"Longo.tzm", "Ruim.tzm"}), TStatus::kOK);
+  EXPECT_EQ(Construir(acMontar, {"Longo.tzm", "Ruim.tzm"}), ResultadoModal::OK);
   EXPECT_TRUE(usuario.Cancelou());
   EXPECT_EQ(usuario.Cliques(), 2);
   EXPECT_EQ(tabErros.Linhas(), 1);

@@ -87,7 +87,7 @@ TEST_F(RegistroNaJanela, LibraryRegisteredForItsOwnExtensionStoredAndUsedByABuil
   pedido.tabErros = &janela.TabErros()->Saida();
   pedido.tabCompiladores = &tabela;
   aMaker maker(std::move(pedido));
-  EXPECT_EQ(ExibirConstrucao(status, maker), TStatus::kOK);
+  EXPECT_EQ(ExibirConstrucao(status, maker), ResultadoModal::OK);
   EXPECT_EQ(janela.TabErros()->Linhas(), 0);
   EXPECT_TRUE(fs::exists("Lex.tzo"));
   EXPECT_TRUE(fs::exists("Exemplo.tzl"));

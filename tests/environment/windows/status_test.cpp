@@ -96,7 +96,7 @@ TEST(Status, LinesOfTwoModulesAddUpAtEachModulesEnd) {
   EXPECT_EQ(Rotulo(janela, "LBLinhasModulo"), "50");
   EXPECT_EQ(Rotulo(janela, "LBLinhasTotal"), "30");
   janela.FinalizarModulo();
-  janela.FinalizarCompilacao();
+  janela.Finalizar(FimConstrucao::Compilacao);
   EXPECT_EQ(Rotulo(janela, "LBLinhasModulo"), "0");
   EXPECT_EQ(Rotulo(janela, "LBLinhasTotal"), "80");
   EXPECT_EQ(Rotulo(janela, "LBCaracTotal"), "0");
@@ -114,25 +114,25 @@ TEST(Status, LinesPerSecondKeepsItsTextWhileNoTimeHasPassed) {
 
 TEST(Status, EachEndShowsItsTextTurnsTheButtonIntoOKAndClosesWithOK) {
   struct Caso {
-    void (TStatus::*finalizar)();
+    FimConstrucao fim;
     int erros, avisos;
     const char* texto;
   };
   const Caso casos[] = {
-      {&TStatus::FinalizarCompilacao, 0, 0, "Compilação Finalizada Com Sucesso."},
-      {&TStatus::FinalizarCompilacao, 0, 3, "Compilação Finalizada com Erros ou Avisos."},
-      {&TStatus::FinalizarMontagem, 0, 0, "Montagem Finalizada com Sucesso."},
-      {&TStatus::FinalizarMontagem, 1, 0, "Montagem Finalizada com Erros ou Avisos."},
-      {&TStatus::FinalizarGeracao, 0, 0, "Geração dos Arquivos Fontes Finalizada com Sucesso."},
-      {&TStatus::FinalizarGeracao, 2, 1, "Geração dos Arquivos Fontes Finalizada com Erros ou Avisos."},
+      {FimConstrucao::Compilacao, 0, 0, "Compilação Finalizada Com Sucesso."},
+      {FimConstrucao::Compilacao, 0, 3, "Compilação Finalizada com Erros ou Avisos."},
+      {FimConstrucao::Montagem, 0, 0, "Montagem Finalizada com Sucesso."},
+      {FimConstrucao::Montagem, 1, 0, "Montagem Finalizada com Erros ou Avisos."},
+      {FimConstrucao::Geracao, 0, 0, "Geração dos Arquivos Fontes Finalizada com Sucesso."},
+      {FimConstrucao::Geracao, 2, 1, "Geração dos Arquivos Fontes Finalizada com Erros ou Avisos."},
   };
   for (const Caso& caso : casos) {
     TStatus janela;
     janela.Iniciar();
     janela.DefinirModulo("m.tzm");
-    for (int i = 0; i < caso.erros; ++i) janela.IncErro();
-    for (int i = 0; i < caso.avisos; ++i) janela.IncAviso();
-    (janela.*caso.finalizar)();
+    for (int i = 0; i < caso.erros; ++i) janela.Contar(Contagem::Erro);
+    for (int i = 0; i < caso.avisos; ++i) janela.Contar(Contagem::Aviso);
+    janela.Finalizar(caso.fim);
     EXPECT_EQ(Rotulo(janela, "LBAcao"), caso.texto);
     EXPECT_EQ(Rotulo(janela, "LBModulo"), "");
     EXPECT_EQ(Rotulo(janela, "LBErros"), std::to_string(caso.erros));
@@ -140,7 +140,30 @@ TEST(Status, EachEndShowsItsTextTurnsTheButtonIntoOKAndClosesWithOK) {
     EXPECT_EQ(Botao(janela).text(), "OK");
     EXPECT_FALSE(janela.findChild<QTimer*>("Timer1")->isActive());
     PressionarDepois(janela);
-    EXPECT_EQ(janela.ExibirModal(), TStatus::kOK) << caso.texto;
+    EXPECT_EQ(janela.ExibirModal(), ResultadoModal::OK) << caso.texto;
+  }
+}
+
+TEST(Status, EachActionShowsItsLabelAndResolvingNamesNoModule) {
+  struct Caso {
+    AcaoConstrucao acao;
+    const char* texto;
+    const char* modulo;
+  };
+  const Caso casos[] = {
+      {AcaoConstrucao::Verificando, "Verificando validade do código objeto...", "m.tzm"},
+      {AcaoConstrucao::Compilando, "Compilando...", "m.tzm"},
+      {AcaoConstrucao::Resolvendo, "Resolvendo referencias cruzadas...", ""},
+      {AcaoConstrucao::Montando, "Montando Executável...", "m.tzm"},
+      {AcaoConstrucao::Gerando, "Gerando Arquivos com Código Fonte em Object Pascal (Delphi)...", "m.tzm"},
+  };
+  for (const Caso& caso : casos) {
+    TStatus janela;
+    janela.DefinirModulo("m.tzm");
+    janela.IniciarAcao(caso.acao);
+    EXPECT_EQ(Rotulo(janela, "LBAcao"), caso.texto);
+    EXPECT_EQ(Rotulo(janela, "LBModulo"), caso.modulo) << caso.texto;
+    EXPECT_EQ(Botao(janela).text(), "Cancelar");
   }
 }
 
@@ -148,9 +171,9 @@ TEST(Status, TheButtonCancelsWhileWorkRunsAndEscapeActsAsTheButton) {
   TStatus janela;
   janela.Iniciar();
   PressionarDepois(janela);
-  EXPECT_EQ(janela.ExibirModal(), TStatus::kCancelar);
+  EXPECT_EQ(janela.ExibirModal(), ResultadoModal::Cancelar);
   QTimer::singleShot(0, &janela, [&janela] { janela.reject(); });
-  EXPECT_EQ(janela.ExibirModal(), TStatus::kCancelar);
+  EXPECT_EQ(janela.ExibirModal(), ResultadoModal::Cancelar);
 }
 
 // A worker drives the window while it is shown modally: its blocking calls
@@ -177,7 +200,7 @@ TEST(Status, AWorkerDrivesTheModalWindowAndItsEndMessageClosesIt) {
       status.FecharStatus();
     });
   });
-  EXPECT_EQ(janela.ExibirModal(), TStatus::kOK);
+  EXPECT_EQ(janela.ExibirModal(), ResultadoModal::OK);
   trabalhador.join();
   EXPECT_EQ(janela.windowTitle(), "Compilador Duror200 compilando Projeto Exemplo");
   EXPECT_EQ(Rotulo(janela, "LBAcao"), "Montagem Finalizada com Erros ou Avisos.");
@@ -190,7 +213,7 @@ TEST(Status, TheEndMessageBeforeTheWindowIsShownStillEndsItsDisplay) {
   std::thread([&] { janela.Saida().FecharStatus(); }).join();
   QCoreApplication::processEvents();
   EXPECT_EQ(Botao(janela).text(), "OK");
-  EXPECT_EQ(janela.ExibirModal(), TStatus::kOK);
+  EXPECT_EQ(janela.ExibirModal(), ResultadoModal::OK);
 }
 
 TEST(CapturaStatus, ProgressWindowDuringABuild) {
@@ -200,15 +223,15 @@ TEST(CapturaStatus, ProgressWindowDuringABuild) {
   janela.DefinirProjeto("Exemplo");
   janela.DefinirCompilador("Duror200");
   janela.DefinirModulo("/home/usuario/projetos/exemplo/modulos/gramatica_da_linguagem_de_exemplo.tzm");
-  janela.AcaoCompilando();
-  for (int i = 0; i < 120; ++i) janela.IncLinha();
+  janela.IniciarAcao(AcaoConstrucao::Compilando);
+  for (int i = 0; i < 120; ++i) janela.Contar(Contagem::Linha);
   janela.FinalizarModulo();
-  for (int i = 0; i < 37; ++i) janela.IncLinha();
-  janela.IncAviso();
+  for (int i = 0; i < 37; ++i) janela.Contar(Contagem::Linha);
+  janela.Contar(Contagem::Aviso);
   janela.AtualizarEstatisticas();
   teste::Capturar(janela, "status");
-  janela.IncErro();
-  janela.FinalizarMontagem();
+  janela.Contar(Contagem::Erro);
+  janela.Finalizar(FimConstrucao::Montagem);
   teste::Capturar(janela, "status_fim");
 }
 
