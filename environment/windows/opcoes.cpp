@@ -49,8 +49,6 @@ QToolButton* BotaoEscolha(QWidget* pai, const char* nome, int x, int y) {
   return b;
 }
 
-QString Nativo(const std::string& s) { return TextoExibido(s); }
-
 }  // namespace
 
 // ---- ListaDiretorios
@@ -239,15 +237,15 @@ void TOpcoes::DriveComboBox1Change() {
 
 void PreencherDialogo(const aOpcoesProjeto& opcoes, const std::vector<std::string>& modulos, TOpcoes& d) {
   d.CBMaquinaInicial->clear();
-  d.CBMaquinaInicial->addItem(Nativo(opcoes.MaquinaInicial));
+  d.CBMaquinaInicial->addItem(TextoExibido(opcoes.MaquinaInicial));
   d.CBMaquinaInicial->setCurrentIndex(0);
   for (const std::string& m : modulos)
-    if (m != opcoes.MaquinaInicial) d.CBMaquinaInicial->addItem(Nativo(m));
-  d.EDArquivoEntrada->setText(Nativo(opcoes.ArquivoEntrada));
-  d.EDBibliotecaSemantica->setText(Nativo(opcoes.BibliotecaSemantica));
-  d.EDCodObjeto->setText(Nativo(opcoes.CodigoObjeto));
-  d.EDCodExecutavel->setText(Nativo(opcoes.CodigoExecutavel));
-  QString saida = Nativo(opcoes.DiretorioSaida);
+    if (m != opcoes.MaquinaInicial) d.CBMaquinaInicial->addItem(TextoExibido(m));
+  d.EDArquivoEntrada->setText(TextoExibido(opcoes.ArquivoEntrada));
+  d.EDBibliotecaSemantica->setText(TextoExibido(opcoes.BibliotecaSemantica));
+  d.EDCodObjeto->setText(TextoExibido(opcoes.CodigoObjeto));
+  d.EDCodExecutavel->setText(TextoExibido(opcoes.CodigoExecutavel));
+  QString saida = TextoExibido(opcoes.DiretorioSaida);
   d.DLDiretorioSaida->DefinirDiretorio(!saida.isEmpty() && QFileInfo(saida).isDir() ? saida : QDir::currentPath());
 }
 

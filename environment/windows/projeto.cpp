@@ -44,7 +44,6 @@ namespace {
 // The remove button's picture: drawn, not taken from the style.
 constexpr int kCruz = -1;
 
-QString Q(const std::string& s) { return TextoExibido(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 
 aNoProjeto* NoDoItem(const QTreeWidgetItem* item) {
@@ -224,10 +223,10 @@ void TProjeto::PMProjPopup() {
 
 QTreeWidgetItem* TProjeto::CriarItem(aNoProjeto& no, QTreeWidgetItem* pai) {
   auto* item = pai != nullptr ? new QTreeWidgetItem(pai) : new QTreeWidgetItem(TVProj);
-  item->setText(0, Q(no.Texto));
+  item->setText(0, TextoExibido(no.Texto));
   item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(&no)));
-  item->setToolTip(0, no.Descricao != nullptr && !no.Descricao->Descricao.empty() ? Q(no.Descricao->Descricao)
-                                                                                   : Q(no.Texto));
+  const bool descrito = no.Descricao != nullptr && !no.Descricao->Descricao.empty();
+  item->setToolTip(0, TextoExibido(descrito ? no.Descricao->Descricao : no.Texto));
   for (const auto& filho : no.Filhos()) CriarItem(*filho, item);
   return item;
 }
@@ -270,7 +269,7 @@ void TProjeto::Selecionar(aNoProjeto* no) {
 void TProjeto::Organizar() { ColocarComMoldura(*this, QRect(0, 81, 280, 260)); }
 
 void TProjeto::AtualizarStatus() {
-  PainelEstatisticas->setText(Q(modelo_->TextoEstatisticas()));
+  PainelEstatisticas->setText(TextoExibido(modelo_->TextoEstatisticas()));
   PainelModificado->setText(modelo_->Modificado() ? QStringLiteral("Modificado") : QString());
 }
 
@@ -282,7 +281,7 @@ void TProjeto::AdicionarModulo() {
   PedidoArquivo pedido;
   pedido.modo = PedidoArquivo::Modo::AbrirVarios;
   pedido.titulo = QStringLiteral("Adicionar Modulo ao Projeto");
-  pedido.pasta = Q(modelo_->DiretorioProjeto());
+  pedido.pasta = TextoExibido(modelo_->DiretorioProjeto());
   pedido.filtro = QString::fromUtf8(kFiltroProjeto);
   pedido.filtroInicial = kFiltroModuloProjeto;
   pedido.extensaoPadrao = QStringLiteral("tzm");
@@ -307,7 +306,7 @@ void TProjeto::AdicionarModulo() {
 
 void TProjeto::AdicionarSubProjeto() {
   TDLSubProj dialogo(this);
-  if (dialogo.ExecutarAdicionar(Q(modelo_->Nome())) != QDialog::Accepted) return;
+  if (dialogo.ExecutarAdicionar(TextoExibido(modelo_->Nome())) != QDialog::Accepted) return;
   aNoProjeto& no = modelo_->AdicionarSubProjeto(Selecionado(), S(dialogo.Nome()), S(dialogo.Descricao()));
   Reconstruir();
   if (QTreeWidgetItem* item = Item(no.Pai())) item->setExpanded(true);
@@ -322,12 +321,12 @@ void TProjeto::RemoverItem() {
     AtualizarStatus();
   });
   if (no->EhModulo()) {
-    if (PerguntarSimNao(this, QStringLiteral("Voce deseja realmente remover o módulo ") + Q(no->Texto) +
-                                  QStringLiteral(" do projeto?")))
+    if (PerguntarSimNao(this, QStringLiteral("Voce deseja realmente remover o módulo ") +
+                                  TextoExibido(no->Texto) + QStringLiteral(" do projeto?")))
       modelo_->RemoverModulo(*no);
   } else {
-    bool comModulos = PerguntarSimNao(
-        this, QStringLiteral("Voce deseja remover os modulos contidos no sub-projeto ") + Q(no->Texto) + '?');
+    bool comModulos = PerguntarSimNao(this, QStringLiteral("Voce deseja remover os modulos contidos no sub-projeto ") +
+                                                TextoExibido(no->Texto) + '?');
     modelo_->RemoverSubProjeto(*no, comModulos);
   }
 }
@@ -338,7 +337,8 @@ void TProjeto::RemoverItem() {
 void TProjeto::EditarProjeto(aNoProjeto& no) {
   TDLSubProj dialogo(this);
   const std::string& nome = &no == &modelo_->Raiz() ? modelo_->Nome() : no.Texto;
-  if (dialogo.ExecutarEditar(Q(nome), Q(no.Descricao->Descricao)) != QDialog::Accepted) return;
+  if (dialogo.ExecutarEditar(TextoExibido(nome), TextoExibido(no.Descricao->Descricao)) != QDialog::Accepted)
+    return;
   modelo_->EditarNo(no, TextoArmazenado(dialogo.Nome(), nome), TextoArmazenado(dialogo.Descricao(), no.Descricao->Descricao));
   Reconstruir();
   AtualizarStatus();
@@ -386,9 +386,9 @@ void TProjeto::SalvarComo() {
   PedidoArquivo pedido;
   pedido.modo = PedidoArquivo::Modo::Salvar;
   pedido.titulo = modelo_->Nome().empty() ? QStringLiteral("Salvar Projeto Como")
-                                          : QStringLiteral("Salvar Projeto ") + Q(modelo_->Nome()) + " Como";
-  pedido.pasta = Q(modelo_->DiretorioProjeto());
-  pedido.nome = Q(NomeDe(modelo_->Arquivo()));
+                                          : QStringLiteral("Salvar Projeto ") + TextoExibido(modelo_->Nome()) + " Como";
+  pedido.pasta = TextoExibido(modelo_->DiretorioProjeto());
+  pedido.nome = TextoExibido(NomeDe(modelo_->Arquivo()));
   pedido.filtro = QString::fromUtf8(kFiltroProjeto);
   pedido.extensaoPadrao = QStringLiteral("tzp");
   show();
@@ -403,7 +403,7 @@ void TProjeto::SalvarComo() {
 
 void TProjeto::PodeFechar() {
   if (!modelo_->Modificado()) return;
-  if (PerguntarSimNao(this, QStringLiteral("O projeto ") + Q(modelo_->Nome()) +
+  if (PerguntarSimNao(this, QStringLiteral("O projeto ") + TextoExibido(modelo_->Nome()) +
                                 QStringLiteral(" foi modificado.  Deseja salvá-lo?")))
     Salvar();
 }
@@ -415,7 +415,7 @@ namespace tavo {
 // ---- build and run
 
 void TProjeto::AbrirNoEditor(const std::string& modulo) {
-  if (servicos_.Editor != nullptr) servicos_.Editor->Abrir(Q(modulo));
+  if (servicos_.Editor != nullptr) servicos_.Editor->Abrir(TextoExibido(modulo));
 }
 
 void TProjeto::CompilarModulo() { Processar(acCompilarModulo); }

@@ -27,8 +27,6 @@ namespace tavo {
 
 namespace {
 
-QString Texto(const std::string& texto) { return TextoExibido(texto); }
-
 [[noreturn]] void NaoAssociada(const std::string& extensao) {
   throw Exception("A extensão \"." + extensao +
                   "\" não foi associada anteriormente. Utilize o botão Adicionar para associar uma nova extensão");
@@ -145,7 +143,7 @@ void TReconhecedores::Organizar() {
 }
 
 QString TReconhecedores::TextoDaLinha(const std::string& extensao, const TExtensaoItem& item) {
-  QString texto = Texto(extensao) + QStringLiteral(" -> ") + Texto(item.Arquivo);
+  QString texto = TextoExibido(extensao) + QStringLiteral(" -> ") + TextoExibido(item.Arquivo);
   if (item.PreCarga) texto += QStringLiteral(" (Memória)");
   return texto;
 }
@@ -194,7 +192,7 @@ std::vector<Associacao> TReconhecedores::Associacoes() const {
 bool TReconhecedores::Executar() { return exec() == QDialog::Accepted; }
 
 void TReconhecedores::MostrarFalha(const std::string& mensagem) {
-  Mensagens().Avisar(this, Texto(mensagem), QMessageBox::Critical);
+  Mensagens().Avisar(this, TextoExibido(mensagem), QMessageBox::Critical);
 }
 
 // The row chosen in the list, whose stored bytes a field keeps while the
@@ -245,9 +243,9 @@ void TReconhecedores::LBAssociacoesClick() {
   int linha = LBAssociacoes->currentRow();
   if (linha < 0 || static_cast<std::size_t>(linha) >= FItens.size()) return;
   const auto& [extensao, item] = FItens[static_cast<std::size_t>(linha)];
-  EDExtensao->setText(Texto(extensao));
+  EDExtensao->setText(TextoExibido(extensao));
   CBPreCarga->setChecked(item.PreCarga);
-  EDReconhecedor->setText(Texto(item.Arquivo));
+  EDReconhecedor->setText(TextoExibido(item.Arquivo));
 }
 
 void TReconhecedores::EDExtensaoChange() {
