@@ -10,17 +10,15 @@
 //
 // How a requester uses it (main thread), with the main-thread faces of the
 // windows and of the editor (windows/saida_janelas.h):
-//   PedidoConstrucao pedido;
-//   pedido.acao = acMontar;
-//   pedido.modulos = modulos;
-//   pedido.nomeProjeto = nome;
-//   pedido.arquivoProjeto = arquivo;
-//   pedido.opcoes = &opcoes;
-//   pedido.status = &tstatus.Saida();
-//   pedido.tabErros = &ttabErros.Saida();
-//   pedido.editor = &editor;
-//   pedido.tabCompiladores = tabCompiladores;
-//   aMaker maker(std::move(pedido));
+//   aMaker maker({.acao = acMontar,
+//                 .modulos = modulos,
+//                 .nomeProjeto = nome,
+//                 .arquivoProjeto = arquivo,
+//                 .opcoes = &opcoes,
+//                 .status = &tstatus.Saida(),
+//                 .tabErros = &ttabErros.Saida(),
+//                 .editor = &editor,
+//                 .tabCompiladores = tabCompiladores});
 //   ExibirConstrucao(tstatus, maker);   // windows/status.h: starts the
 //       // thread, shows the window modally (Cancel asks the build to stop
 //       // and shows it again), then waits for the thread's end
@@ -68,11 +66,12 @@ enum TAcaoProjeto : std::uint8_t {
 // registry); none is owned. `status`, `tabErros` and `editor` are called
 // from worker threads, so they must make their calls on the main thread
 // (the windows' adapters do). The pointers must outlive the build thread.
+// Every field has its default, so a request names only what it sets.
 struct PedidoConstrucao {
   TAcaoProjeto acao = acCompilarProjeto;
-  std::vector<std::string> modulos;
-  std::string nomeProjeto;
-  std::string arquivoProjeto;
+  std::vector<std::string> modulos{};
+  std::string nomeProjeto{};
+  std::string arquivoProjeto{};
   const aOpcoesProjeto* opcoes = nullptr;
   IStatus* status = nullptr;
   ITabErros* tabErros = nullptr;

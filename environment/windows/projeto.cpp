@@ -438,16 +438,15 @@ bool TProjeto::Processar(TAcaoProjeto acao) {
   std::optional<EditorNaThreadPrincipal> editor;
   if (servicos_.Editor != nullptr) editor.emplace(servicos_.Editor, servicos_.Editor);
   TTabErros* tabErros = servicos_.TabErros;
-  PedidoConstrucao pedido;
-  pedido.acao = acao;
-  pedido.modulos = std::move(*modulos);
-  pedido.nomeProjeto = modelo_->Nome();
-  pedido.arquivoProjeto = modelo_->Arquivo();
-  pedido.opcoes = &modelo_->Opcoes();
-  pedido.status = &status.Saida();
-  pedido.tabErros = tabErros != nullptr ? &tabErros->Saida() : nullptr;
-  pedido.editor = editor ? &*editor : nullptr;
-  pedido.tabCompiladores = servicos_.TabCompiladores;
+  PedidoConstrucao pedido{.acao = acao,
+                          .modulos = std::move(*modulos),
+                          .nomeProjeto = modelo_->Nome(),
+                          .arquivoProjeto = modelo_->Arquivo(),
+                          .opcoes = &modelo_->Opcoes(),
+                          .status = &status.Saida(),
+                          .tabErros = tabErros != nullptr ? &tabErros->Saida() : nullptr,
+                          .editor = editor ? &*editor : nullptr,
+                          .tabCompiladores = servicos_.TabCompiladores};
   const bool mostrar = pedido.Mostrar();
   aMaker maker(std::move(pedido));
   ExibirConstrucao(status, maker);

@@ -74,15 +74,13 @@ struct Construcao : TesteEmPasta {
   }
 
   PedidoConstrucao Pedido(TAcaoProjeto acao, const std::vector<std::string>& modulos) {
-    PedidoConstrucao pedido;
-    pedido.acao = acao;
-    pedido.modulos = modulos;
-    pedido.nomeProjeto = "Projeto";
-    pedido.arquivoProjeto = "projeto.tzp";
-    pedido.opcoes = opcoes.get();
-    pedido.status = &status;
-    pedido.tabErros = &tabErros;
-    return pedido;
+    return {.acao = acao,
+            .modulos = modulos,
+            .nomeProjeto = "Projeto",
+            .arquivoProjeto = "projeto.tzp",
+            .opcoes = opcoes.get(),
+            .status = &status,
+            .tabErros = &tabErros};
   }
 
   bool falhou = false;

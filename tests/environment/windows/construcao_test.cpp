@@ -58,17 +58,15 @@ struct ConstrucaoComJanelas : teste::TesteEmPasta {
   Possuido<aOpcoesProjeto> opcoes{new aOpcoesProjeto(nullptr)};
 
   ResultadoModal Construir(TAcaoProjeto acao, const std::vector<std::string>& modulos, std::string* executavel = nullptr) {
-    PedidoConstrucao pedido;
-    pedido.acao = acao;
-    pedido.modulos = modulos;
-    pedido.nomeProjeto = "Exemplo";
-    pedido.arquivoProjeto = "exemplo.tzp";
-    pedido.opcoes = opcoes.get();
-    pedido.status = &status.Saida();
-    pedido.tabErros = &tabErros.Saida();
-    pedido.editor = &editor;
-    pedido.tabCompiladores = tabela.get();
-    aMaker maker(std::move(pedido));
+    aMaker maker({.acao = acao,
+                  .modulos = modulos,
+                  .nomeProjeto = "Exemplo",
+                  .arquivoProjeto = "exemplo.tzp",
+                  .opcoes = opcoes.get(),
+                  .status = &status.Saida(),
+                  .tabErros = &tabErros.Saida(),
+                  .editor = &editor,
+                  .tabCompiladores = tabela.get()});
     ResultadoModal resultado = ExibirConstrucao(status, maker);
     if (executavel != nullptr) *executavel = maker.Executavel();
     return resultado;

@@ -77,16 +77,14 @@ TEST_F(RegistroNaJanela, LibraryRegisteredForItsOwnExtensionStoredAndUsedByABuil
                               "(^*, e2) -> (^, *, letra).\n";
   TStatus status;
   Possuido<aOpcoesProjeto> opcoes(new aOpcoesProjeto(nullptr));
-  PedidoConstrucao pedido;
-  pedido.acao = acPrepararExecucao;
-  pedido.modulos = {(fs::current_path() / "Lex.xyz").string()};
-  pedido.nomeProjeto = "Exemplo";
-  pedido.arquivoProjeto = "Exemplo.tzp";
-  pedido.opcoes = opcoes.get();
-  pedido.status = &status.Saida();
-  pedido.tabErros = &janela.TabErros()->Saida();
-  pedido.tabCompiladores = &tabela;
-  aMaker maker(std::move(pedido));
+  aMaker maker({.acao = acPrepararExecucao,
+                .modulos = {(fs::current_path() / "Lex.xyz").string()},
+                .nomeProjeto = "Exemplo",
+                .arquivoProjeto = "Exemplo.tzp",
+                .opcoes = opcoes.get(),
+                .status = &status.Saida(),
+                .tabErros = &janela.TabErros()->Saida(),
+                .tabCompiladores = &tabela});
   EXPECT_EQ(ExibirConstrucao(status, maker), ResultadoModal::OK);
   EXPECT_EQ(janela.TabErros()->Linhas(), 0);
   EXPECT_TRUE(fs::exists("Lex.tzo"));
