@@ -22,6 +22,7 @@
 #include "engine/excecoes.h"
 #include "environment/core/depurador.h"
 #include "environment/core/filtros_arquivo.h"
+#include "environment/core/saida_construcao.h"
 #include "environment/windows/about_box.h"
 #include "environment/windows/ajuda.h"
 #include "environment/windows/dialogos_arquivo.h"
@@ -506,10 +507,7 @@ void TMainForm::MIJEditorClick() {
 }
 
 void TMainForm::MIJMensagensClick() {
-  if (!FTabErros) return;
-  FTabErros->show();
-  FTabErros->raise();
-  FTabErros->activateWindow();
+  if (FTabErros) FTabErros->Saida().Exibir();
 }
 
 void TMainForm::MIJOrganizarClick() {
