@@ -7,16 +7,12 @@
 // one stream whose root is the whole compiler. Files are replaced whole.
 #include "engine/codigo_objeto.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <iterator>
 #include <sstream>
 
+#include "engine/abertura_leitura.h"
 #include "engine/acao_adaptativa.h"
 #include "engine/arquivo_atomico.h"
 #include "engine/erro_sistema.h"
@@ -30,31 +26,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Closes a file descriptor when it goes.
-struct Descritor {
-  int fd;
-  ~Descritor() { ::close(fd); }
-};
-
 // The bytes of a regular file, read within the size it has when opened. A
 // device, a FIFO or a folder is refused before anything is read (opening
 // does not wait for a FIFO's writer).
 std::string LerArquivoRegular(const std::string& nome) {
-  Descritor arquivo{::open(nome.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
-  if (arquivo.fd < 0) throw EInOutError(erAbrirArquivo(nome, MotivoErro(errno)));
-  struct stat estado;
-  if (::fstat(arquivo.fd, &estado) != 0 || !S_ISREG(estado.st_mode))
-    throw EInOutError(erArquivoNaoComum(nome));
-  std::string bytes(static_cast<std::size_t>(estado.st_size), '\0');
-  std::size_t lidos = 0;
-  while (lidos < bytes.size()) {
-    ssize_t n = ::read(arquivo.fd, bytes.data() + lidos, bytes.size() - lidos);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw EInOutError(erLeituraCodigo);
-    if (n == 0) break;  // the file shrank meanwhile
-    lidos += static_cast<std::size_t>(n);
-  }
-  bytes.resize(lidos);
+  AberturaLeitura abertura = AbrirParaLeitura(nome);
+  if (abertura.NaoComum()) throw EInOutError(erArquivoNaoComum(nome));
+  if (!abertura.arquivo) throw EInOutError(erAbrirArquivo(nome, MotivoErro(abertura.erro)));
+  std::string bytes;
+  if (!LerAberto(abertura, bytes)) throw EInOutError(erLeituraCodigo);
   return bytes;
 }
 

@@ -1,10 +1,11 @@
 #include "environment/core/arquivo_modulo.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
+#include "engine/abertura_leitura.h"
 #include "engine/arquivo_atomico.h"
 #include "engine/erro_sistema.h"
 #include "engine/excecoes.h"
@@ -22,19 +23,17 @@ namespace {
 
 }  // namespace
 
+// Opened once, without waiting, and judged by what was opened: a FIFO or a
+// device would block the window or never end.
 std::optional<std::string> LerArquivo(const fs::path& arquivo) {
-  std::error_code erro;
-  if (!fs::exists(arquivo, erro)) return std::nullopt;
-  if (fs::is_directory(arquivo, erro)) Falhar("ler o arquivo", arquivo, EISDIR);
-  // A FIFO or a device would block the window or never end.
-  if (!fs::is_regular_file(arquivo, erro))
-    throw EInOutError(ErroNaoComum(arquivo.string()));
-  std::ifstream entrada(arquivo, std::ios::binary);
-  if (!entrada) Falhar("ler o arquivo", arquivo, errno != 0 ? errno : EIO);
-  std::ostringstream conteudo;
-  conteudo << entrada.rdbuf();
-  if (entrada.bad()) Falhar("ler o arquivo", arquivo, EIO);
-  return std::move(conteudo).str();
+  AberturaLeitura abertura = AbrirParaLeitura(arquivo.string());
+  if (abertura.erro == ENOENT || abertura.erro == ENOTDIR) return std::nullopt;
+  if (S_ISDIR(abertura.modo)) Falhar("ler o arquivo", arquivo, EISDIR);
+  if (abertura.NaoComum()) throw EInOutError(ErroNaoComum(arquivo.string()));
+  if (!abertura.arquivo) Falhar("ler o arquivo", arquivo, abertura.erro);
+  std::string conteudo;
+  if (!LerAberto(abertura, conteudo)) Falhar("ler o arquivo", arquivo, errno);
+  return conteudo;
 }
 
 fs::path NomeBackup(const fs::path& arquivo, const std::string& extensao) {

@@ -1,10 +1,8 @@
 #include "environment/core/leitura_sem_espera.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <ext/stdio_filebuf.h>
+
+#include "engine/abertura_leitura.h"
 
 namespace tavo {
 
@@ -25,19 +23,9 @@ class FluxoDescritor : public std::istream {
 
 LeituraAberta AbrirSemEsperar(const std::string& arquivo) {
   LeituraAberta leitura;
-  int fd = ::open(arquivo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return leitura;
-  struct stat estado {};
-  const bool lido = ::fstat(fd, &estado) == 0;
-  if (!lido || !S_ISREG(estado.st_mode)) {
-    ::close(fd);
-    leitura.naoComum = lido;
-    return leitura;
-  }
-  // Reading a regular file does not wait; the flag goes for the readers'
-  // sake all the same.
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  leitura.fluxo = std::make_unique<FluxoDescritor>(fd);
+  AberturaLeitura abertura = AbrirParaLeitura(arquivo);
+  leitura.naoComum = abertura.NaoComum();
+  if (abertura.arquivo) leitura.fluxo = std::make_unique<FluxoDescritor>(abertura.arquivo.Soltar());
   return leitura;
 }
 

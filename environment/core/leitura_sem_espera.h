@@ -1,9 +1,7 @@
-// Opening a module or an input file for reading without ever waiting. The
-// file is opened non-blocking and looked at through the open descriptor: a
-// FIFO, a device or a folder is refused before a byte is read, so a FIFO
-// without a writer or a device that never ends cannot hold up the thread
-// that opens it, and a file swapped for one between a check and the open is
-// refused just the same.
+// A module or an input file opened for reading without ever waiting
+// (engine/abertura_leitura.h), as a stream over the open descriptor: a FIFO,
+// a device or a folder is refused before a byte is read, also when it was
+// swapped for the file between a check and the open.
 #pragma once
 
 #include <istream>

@@ -44,10 +44,23 @@ TEST_F(ArquivoModulo, ReadsBytesWholeAndTellsAMissingFileFromAnUnreadableOne) {
   Escrever("m.tzm", std::string("a\0\xff\r\n", 5));
   EXPECT_EQ(LerArquivo("m.tzm"), std::string("a\0\xff\r\n", 5));
   EXPECT_EQ(LerArquivo("nao_existe.tzm"), std::nullopt);
+  EXPECT_EQ(LerArquivo("m.tzm/dentro.tzm"), std::nullopt);  // a file is no folder: nothing there either
   fs::create_directory("pasta");
-  EXPECT_THROW(LerArquivo("pasta"), EInOutError);
   ASSERT_EQ(::mkfifo("fila.tzm", 0600), 0);
-  EXPECT_THROW(LerArquivo("fila.tzm"), EInOutError);  // refused, not read until it ends
+  struct Caso {
+    const char* arquivo;
+    const char* mensagem;
+  };
+  for (const Caso& caso : {Caso{"pasta", "Não foi possível ler o arquivo pasta: é uma pasta."},
+                           // refused, not read until it ends
+                           Caso{"fila.tzm", "Não foi possível ler o arquivo fila.tzm: não é um arquivo comum"}}) {
+    try {
+      LerArquivo(caso.arquivo);
+      ADD_FAILURE() << caso.arquivo << " lido";
+    } catch (const EInOutError& e) {
+      EXPECT_EQ(e.Message(), caso.mensagem);
+    }
+  }
 }
 
 TEST_F(ArquivoModulo, AReadOnlyFileIsNotReplaced) {
