@@ -9,6 +9,7 @@
 #include "engine/arquivo_atomico.h"
 #include "engine/erro_sistema.h"
 #include "engine/excecoes.h"
+#include "environment/core/caminhos.h"
 #include "environment/core/leitura_sem_espera.h"
 
 namespace tavo {
@@ -58,6 +59,19 @@ fs::path NomeCanonico(const fs::path& nome) {
   if (erro) absoluto = nome;
   fs::path canonico = fs::weakly_canonical(absoluto, erro);
   return erro ? absoluto.lexically_normal() : canonico;
+}
+
+std::string TextoNovoModulo(const std::string& arquivo) {
+  std::string base = NomeDe(NormalizarSeparadores(arquivo));
+  if (auto ponto = base.rfind('.'); ponto != std::string::npos) base.erase(ponto);
+  return "SubMaquina " + base + " ( " + base + "TK  %Atomo de Retorno)\r\r" + "Entrada %Analisador Lexico\r\r" +
+         "Producoes\r" + "% Secao de declaracao das producoes\r\r";
+}
+
+void CriarModulo(const std::string& arquivo) {
+  std::error_code ec;
+  if (std::filesystem::exists(arquivo, ec)) return;
+  GravarArquivoAtomico(arquivo, TextoNovoModulo(arquivo));
 }
 
 }  // namespace tavo

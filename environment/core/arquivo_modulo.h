@@ -34,4 +34,11 @@ void GravarComBackup(const std::filesystem::path& arquivo, std::string_view cont
 // same file when their canonical names are equal.
 std::filesystem::path NomeCanonico(const std::filesystem::path& nome);
 
+// The text of a new module file named `arquivo`, filled with its base name
+// (lines end with a carriage return alone).
+std::string TextoNovoModulo(const std::string& arquivo);
+// Writes a new module file `arquivo` with that text, unless a file is there
+// already. A file that cannot be written raises EInOutError.
+void CriarModulo(const std::string& arquivo);
+
 }  // namespace tavo

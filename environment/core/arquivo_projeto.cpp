@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/fluxo_componentes.h"
+#include "environment/core/descricao.h"
 #include "environment/core/filtros_arquivo.h"
 #include "environment/core/registros_toolkit.h"
 
@@ -162,6 +163,11 @@ std::vector<std::unique_ptr<TComponent>> RegistrosJanela(const std::string& iten
   registros.push_back(std::move(salvar));
   registros.push_back(std::move(menu));
   return registros;
+}
+
+void RegistrarClassesProjeto() {
+  RegistrarClasse("aDescricao", [](TComponent* o) -> TComponent* { return new aDescricao(o); });
+  RegistrarRegistrosToolkit();
 }
 
 }  // namespace tavo

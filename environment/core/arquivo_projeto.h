@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/componente.h"
-#include "environment/core/projeto.h"
+#include "environment/core/modelo_projeto.h"
 
 namespace tavo {
 
@@ -27,5 +27,8 @@ void EscreverPropriedadesJanela(TWriter& w, const aModeloProjeto::Geometria& jan
 // tree view carries `itens`, the tree already encoded.
 std::vector<std::unique_ptr<TComponent>> RegistrosJanela(const std::string& itens,
                                                           const aModeloProjeto::Geometria& janela);
+
+// Registers aDescricao and the toolkit records of the project file.
+void RegistrarClassesProjeto();
 
 }  // namespace tavo

@@ -3,10 +3,10 @@
 #include <mutex>
 
 #include "engine/componente.h"
+#include "environment/core/arquivo_projeto.h"
 #include "environment/core/carregador.h"
 #include "environment/core/depurador.h"
 #include "environment/core/opcoes_projeto.h"
-#include "environment/core/projeto.h"
 #include "environment/core/tab_compiladores.h"
 
 namespace tavo {

@@ -17,6 +17,7 @@
 #include "engine/arquivo_atomico.h"
 #include "engine/erro_sistema.h"
 #include "engine/excecoes.h"
+#include "environment/core/arquivo_modulo.h"
 #include "environment/core/caminhos.h"
 #include "environment/core/depurador.h"
 #include "environment/core/filtros_arquivo.h"

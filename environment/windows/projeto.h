@@ -19,7 +19,7 @@
 #include <QWidget>
 
 #include "engine/componente.h"
-#include "environment/core/projeto.h"
+#include "environment/core/modelo_projeto.h"
 #include "environment/windows/servicos.h"
 
 class QMenu;

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "environment/core/projeto.h"
+#include "environment/core/modelo_projeto.h"
 #include "environment/windows/servicos.h"
 
 class QWidget;

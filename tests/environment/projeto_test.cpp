@@ -2,7 +2,7 @@
 // project window writes (toolkit records, "\" paths, descriptions), files
 // written and read back byte for byte, malformed files that fail cleanly, the
 // rebasing of module paths, and the edits of the tree.
-#include "environment/core/projeto.h"
+#include "environment/core/modelo_projeto.h"
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +12,7 @@
 
 #include "engine/excecoes.h"
 #include "engine/fluxo_componentes.h"
+#include "environment/core/arquivo_modulo.h"
 #include "environment/core/classes_ambiente.h"
 #include "environment/core/maker.h"
 #include "environment/core/opcoes_projeto.h"

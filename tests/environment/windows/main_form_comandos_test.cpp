@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "environment/core/classes_ambiente.h"
-#include "environment/core/projeto.h"
+#include "environment/core/modelo_projeto.h"
 #include "environment/windows/editor.h"
 #include "environment/windows/main_form.h"
 #include "environment/windows/projeto.h"

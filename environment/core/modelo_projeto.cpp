@@ -1,4 +1,4 @@
-#include "environment/core/projeto.h"
+#include "environment/core/modelo_projeto.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -34,33 +34,6 @@ std::string LerArquivo(const std::string& nome) {
 }
 
 }  // namespace
-
-// ---- aDescricao
-
-aDescricao::aDescricao(TComponent* owner) : TComponent(owner) {}
-aDescricao::~aDescricao() = default;
-
-aDescricao* aDescricao::CriarComDescricao(TComponent* owner, std::string descricao) {
-  auto* d = new aDescricao(owner);
-  d->Descricao = std::move(descricao);
-  return d;
-}
-
-void aDescricao::DefineProperties(TFiler& filer) {
-  filer.DefineProperty(
-      "Descricao",
-      [this](TReader& r) {
-        Descricao = r.ReadString();
-        IndiceLido = r.ReadInteger();
-        r.ReadString();  // the node's text: the index decides
-      },
-      [this](TWriter& w) {
-        w.WriteString(Descricao);
-        w.WriteInteger(No != nullptr ? IndiceAbsoluto(*No) : -1);
-        w.WriteString(No != nullptr ? No->Texto : "Mod");
-      },
-      true);
-}
 
 // ---- aModeloProjeto: creation and reading
 
@@ -382,24 +355,6 @@ std::string aModeloProjeto::Conteudo() {
 void aModeloProjeto::Gravar() {
   GravarArquivoAtomico(arquivo_, Conteudo());
   modificado_ = false;
-}
-
-std::string TextoNovoModulo(const std::string& arquivo) {
-  std::string base = NomeDe(NormalizarSeparadores(arquivo));
-  if (auto ponto = base.rfind('.'); ponto != std::string::npos) base.erase(ponto);
-  return "SubMaquina " + base + " ( " + base + "TK  %Atomo de Retorno)\r\r" + "Entrada %Analisador Lexico\r\r" +
-         "Producoes\r" + "% Secao de declaracao das producoes\r\r";
-}
-
-void CriarModulo(const std::string& arquivo) {
-  std::error_code ec;
-  if (std::filesystem::exists(arquivo, ec)) return;
-  GravarArquivoAtomico(arquivo, TextoNovoModulo(arquivo));
-}
-
-void RegistrarClassesProjeto() {
-  RegistrarClasse("aDescricao", [](TComponent* o) -> TComponent* { return new aDescricao(o); });
-  RegistrarRegistrosToolkit();
 }
 
 }  // namespace tavo

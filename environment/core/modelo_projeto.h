@@ -1,6 +1,6 @@
-// The project model: the project tree, its descriptions, the counters, the
-// options and the project file's name, and the project file itself, read
-// and written as a component stream (its layout records are in
+// The project model: the project tree, its descriptions (descricao.h), the
+// counters, the options and the project file's name, and the project file
+// itself, read and written as a component stream (its layout records are in
 // arquivo_projeto.h).
 //
 // A project is read into a new model that replaces nothing: the caller swaps
@@ -23,31 +23,13 @@
 
 #include "engine/componente.h"
 #include "environment/core/arvore_projeto.h"
+#include "environment/core/descricao.h"
 
 namespace tavo {
 
 enum TAcaoProjeto : std::uint8_t;
 
 class aOpcoesProjeto;
-
-// The description of the project or of a sub-project, linked both ways with
-// its node. Its stream property "Descricao" holds the text, the node's
-// position in a depth-first walk of the tree (-1 for none) and the node's
-// text ("Mod" for none).
-class aDescricao : public TComponent {
- public:
-  explicit aDescricao(TComponent* owner);
-  ~aDescricao() override;
-  static aDescricao* CriarComDescricao(TComponent* owner, std::string descricao);
-
-  std::string ClassName() const override { return "aDescricao"; }
-  void DefineProperties(TFiler& filer) override;
-
-  std::string Descricao;
-  aNoProjeto* No = nullptr;
-  // The node position read from a file, until the project links it.
-  int32_t IndiceLido = -1;
-};
 
 class aModeloProjeto : public TComponent {
  public:
@@ -148,15 +130,5 @@ class aModeloProjeto : public TComponent {
   // The toolkit records of the file being written, alive while it is.
   std::vector<std::unique_ptr<TComponent>> registros_;
 };
-
-// The text of a new module file named `arquivo`, filled with its base name
-// (lines end with a carriage return alone).
-std::string TextoNovoModulo(const std::string& arquivo);
-// Writes a new module file `arquivo` with that text, unless a file is there
-// already. A file that cannot be written raises EInOutError.
-void CriarModulo(const std::string& arquivo);
-
-// Registers aDescricao and the toolkit records of the project file.
-void RegistrarClassesProjeto();
 
 }  // namespace tavo
