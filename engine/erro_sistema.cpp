@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <system_error>
 
+#include "engine/erros.h"
+
 namespace tavo {
 
 namespace fs = std::filesystem;
@@ -41,24 +43,21 @@ std::string MotivoErro(int erro) {
 
 std::string MensagemErroArquivo(const fs::filesystem_error& falha) {
   const std::string motivo = MotivoErro(falha.code().value());
-  if (falha.path1().empty()) return "Uma operação com arquivos falhou: " + motivo + ".";
-  std::string mensagem = "Operação com o arquivo ou pasta \"" + falha.path1().string() + "\"";
-  if (!falha.path2().empty()) mensagem += " e \"" + falha.path2().string() + "\"";
-  return mensagem + " falhou: " + motivo + ".";
+  if (falha.path1().empty()) return erFalhaSemArquivo(motivo);
+  return erFalhaArquivoOuPasta(falha.path1().string(), falha.path2().string(), motivo);
 }
 
 fs::path PastaAtual() {
   std::error_code erro;
   fs::path pasta = fs::current_path(erro);
-  if (erro) throw EInOutError("Não foi possível obter a pasta atual: " + MotivoErro(erro.value()) + ".");
+  if (erro) throw EInOutError(erPastaAtual(MotivoErro(erro.value())));
   return pasta;
 }
 
 void EntrarNaPasta(const fs::path& pasta) {
   std::error_code erro;
   fs::current_path(pasta.empty() ? fs::path(".") : pasta, erro);
-  if (erro)
-    throw EInOutError("Não foi possível entrar na pasta \"" + pasta.string() + "\": " + MotivoErro(erro.value()) + ".");
+  if (erro) throw EInOutError(erEntrarNaPasta(pasta.string(), MotivoErro(erro.value())));
 }
 
 }  // namespace tavo

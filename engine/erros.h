@@ -215,6 +215,30 @@ inline std::string erEstatisticas(std::string_view motivo) {
   return "As estatísticas da execução não foram gravadas. " + std::string(motivo);
 }
 
+// ---- files and folders (the system's reason, in Portuguese, follows)
+
+// A failure of the file-system library that names no file.
+inline std::string erFalhaSemArquivo(std::string_view motivo) {
+  return "Uma operação com arquivos falhou: " + std::string(motivo) + ".";
+}
+
+// A failure of the file-system library with one file or folder, or two.
+inline std::string erFalhaArquivoOuPasta(std::string_view arquivo, std::string_view outro, std::string_view motivo) {
+  std::string mensagem = "Operação com o arquivo ou pasta \"" + std::string(arquivo) + "\"";
+  if (!outro.empty()) mensagem += " e \"" + std::string(outro) + "\"";
+  return mensagem + " falhou: " + std::string(motivo) + ".";
+}
+
+// The current folder is gone.
+inline std::string erPastaAtual(std::string_view motivo) {
+  return "Não foi possível obter a pasta atual: " + std::string(motivo) + ".";
+}
+
+// A folder that cannot be made the current one.
+inline std::string erEntrarNaPasta(std::string_view pasta, std::string_view motivo) {
+  return "Não foi possível entrar na pasta \"" + std::string(pasta) + "\": " + std::string(motivo) + ".";
+}
+
 // ---- source emission
 
 // The source writer's context stack is full.
