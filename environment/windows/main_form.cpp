@@ -383,12 +383,11 @@ void TMainForm::OnNovoProjeto() {
 void TMainForm::AbrirClick() { AbrirArquivo(); }
 
 void TMainForm::AbrirArquivo() {
-  PedidoArquivo ODAbrir;
-  ODAbrir.modo = PedidoArquivo::Modo::Abrir;
-  ODAbrir.titulo = QStringLiteral("Abrir Arquivo");
-  ODAbrir.pasta = QDir::currentPath();
-  ODAbrir.filtro = QString::fromUtf8(kFiltroArquivosTavo);
-  ODAbrir.filtroInicial = 1;  // every Tavo file
+  const PedidoArquivo ODAbrir{.modo = PedidoArquivo::Modo::Abrir,
+                              .titulo = QStringLiteral("Abrir Arquivo"),
+                              .pasta = QDir::currentPath(),
+                              .filtro = QString::fromUtf8(kFiltroArquivosTavo),
+                              .filtroInicial = 1};  // every Tavo file
   const QStringList escolhidos = DialogosArquivo().Escolher(this, ODAbrir);
   if (escolhidos.isEmpty()) {
     DevolverFoco();

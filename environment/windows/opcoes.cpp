@@ -201,16 +201,13 @@ QString ExtensaoNormalizada(QString texto) {
 void TOpcoes::VerificarExtensaoArquivo(QLineEdit* edicao) { edicao->setText(ExtensaoNormalizada(edicao->text())); }
 
 void TOpcoes::Escolher(QLineEdit* edicao, const QString& titulo, const QString& filtro) {
-  PedidoArquivo pedido;
-  pedido.modo = PedidoArquivo::Modo::Abrir;
-  pedido.titulo = titulo;
-  pedido.filtro = filtro;
+  PedidoArquivo ODArquivoEntrada{.modo = PedidoArquivo::Modo::Abrir, .titulo = titulo, .filtro = filtro};
   if (!edicao->text().isEmpty()) {
     QFileInfo atual(edicao->text());
-    pedido.pasta = atual.absolutePath();
-    pedido.nome = atual.fileName();
+    ODArquivoEntrada.pasta = atual.absolutePath();
+    ODArquivoEntrada.nome = atual.fileName();
   }
-  QStringList escolhidos = DialogosArquivo().Escolher(this, pedido);
+  QStringList escolhidos = DialogosArquivo().Escolher(this, ODArquivoEntrada);
   if (!escolhidos.isEmpty()) edicao->setText(escolhidos.front());
 }
 
@@ -225,10 +222,9 @@ void TOpcoes::SBBibliotecaSemanticaClick() {
 }
 
 void TOpcoes::DriveComboBox1Change() {
-  PedidoArquivo pedido;
-  pedido.modo = PedidoArquivo::Modo::Pasta;
-  pedido.titulo = QStringLiteral("Diretório de Saída");
-  pedido.pasta = DLDiretorioSaida->Diretorio();
+  const PedidoArquivo pedido{.modo = PedidoArquivo::Modo::Pasta,
+                             .titulo = QStringLiteral("Diretório de Saída"),
+                             .pasta = DLDiretorioSaida->Diretorio()};
   QStringList escolhidos = DialogosArquivo().Escolher(this, pedido);
   if (!escolhidos.isEmpty()) DLDiretorioSaida->DefinirDiretorio(escolhidos.front());
 }

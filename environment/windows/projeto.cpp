@@ -279,14 +279,13 @@ void TProjeto::EntrarNaPasta() { tavo::EntrarNaPasta(modelo_->DiretorioProjeto()
 // ---- adding and removing
 
 void TProjeto::AdicionarModulo() {
-  PedidoArquivo pedido;
-  pedido.modo = PedidoArquivo::Modo::AbrirVarios;
-  pedido.titulo = QStringLiteral("Adicionar Modulo ao Projeto");
-  pedido.pasta = TextoExibido(modelo_->DiretorioProjeto());
-  pedido.filtro = QString::fromUtf8(kFiltroProjeto);
-  pedido.filtroInicial = kFiltroModuloProjeto;
-  pedido.extensaoPadrao = QStringLiteral("tzm");
-  QStringList escolhidos = DialogosArquivo().Escolher(this, pedido);
+  const PedidoArquivo ODModulo{.modo = PedidoArquivo::Modo::AbrirVarios,
+                               .titulo = QStringLiteral("Adicionar Modulo ao Projeto"),
+                               .pasta = TextoExibido(modelo_->DiretorioProjeto()),
+                               .filtro = QString::fromUtf8(kFiltroProjeto),
+                               .filtroInicial = kFiltroModuloProjeto,
+                               .extensaoPadrao = QStringLiteral("tzm")};
+  QStringList escolhidos = DialogosArquivo().Escolher(this, ODModulo);
   if (escolhidos.isEmpty()) return;
 
   AoTerminar mostrar([this] {
@@ -384,16 +383,16 @@ void TProjeto::Salvar() {
 }
 
 void TProjeto::SalvarComo() {
-  PedidoArquivo pedido;
-  pedido.modo = PedidoArquivo::Modo::Salvar;
-  pedido.titulo = modelo_->Nome().empty() ? QStringLiteral("Salvar Projeto Como")
-                                          : QStringLiteral("Salvar Projeto ") + TextoExibido(modelo_->Nome()) + " Como";
-  pedido.pasta = TextoExibido(modelo_->DiretorioProjeto());
-  pedido.nome = TextoExibido(NomeDe(modelo_->Arquivo()));
-  pedido.filtro = QString::fromUtf8(kFiltroProjeto);
-  pedido.extensaoPadrao = QStringLiteral("tzp");
+  const PedidoArquivo SDProjeto{
+      .modo = PedidoArquivo::Modo::Salvar,
+      .titulo = modelo_->Nome().empty() ? QStringLiteral("Salvar Projeto Como")
+                                        : QStringLiteral("Salvar Projeto ") + TextoExibido(modelo_->Nome()) + " Como",
+      .pasta = TextoExibido(modelo_->DiretorioProjeto()),
+      .nome = TextoExibido(NomeDe(modelo_->Arquivo())),
+      .filtro = QString::fromUtf8(kFiltroProjeto),
+      .extensaoPadrao = QStringLiteral("tzp")};
   show();
-  QStringList escolhidos = DialogosArquivo().Escolher(this, pedido);
+  QStringList escolhidos = DialogosArquivo().Escolher(this, SDProjeto);
   if (escolhidos.isEmpty()) Abortar();
   modelo_->DefinirArquivo(S(escolhidos.front()));
   modelo_->DefinirNuncaSalvo(false);
