@@ -10,9 +10,11 @@
 //   afresh in alternating pairs and timed whole (the engine's side loads
 //   the library and the executable code, runs, writes the statistics file
 //   and releases the code): medians and the ratio peer / engine.
-// The lexer-like language runs over two inputs: short words and numbers,
-// where each token costs both sides most, and long ones, where the cost
-// per character decides. Then the adaptive a^n b^n c^n recogniser over one
+// The words a^n b^n c^n run twice: with routines counting the a's and the
+// c's, beside a parser that checks the counts, and without routines, beside
+// the same grammar without the check. The lexer-like language runs over two
+// inputs: short words and numbers, where each token costs both sides most,
+// and long ones, where the cost per character decides. Then the adaptive a^n b^n c^n recogniser over one
 // word at growing n, each n in a child process of its own: bytes per
 // second, peak memory and bytes per generated state.
 //
@@ -50,6 +52,9 @@ int parentesesparse();
 int anbncnlex();
 void anbncnrestart(FILE*);
 int anbncnparse();
+int anbnlex();
+void anbnrestart(FILE*);
+int anbnparse();
 int expressaolex();
 void expressaorestart(FILE*);
 int expressaoparse();
@@ -148,7 +153,7 @@ Linha Comparar(Hospede& h, const Linguagem& l, std::size_t bytes) {
     r.bison = mb / Medir(Cronometrar(l.bison, arquivo), 3, aceito);
     if (!aceito) throw std::runtime_error(std::string(l.nome) + ": bison recusou a entrada gerada");
   }
-  std::printf("%-12s motor %8.1f MB/s   flex -Cf %8.1f MB/s", r.nome.c_str(), r.motor, r.flex);
+  std::printf("%-20s motor %8.1f MB/s   flex -Cf %8.1f MB/s", r.nome.c_str(), r.motor, r.flex);
   if (l.bison) std::printf("   flex+bison %8.1f MB/s", r.bison);
   std::printf("\n");
   std::fflush(stdout);
@@ -220,9 +225,9 @@ Adaptativo MedirAdaptativo(Hospede& h, const std::string& exe, int n) {
 }
 
 void Tabela(const std::vector<Linha>& linhas) {
-  std::printf("\n%-12s %18s %18s\n", "linguagem", "motor/flex -Cf", "motor/flex+bison");
+  std::printf("\n%-20s %18s %18s\n", "linguagem", "motor/flex -Cf", "motor/flex+bison");
   for (const Linha& l : linhas) {
-    std::printf("%-12s %18.2f", l.nome.c_str(), l.motor / l.flex);
+    std::printf("%-20s %18.2f", l.nome.c_str(), l.motor / l.flex);
     if (l.bison > 0)
       std::printf(" %18.2f\n", l.motor / l.bison);
     else
@@ -257,6 +262,7 @@ std::vector<Linguagem> Linguagens(std::size_t bytes, const std::string& semantic
   auto lexico = [](const std::string& a) { return Varrer(a, lexicorestart, lexicolex, 1); };
   auto parenteses = [](const std::string& a) { return Varrer(a, parentesesrestart, parenteseslex, 258); };
   auto palavras = [](const std::string& a) { return Varrer(a, anbncnrestart, anbncnlex, 262); };
+  auto palavrasSemContagem = [](const std::string& a) { return Varrer(a, anbnrestart, anbnlex, 262); };
   auto tokens = [](const std::string& a) { return Varrer(a, expressaorestart, expressaolex, 260); };
   const std::vector<const char*> amostrasLexico = {"abc 12 x_9\r\n\tq1\n", "abc 12 x#9\n", ""};
   return {
@@ -270,6 +276,10 @@ std::vector<Linguagem> Linguagens(std::size_t bytes, const std::string& semantic
       {"palavras", ProjetoPalavras(), semantica, [=](const std::string& a) { GerarPalavras(a, bytes, 16); },
        palavras, [](const std::string& a) { return Analisar(a, anbncnrestart, anbncnparse); },
        {"abc\naabbcc\n", "aabbc\n", "aabcc\n", "abbcc\n", "abc\nabcc\n", "aaabbbccc\n", "ab\n", "abc"}},
+      {"palavras-sem-rotinas", ProjetoPalavrasSemRotinas(), "",
+       [=](const std::string& a) { GerarPalavras(a, bytes, 16); }, palavrasSemContagem,
+       [](const std::string& a) { return Analisar(a, anbnrestart, anbnparse); },
+       {"abc\naabbcc\n", "aabbc\n", "aabcc\n", "abbcc\n", "abc\nabcc\n", "aaabbbccc\n", "ab\n", "abc"}},
       {"expressoes", ProjetoExpressoes(), "", [=](const std::string& a) { GerarExpressoes(a, bytes); }, tokens,
        [](const std::string& a) { return Analisar(a, expressaorestart, expressaoparse); },
        {"1;", "a + b*(c+2);  x;", "", "a + ;", "(a;", "a b;", "a+b", "((1));\n2*3*x+y;"}},
@@ -280,11 +290,11 @@ std::vector<Linguagem> Linguagens(std::size_t bytes, const std::string& semantic
 void Processos(const std::vector<Linha>& linhas, const std::vector<Linguagem>& linguagens, const std::string& programa,
                int pares) {
   std::printf("\nprocessos inteiros, %d pares alternados, medianas (segundos)\n", pares);
-  std::printf("%-14s %10s %10s %14s\n", "linguagem", "motor", "par", "par/motor");
+  std::printf("%-20s %10s %10s %14s\n", "linguagem", "motor", "par", "par/motor");
   for (const Linha& l : linhas) {
     auto lingua = std::find_if(linguagens.begin(), linguagens.end(), [&](const Linguagem& x) { return l.nome == x.nome; });
     Pares p = MedirPares({programa, "--motor", l.executavel, l.arquivo}, {programa, "--par", l.nome, l.arquivo}, pares);
-    std::printf("%-14s %10.3f %10.3f %14.2f   (par: %s)\n", l.nome.c_str(), p.motor, p.par, p.razao,
+    std::printf("%-20s %10.3f %10.3f %14.2f   (par: %s)\n", l.nome.c_str(), p.motor, p.par, p.razao,
                 lingua->bison ? "flex+bison" : "flex -Cf");
     std::fflush(stdout);
   }

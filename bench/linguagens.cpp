@@ -47,29 +47,38 @@ Projeto ProjetoParenteses() {
            "(^*, p1) -> (^,*, emptyTK).\n"}};
 }
 
+namespace {
+
 // W reads 'a', calls itself while another 'a' follows, then reads 'b'; it
 // returns pushing 'B', which its caller drops. Linhas calls W for the a's
-// and b's, then reads the c's and the line end.
-Projeto ProjetoPalavras() {
+// and b's, then reads the c's and the line end. Each routine name is given
+// with its brackets, or "" where the transition calls none.
+Projeto Palavras(const std::string& contarA, const std::string& contarC, const std::string& fecharLinha) {
   return {{"Linhas.tzm",
            "submaquina Linhas (fimLinhas) entrada CadeiaEntrada\n"
            "producoes\n"
            "(l1, 'a') -> (^l1, W).\n"
            "(l1, 'B') -> l2.\n"
-           "(l2, 'c') -> l3 <ContarC>.\n"
-           "(l3, 'c') -> l3 <ContarC>.\n"
-           "(l3, 10) -> l1 <FecharLinha>.\n"
+           "(l2, 'c') -> l3" + contarC + ".\n"
+           "(l3, 'c') -> l3" + contarC + ".\n"
+           "(l3, 10) -> l1" + fecharLinha + ".\n"
            "(^*, l1) -> (^,*, emptyTK).\n"},
           {"W.tzm",
            "submaquina W (fimW) entrada CadeiaEntrada\n"
            "producoes\n"
-           "(w1, 'a') -> w2 <ContarA>.\n"
+           "(w1, 'a') -> w2" + contarA + ".\n"
            "(w2, 'a') -> (^w2, W).\n"
            "(w2, 'B') -> w4.\n"
            "(w4, 'b') -> w3.\n"
            "(w2, 'b') -> w3.\n"
            "(^*, w3) -> (^,*, 'B').\n"}};
 }
+
+}  // namespace
+
+Projeto ProjetoPalavras() { return Palavras(" <ContarA>", " <ContarC>", " <FecharLinha>"); }
+
+Projeto ProjetoPalavrasSemRotinas() { return Palavras("", "", ""); }
 
 // Programa: expressions each ended by ';', up to the end. Expressao: termos
 // joined by '+'; Termo: fatores joined by '*'; Fator: a number, a name or

@@ -22,6 +22,8 @@ Projeto ProjetoParenteses();
 // Lines a^n b^n c^n: a self-calling machine matches a^n b^n, semantic
 // routines of SemanticaBench.so count the a's and c's and compare them.
 Projeto ProjetoPalavras();
+// The same lines recognised without routines: the c's are not counted.
+Projeto ProjetoPalavrasSemRotinas();
 // Expressions of numbers, names, + * and parentheses, each ended by ';': a
 // scanner module and parser modules calling each other.
 Projeto ProjetoExpressoes();
