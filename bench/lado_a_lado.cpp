@@ -128,7 +128,12 @@ struct Linha {
 
 // Builds the language's recogniser, checks that the sides agree, measures.
 Linha Comparar(Hospede& h, const Linguagem& l, std::size_t bytes) {
-  std::string exe = h.Construir(l.projeto, l.nome, l.semantica);
+  // The executable code is named after the language, without a dash (the
+  // compiler's name keeps what comes before one): each language keeps its
+  // own file.
+  std::string nomeExecutavel = l.nome;
+  std::replace(nomeExecutavel.begin(), nomeExecutavel.end(), '-', '_');
+  std::string exe = h.Construir(l.projeto, nomeExecutavel, l.semantica);
   for (const char* a : l.amostras) {
     Escrever("amostra.txt", a);
     bool motor = h.Executar(exe, "amostra.txt");
