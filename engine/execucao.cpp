@@ -220,29 +220,32 @@ TAVO_EM_LINHA void Consumir(aEstado& estado, Execucao& ex, bool leCaracteres, bo
   }
 }
 
-// The pre action of `t`, then `t` looked up again: the action may have
-// deleted or inserted transitions.
-aTransicao* ExecutarAcaoPre(aEstado& estado, Execucao& ex, TransicaoRetida& retida, aTransicao* t, int32_t atomo) {
+// The transition a step takes and the atom it takes it on.
+struct Escolha {
+  aTransicao* t;
+  int32_t atomo;
+};
+
+// The pre action of `t`, held while it runs, then `t` looked up again: the
+// action may have deleted or inserted transitions.
+aTransicao* ExecutarAcaoPre(aEstado& estado, Execucao& ex, aTransicao* t, int32_t atomo) {
+  TransicaoRetida retida;
   retida.Reter(t);
   ExecutarAcao(estado, ex, *t->AcaoPre(), *t);
   return estado.ObterTransicaoAtomo(atomo);
 }
 
-// The choice of a transition when `t`, found for `atomo`, is missing or runs
-// code: pre actions, then the empty transition when nothing is left. Holds
-// the chosen transition when it runs code; nullptr when the run ends here.
-aTransicao* EscolherTransicao(aEstado& estado, Execucao& ex, TransicaoRetida& retida, aTransicao* t, int32_t& atomo) {
-  if (t != nullptr && t->AcaoPre() != nullptr) t = ExecutarAcaoPre(estado, ex, retida, t, atomo);
+// The choice of a transition when `t`, found for `atomo`, is missing or has
+// a pre action: pre actions, then the empty transition when nothing is
+// left. A null transition when the run ends here.
+Escolha EscolherTransicao(aEstado& estado, Execucao& ex, aTransicao* t, int32_t atomo) {
+  if (t != nullptr && t->AcaoPre() != nullptr) t = ExecutarAcaoPre(estado, ex, t, atomo);
   if (t == nullptr) {
     atomo = AtomoVazio;
     t = estado.ObterTransicaoAtomo(AtomoVazio);
-    if (t != nullptr && t->AcaoPre() != nullptr) t = ExecutarAcaoPre(estado, ex, retida, t, AtomoVazio);
+    if (t != nullptr && t->AcaoPre() != nullptr) t = ExecutarAcaoPre(estado, ex, t, AtomoVazio);
   }
-  if (t != nullptr && t->RodaCodigo())
-    retida.Reter(t);
-  else
-    retida.Soltar();
-  return t;
+  return {t, atomo};
 }
 
 // Where a run of plain steps is: the character about to be consumed, and
@@ -344,8 +347,14 @@ TAVO_EM_LINHA aEstado* Passo(aEstado& estado, Execucao& ex, bool depurando, bool
       }
     }
     if (t == nullptr || t->RodaCodigo()) {
-      t = EscolherTransicao(estado, ex, retida, t, atomo);
-      if (t == nullptr) return nullptr;
+      if (t == nullptr || t->AcaoPre() != nullptr) {
+        Escolha escolha = EscolherTransicao(estado, ex, t, atomo);
+        t = escolha.t;
+        atomo = escolha.atomo;
+        if (t == nullptr) return nullptr;
+      }
+      // Held while its code runs.
+      if (t->RodaCodigo()) retida.Reter(t);
     }
     if (entrada.SemAvancoDemais()) ReportarAtomoInesperado(ex.maquina);
     int32_t empilhar = t->AtomoAEmpilhar();
