@@ -91,17 +91,23 @@ inline double AgoraEmDias(const ContextoThread& ctx) {
   return ctx.Relogio != nullptr ? ctx.Relogio->Agora() : LeituraRapidaEmDias();
 }
 
-// The coarse reading, in days. Inline, so that a switch between machines
-// pays for no call of the engine's own.
-inline double LeituraGrossaEmDias() {
+// The coarse reading, in nanoseconds since the monotonic clock's origin.
+// Inline, so that a switch between machines pays for no call of the
+// engine's own.
+inline int64_t LeituraGrossaEmNs() {
 #ifdef CLOCK_MONOTONIC_COARSE
   timespec t;
   clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
-  return static_cast<double>(t.tv_sec) * (1.0 / 86400) + static_cast<double>(t.tv_nsec) * (1.0 / 86400e9);
+  return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 #else
-  return LeituraRapidaEmDias();
+  return static_cast<int64_t>(LeituraRapidaEmDias() * 86400e9);
 #endif
 }
+
+constexpr double DiasPorNs = 1.0 / 86400e9;
+
+// The coarse reading, in days.
+inline double LeituraGrossaEmDias() { return static_cast<double>(LeituraGrossaEmNs()) * DiasPorNs; }
 
 // The reading of the switches between machines in the thread of `ctx`, in
 // days: its installed clock, else the coarse reading.
@@ -145,16 +151,31 @@ class Cronometro {
 };
 
 // A span on the coarse reading (see above), for calls too short and too
-// frequent for two precise readings each.
+// frequent for two precise readings each. Without an installed clock the
+// two readings stay in nanoseconds, and a span within one tick, the usual
+// one, costs no conversion.
 class CronometroGrosso {
  public:
-  explicit CronometroGrosso(const ContextoThread& ctx) : ctx_(ctx), dias_(AgoraGrossoEmDias(ctx)) {}
+  explicit CronometroGrosso(const ContextoThread& ctx) : ctx_(ctx), instalado_(ctx.Relogio != nullptr) {
+    if (instalado_)
+      dias_ = ctx.Relogio->Agora();
+    else
+      ns_ = LeituraGrossaEmNs();
+  }
   // Days since the span started.
-  double Decorrido() const { return AgoraGrossoEmDias(ctx_) - dias_; }
+  double Decorrido() const {
+    if (instalado_ || ctx_.Relogio != nullptr) return AgoraGrossoEmDias(ctx_) - Inicio();
+    int64_t ns = LeituraGrossaEmNs() - ns_;
+    return ns != 0 ? static_cast<double>(ns) * DiasPorNs : 0.0;
+  }
 
  private:
+  double Inicio() const { return instalado_ ? dias_ : static_cast<double>(ns_) * DiasPorNs; }
+
   const ContextoThread& ctx_;
-  double dias_;
+  bool instalado_;
+  int64_t ns_ = 0;
+  double dias_ = 0;
 };
 
 // Installs `relogio` (not owned; nullptr for the system's clock) in the
