@@ -258,63 +258,73 @@ struct PassosSimples {
   bool Segue() const { return p < ultimo && aCadeiaEntrada::SegueNaCorrida(p[1]); }
 };
 
-// The run through the shadow rows of the states' tables, from `estado`
-// whose plain transition to `proximo` the character at corrida.p takes.
-TAVO_EM_LINHA aEstado* CorrerPorSombras(PassosSimples& corrida, aEstado* estado, aEstado* proximo, const aEstado* limpa) {
-  for (;;) {
-    estado->EstadoFinal = false;
-    estado = proximo;
-    ++corrida.p;
-    if (estado == limpa) corrida.esvaziada = corrida.p;
-    if (!corrida.Segue()) return estado;
-    proximo = estado->Transicoes().ProximoSimples(*corrida.p);
-    if (proximo == nullptr) return estado;
-  }
+// The state after the character that follows the current one, when a run
+// of plain steps can take both: the current character by a plain transition
+// to `primeiro`, the next by `primeiro`'s plain transition to the state
+// returned, both within the run (see PassosSimples::Segue); nullptr when the
+// run would not reach a second character.
+TAVO_EM_LINHA aEstado* SegundoPassoSimples(const aCadeiaEntrada& entrada, const aEstado& primeiro) {
+  const aCadeiaEntrada::Corrida aberta = entrada.AbrirCorrida();
+  const unsigned char* p = aberta.atual;
+  if (p + 1 >= aberta.ultimo || !aCadeiaEntrada::SegueNaCorrida(p[1]) || !aCadeiaEntrada::SegueNaCorrida(p[2]))
+    return nullptr;
+  return primeiro.Transicoes().ProximoSimples(p[1]);
 }
 
-// The same run through the machine's compiled rows: one load per character.
-TAVO_EM_LINHA aEstado* CorrerPorLinhas(PassosSimples& corrida, aEstado* estado, const LinhasCompiladas::Linha* linha,
-                                       const LinhasCompiladas::Linha* limpa) {
+// A run of plain steps from `atual`, reached from `anterior` by the
+// character before corrida.p, which the run consumes first. A position is a
+// state or a compiled row: `proximo` gives the position after a character
+// (null where the transition is not plain), `estadoDe` its state. Each step
+// marks the state it leaves not final and empties the image when it reaches
+// `limpa`. Returns the state reached.
+template <class Posicao, class Limpa, class Proximo, class EstadoDe>
+TAVO_EM_LINHA aEstado* CorrerPlano(PassosSimples& corrida, aEstado* anterior, Posicao atual, Limpa limpa,
+                                   Proximo proximo, EstadoDe estadoDe) {
   for (;;) {
-    estado->EstadoFinal = false;
+    anterior->EstadoFinal = false;
     ++corrida.p;
-    if (linha == limpa) corrida.esvaziada = corrida.p;
-    if (!corrida.Segue()) return linha->estado;
-    const LinhasCompiladas::Linha* proxima = linha->proxima[*corrida.p];
-    if (proxima == nullptr) return linha->estado;
-    estado = linha->estado;
-    linha = proxima;
+    if (atual == limpa) corrida.esvaziada = corrida.p;
+    if (!corrida.Segue()) return estadoDe(atual);
+    Posicao seguinte = proximo(atual, *corrida.p);
+    if (seguinte == nullptr) return estadoDe(atual);
+    anterior = estadoDe(atual);
+    atual = seguinte;
   }
 }
 
 // Plain steps of a character-level machine run without the debugger, from
-// `estado` whose plain transition to `primeiro` the current character takes
-// (when no atom is pushed on it). Each step takes the next state straight
-// from the machine's compiled rows, or else from the shadow row of the
-// state's table, marks the state it leaves not final and empties the image
-// when it reaches the initial state; the last leaves the state it reached
-// for the debugger's variables. The run stops before a character that needs
-// more (a line end or a byte 0 after it, a transition that is not plain, none
-// at all) and before the block's last byte, which the full step takes.
-// Returns the state reached, or nullptr when the run would not reach a
-// second character: a lone plain step costs less the full way.
-__attribute__((noinline)) aEstado* CorrerCaracteres(aEstado& estado, Execucao& ex, aEstado* primeiro) {
+// `estado` whose plain transition to `primeiro` the current character takes,
+// and whose plain transition to `segundo` the next one takes (see
+// SegundoPassoSimples). The first step is taken here; the next ones take
+// the next state straight from the machine's compiled rows, or else from
+// the shadow row of the state's table, mark the state they leave not final
+// and empty the image when they reach the initial state; the last leaves
+// the state it reached for the debugger's variables. The run stops before a
+// character that needs more (a line end or a byte 0 after it, a transition
+// that is not plain, none at all) and before the block's last byte, which
+// the full step takes. Returns the state reached.
+__attribute__((noinline)) aEstado* CorrerCaracteres(aEstado& estado, Execucao& ex, aEstado* primeiro,
+                                                    aEstado* segundo) {
   aCadeiaEntrada& entrada = ex.entrada;
   const aCadeiaEntrada::Corrida aberta = entrada.AbrirCorrida();
-  PassosSimples corrida{aberta.atual, aberta.ultimo};
-  const unsigned char* p = corrida.p;
-  if (p + 1 >= corrida.ultimo || !aCadeiaEntrada::SegueNaCorrida(p[1]) || *p == AtomoVazio ||
-      primeiro->Transicoes().ProximoSimples(p[1]) == nullptr || entrada.SemAvancoDemais())
-    return nullptr;
+  PassosSimples corrida{aberta.atual + 1, aberta.ultimo};
   const aEstado* limpa = ex.maquina.GerarImagemAtomo ? ex.maquina.EstadoInicial : nullptr;
+  estado.EstadoFinal = false;
+  if (primeiro == limpa) corrida.esvaziada = corrida.p;
   const LinhasCompiladas* linhas = ex.maquina.Linhas();
   aEstado* alcancado;
-  if (linhas != nullptr && primeiro->IndiceLinha() != aEstado::SemLinha) {
-    const LinhasCompiladas::Linha* linhaLimpa =
+  if (linhas != nullptr && segundo->IndiceLinha() != aEstado::SemLinha) {
+    using Linha = const LinhasCompiladas::Linha*;
+    Linha linhaLimpa =
         limpa != nullptr && limpa->IndiceLinha() != aEstado::SemLinha ? &linhas->De(limpa->IndiceLinha()) : nullptr;
-    alcancado = CorrerPorLinhas(corrida, &estado, &linhas->De(primeiro->IndiceLinha()), linhaLimpa);
+    alcancado = CorrerPlano(
+        corrida, primeiro, &linhas->De(segundo->IndiceLinha()), linhaLimpa,
+        [](Linha linha, unsigned char c) { return linha->proxima[c]; }, [](Linha linha) { return linha->estado; });
   } else {
-    alcancado = CorrerPorSombras(corrida, &estado, primeiro, limpa);
+    alcancado = CorrerPlano(
+        corrida, primeiro, segundo, limpa,
+        [](const aEstado* e, unsigned char c) { return e->Transicoes().ProximoSimples(c); },
+        [](aEstado* e) { return e; });
   }
   entrada.FecharCorrida(ex.ctx, corrida.p, corrida.esvaziada);
   ex.ctx.EstadoEmpilhado = alcancado;
@@ -376,9 +386,9 @@ TAVO_EM_LINHA aEstado* Passo(aEstado& estado, Execucao& ex, bool depurando, bool
 
     aEstado* proximo = t->ProximoEstado();
     // A plain transition on a character may start a run of plain steps.
-    if (correr && t->Simples() && atomo != AtomoVazio && proximo->Transicoes().TemSimples() &&
-        !entrada.AtomoEmpilhado()) {
-      if (aEstado* alcancado = CorrerCaracteres(estado, ex, proximo)) return alcancado;
+    if (correr && t->Simples() && atomo != AtomoVazio && proximo->Transicoes().TemSimples()) {
+      if (aEstado* segundo = SegundoPassoSimples(entrada, *proximo))
+        return CorrerCaracteres(estado, ex, proximo, segundo);
     }
     if (retida.Retem()) Terminar(estado, ex, *t);
     ctx.EstadoEmpilhado = proximo;
