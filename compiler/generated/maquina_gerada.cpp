@@ -47,11 +47,12 @@ std::string aMaquinaGerada::ClassName() const {
 void aMaquinaGerada::LigarMaquinaEntrada() {
   if (NomeMaquinaEntrada == "CadeiaEntrada") {
     FMaquinaEntrada = Contexto().CadeiaEntradaAtual;
-    return;
+  } else {
+    auto* compilador = dynamic_cast<aCompilador*>(Owner());
+    if (compilador == nullptr || !compilador->LocalizarMaquinaString(NomeMaquinaEntrada, FMaquinaEntrada))
+      throw EAbort(erMaquinaEntradaInexistente(NomeMaquinaEntrada, Nome()));
   }
-  auto* compilador = dynamic_cast<aCompilador*>(Owner());
-  if (compilador == nullptr || !compilador->LocalizarMaquinaString(NomeMaquinaEntrada, FMaquinaEntrada))
-    throw EAbort(erMaquinaEntradaInexistente(NomeMaquinaEntrada, Nome()));
+  LigarExecucao();  // each run then reaches its entry without comparing names
 }
 
 void aMaquinaGerada::CriarConfiguracaoInicial() {
