@@ -91,13 +91,20 @@ inline double AgoraEmDias(const ContextoThread& ctx) {
   return ctx.Relogio != nullptr ? ctx.Relogio->Agora() : LeituraRapidaEmDias();
 }
 
+// The system's reading of a clock: the kernel's own function in the memory
+// it shares with the process (the vDSO), called directly once found, which
+// saves the C library's wrapper and its indirection at every reading;
+// clock_gettime where there is none. The first reading finds it.
+using LeituraDoSistema = int (*)(clockid_t, timespec*);
+TAVO_API extern std::atomic<LeituraDoSistema> leituraDoSistema;
+
 // The coarse reading, in nanoseconds since the monotonic clock's origin.
 // Inline, so that a switch between machines pays for no call of the
 // engine's own.
 inline int64_t LeituraGrossaEmNs() {
 #ifdef CLOCK_MONOTONIC_COARSE
   timespec t;
-  clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+  leituraDoSistema.load(std::memory_order_relaxed)(CLOCK_MONOTONIC_COARSE, &t);
   return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 #else
   return static_cast<int64_t>(LeituraRapidaEmDias() * 86400e9);
