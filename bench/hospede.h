@@ -27,6 +27,8 @@ class Hospede {
   // true when the run reported nothing and raised nothing. `segundos`
   // receives the time of the run alone.
   bool Executar(const std::string& executavel, const std::string& arquivo, double* segundos = nullptr);
+  // What the last run or build reported, one report a line.
+  const std::string& Relatos() const { return relatos_; }
 
  private:
   static void Erro(void* self, int32_t linha, int32_t inicio, int32_t fim, const char* msg);

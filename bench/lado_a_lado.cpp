@@ -21,7 +21,8 @@
 //   lado_a_lado [MB [nMaximo [linguagem [pares]]]]   (default 100 MB, n up
 //   to 10^6, 5 pairs; nMaximo 0 leaves the adaptive part out, pares 0 the
 //   whole processes; a language name runs only it)
-//   lado_a_lado --motor EXECUTAVEL ARQUIVO   (one side: a user's program)
+//   lado_a_lado --motor EXECUTAVEL ARQUIVO   (one side: a user's program;
+//                                             its reports go to stderr)
 //   lado_a_lado --par LINGUAGEM ARQUIVO      (the other: flex + bison, or
 //                                             flex alone where no parser is)
 #include <sys/resource.h>
@@ -309,7 +310,10 @@ void Processos(const std::vector<Linha>& linhas, const std::vector<Linguagem>& l
 int UmLado(const std::string& qual, const std::string& alvo, const std::string& arquivo) {
   if (qual == "--motor") {
     Hospede h(TAVO_BIBLIOTECA);
-    return h.Pronto() && h.Executar(alvo, arquivo) ? 0 : 1;
+    if (!h.Pronto()) return 1;
+    bool aceito = h.Executar(alvo, arquivo);
+    std::fputs(h.Relatos().c_str(), stderr);
+    return aceito ? 0 : 1;
   }
   for (const Linguagem& l : Linguagens(0, ""))
     if (alvo == l.nome) return (l.bison ? l.bison : l.flex)(arquivo) ? 0 : 1;
