@@ -29,9 +29,9 @@
 #include "environment/windows/tab_erros.h"
 #include "support/arquivo_teste.h"
 #include "support/captura.h"
+#include "support/dialogos_roteiro.h"
 #include "support/mensagens_roteiro.h"
 #include "support/pasta_temporaria.h"
-#include "support/roteiro_projeto.h"
 
 namespace tavo {
 namespace {

@@ -36,10 +36,10 @@
 #include "environment/windows/tab_erros.h"
 #include "support/arquivo_teste.h"
 #include "support/captura.h"
+#include "support/dialogos_roteiro.h"
 #include "support/mensagens_roteiro.h"
 #include "support/modulos_lex_frase.h"
 #include "support/pasta_temporaria.h"
-#include "support/roteiro_projeto.h"
 #include "support/usuario_janelas.h"
 
 namespace tavo {

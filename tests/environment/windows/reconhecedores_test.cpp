@@ -19,9 +19,9 @@
 #include "environment/core/classes_ambiente.h"
 #include "environment/core/tab_compiladores.h"
 #include "environment/windows/reconhecedores.h"
+#include "support/dialogos_roteiro.h"
 #include "support/mensagens_roteiro.h"
 #include "support/pasta_temporaria.h"
-#include "support/roteiro_projeto.h"
 #include "support/usuario_janelas.h"
 
 namespace tavo {
