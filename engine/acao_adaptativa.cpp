@@ -155,7 +155,7 @@ void aAcaoAdaptativa::ExecutarAcaoAdaptativa() {
   ContextoThread& ctx = Contexto();
   double inicio = AgoraEmDias(ctx);
   // A function that runs itself again through its own actions nests here.
-  auto* maquina = dynamic_cast<aSubMaquina*>(funcao->Owner());
+  aSubMaquina* maquina = funcao->Maquina();
   GuardaAninhamento nivel(ctx, maquina);
   ContarTrabalho(ctx, maquina, 1 + funcao->AcoesElementares.Count());
   funcao->IniciarChamada();

@@ -36,7 +36,10 @@ namespace {
 constexpr int32_t Indefinido = -1;
 }  // namespace
 
-aAcaoElementar::aAcaoElementar(TComponent* AOwner) : TComponent(AOwner) {}
+aAcaoElementar::aAcaoElementar(TComponent* AOwner)
+    : TComponent(AOwner), funcao_(dynamic_cast<aFuncao*>(AOwner)) {}
+
+void aAcaoElementar::DonoMudou() { funcao_ = dynamic_cast<aFuncao*>(Owner()); }
 
 aAcaoElementar* aAcaoElementar::CriarComNome(aFuncao* AOwner, char tipo, const char* prefixo) {
   auto* a = new aAcaoElementar(AOwner);
@@ -108,10 +111,6 @@ void aAcaoElementar::DefinirPadraoDireto(aEstado* Origem, int32_t Atomo, aEstado
 }
 
 aPilha& aAcaoElementar::Pilha() const {
-  if (Owner() != donoVisto_) {
-    donoVisto_ = Owner();
-    funcao_ = dynamic_cast<aFuncao*>(Owner());
-  }
   if (funcao_ == nullptr) throw EAbort(erAcaoSemFuncao(Name()));
   return funcao_->Pilha();
 }

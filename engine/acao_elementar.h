@@ -88,11 +88,10 @@ class TAVO_API aAcaoElementar : public TComponent {
   void ExcluirPadrao();
   void IncluirPadrao();
 
+  void DonoMudou() override;
+
   Possuido<aTransicao> padrao_;
-  // The function that owns the action, found again only when the owner
-  // changed since it was last asked for (Pilha): no cast per action run.
-  mutable const TComponent* donoVisto_ = nullptr;
-  mutable aFuncao* funcao_ = nullptr;
+  aFuncao* funcao_;  // the owner as a function, or nullptr
 };
 
 // The actions of a function in execution order; does not own them.

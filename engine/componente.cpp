@@ -38,6 +38,11 @@ void TComponent::SetName(const std::string& nome, uint32_t hash) {
   if (owner_ != nullptr && !name_.empty()) owner_->Indexar(this, hash);
 }
 
+void TComponent::NomearLivre(std::string nome, uint32_t hash) {
+  name_ = std::move(nome);
+  if (owner_ != nullptr) owner_->Indexar(this, hash);
+}
+
 namespace {
 std::string_view NomeDe(const TComponent* c) { return c->Name(); }
 }  // namespace
@@ -79,12 +84,14 @@ void TComponent::InsertComponent(TComponent* c) {
   c->owner_ = this;
   components_.push_back(c);
   if (!c->name_.empty()) Indexar(c, HashDoNome(c->name_));
+  c->DonoMudou();
 }
 
 void TComponent::RemoveComponent(TComponent* c) {
   components_.Remover(c);
   if (!c->name_.empty()) Desindexar(c);
   c->owner_ = nullptr;
+  c->DonoMudou();
 }
 
 namespace {

@@ -69,8 +69,17 @@ class TAVO_API TComponent {
   // The name index goes first: nothing is looked up by name among
   // components that are all leaving, and each leaves without a hash.
   void DestroyComponents();
+  // Names a component that bears no name yet with `nome`, whose hash is
+  // `hash`, without the checks of SetName: the caller knows that `nome` is
+  // an identifier and that no component of the owner bears it.
+  void NomearLivre(std::string nome, uint32_t hash);
   // Drops the name index, for an owner about to free all its components.
   void DescartarIndiceDeNomes() { components_.DescartarIndice(); }
+  // Called when the owner changed after construction (InsertComponent, or
+  // the component left its owner), so that a derived class keeps what it
+  // derives from its owner in step; during construction and destruction
+  // the base's empty version runs, so constructors settle it themselves.
+  virtual void DonoMudou() {}
 
  private:
   void RemoveComponent(TComponent* c);

@@ -30,11 +30,13 @@ aEstado::aEstado(TComponent* AOwner, aCallBackProcs* ACallBack, const std::strin
 }
 
 aEstado::aEstado(aSubMaquina* AOwner, aCallBackProcs* ACallBack, const std::string& nm)
-    : aEstado(AOwner, ACallBack, nm, HashDoNome(nm)) {}
-
-aEstado::aEstado(aSubMaquina* AOwner, aCallBackProcs* ACallBack, const std::string& nm, uint32_t hashNome)
     : TComponent(AOwner), CallBackProcs(ACallBack), tabela_(CapacidadeDaMaquina(AOwner)) {
-  SetName(nm, hashNome);
+  SetName(nm);
+}
+
+aEstado::aEstado(aSubMaquina* AOwner, aCallBackProcs* ACallBack, NomeLivre nm)
+    : TComponent(AOwner), CallBackProcs(ACallBack), tabela_(CapacidadeDaMaquina(AOwner)) {
+  NomearLivre(std::move(nm.nome), nm.hash);
 }
 
 aEstado::~aEstado() {

@@ -27,7 +27,13 @@ class TAVO_API aEstado : public TComponent {
   aEstado(TComponent* AOwner, aCallBackProcs* ACallBack, const std::string& nm);
   // The same for an owner known to be a sub-machine, without a cast.
   aEstado(aSubMaquina* AOwner, aCallBackProcs* ACallBack, const std::string& nm);
-  aEstado(aSubMaquina* AOwner, aCallBackProcs* ACallBack, const std::string& nm, uint32_t hashNome);
+  // A state that an adaptive function generates: `nm`, whose hash is
+  // `hashNome`, is an identifier that no component of `AOwner` bears.
+  struct NomeLivre {
+    std::string nome;
+    uint32_t hash;
+  };
+  aEstado(aSubMaquina* AOwner, aCallBackProcs* ACallBack, NomeLivre nm);
   ~aEstado() override;
   std::string ClassName() const override;
   void Loaded() override;

@@ -22,6 +22,8 @@
 // function (through its own actions) starts the stack anew.
 #include "engine/funcao.h"
 
+#include <charconv>
+
 #include "engine/erros.h"
 #include "engine/estado.h"
 #include "engine/relogio.h"
@@ -29,15 +31,16 @@
 
 namespace tavo {
 
-aFuncao::aFuncao(TComponent* AOwner) : TComponent(AOwner) {}
+aFuncao::aFuncao(TComponent* AOwner) : TComponent(AOwner), maquina_(dynamic_cast<aSubMaquina*>(AOwner)) {}
 
-aFuncao::aFuncao(TComponent* AOwner, const std::string& nm) : TComponent(AOwner) {
+aFuncao::aFuncao(TComponent* AOwner, const std::string& nm) : aFuncao(AOwner) {
   SetName(nm);
-  auto* m = dynamic_cast<aSubMaquina*>(AOwner);
-  if (m == nullptr)
+  if (maquina_ == nullptr)
     throw EAbort(erContainerFuncao(nm));
-  m->AdicionarFuncao(this);
+  maquina_->AdicionarFuncao(this);
 }
+
+void aFuncao::DonoMudou() { maquina_ = dynamic_cast<aSubMaquina*>(Owner()); }
 
 aFuncao::~aFuncao() { DestroyComponents(); }
 
@@ -165,29 +168,40 @@ void aFuncao::VincularArgumentos() {
   for (int i = fimVariaveis; i < fimVariaveis + NumeroGeradores; ++i) pilha_.Inserir(i, GerarEstado());
 }
 
+namespace {
+
+// "_" + machine + "_" + n, written once into its buffer.
+std::string NomeGerado(const std::string& maquina, int32_t n) {
+  char digitos[12];
+  auto fim = std::to_chars(digitos, digitos + sizeof digitos, n).ptr;
+  std::string nome;
+  nome.reserve(maquina.size() + 2 + static_cast<std::size_t>(fim - digitos));
+  nome += '_';
+  nome += maquina;
+  nome += '_';
+  nome.append(digitos, fim);
+  return nome;
+}
+
+}  // namespace
+
 // A new state of the owning machine named "_" + machine + "_" + n, n counting
 // the states that the machine's generators created (a name some other state
 // already bears is passed over). It reports to the machine's record.
-aSubMaquina* aFuncao::Maquina() {
-  if (Owner() != donoVisto_) {
-    donoVisto_ = Owner();
-    maquina_ = dynamic_cast<aSubMaquina*>(Owner());
-  }
-  return maquina_;
-}
-
 aEstado* aFuncao::GerarEstado() {
-  aSubMaquina* m = Maquina();
+  aSubMaquina* m = maquina_;
   if (m == nullptr) throw EAbort(erFuncaoSemSubMaquina(Nome()));
-  // Each name is hashed once: the lookup, the state's name and the
-  // machine's table all take that hash.
-  std::string nome;
-  uint32_t hash;
+  // The name is an identifier: the machine's name is one (or empty). It is
+  // hashed once, for the lookup, the machine's components and its table.
+  aEstado::NomeLivre nome;
   do {
-    nome = "_" + m->Nome() + "_" + std::to_string(++m->NumeroGerados);
-    hash = HashDoNome(nome);
-  } while (m->FindComponent(nome, hash) != nullptr);
-  auto* e = new aEstado(m, m->CallBackProcs, nome, hash);
+    nome.nome = NomeGerado(m->Nome(), ++m->NumeroGerados);
+    nome.hash = HashDoNome(nome.nome);
+  } while (m->FindComponent(nome.nome, nome.hash) != nullptr);
+  const uint32_t hash = nome.hash;
+  // A counter driven below zero writes a sign: SetName refuses that name.
+  auto* e = m->NumeroGerados > 0 ? new aEstado(m, m->CallBackProcs, std::move(nome))
+                                 : new aEstado(m, m->CallBackProcs, nome.nome);
   e->DefinirConfiguracaoInicial();
   m->AdicionarEstado(e, hash);
   return e;

@@ -73,6 +73,8 @@ class TAVO_API aFuncao : public TComponent {
 
   aPilha& Pilha() { return pilha_; }
   const aPilha& Pilha() const { return pilha_; }
+  // The sub-machine that owns the function; nullptr when its owner is none.
+  aSubMaquina* Maquina() const { return maquina_; }
 
   int32_t NumeroParametros = 0;
   int32_t NumeroVariaveis = 0;
@@ -90,14 +92,11 @@ class TAVO_API aFuncao : public TComponent {
   void AdicionarNome(const std::string& nm);
   void VincularArgumentos();
   aEstado* GerarEstado();
-  // The sub-machine that owns the function, cast again only when the owner
-  // changed since it was last asked for.
-  aSubMaquina* Maquina();
   void ExecutarAcaoPropria(aAcaoAdaptativa* acao);
+  void DonoMudou() override;
 
   aPilha pilha_;
-  const TComponent* donoVisto_ = nullptr;
-  aSubMaquina* maquina_ = nullptr;
+  aSubMaquina* maquina_ = nullptr;  // the owner as a sub-machine, or nullptr
 };
 
 }  // namespace tavo

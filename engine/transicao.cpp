@@ -43,7 +43,10 @@ void aTransicao::AvisarEstado() {
 
 void aTabelaTransicao::Colocar(int32_t atomo, aTransicao* t) {
   VerificarAtomo(atomo);
-  if (t != nullptr) t->listada_ = true;
+  if (t != nullptr) {
+    t->listada_ = true;
+    t->atomo_ = static_cast<uint16_t>(atomo);
+  }
   count_ = std::max(count_, atomo + 1);
   auto i = static_cast<std::size_t>(atomo);
   if (denso_ != nullptr) {
@@ -88,11 +91,8 @@ void aTabelaTransicao::Atualizar(const aTransicao& t) {
     NotarSimples(&t);
     return;
   }
-  for (int32_t i = 0; i < count_; ++i) {
-    if (denso_[i].transicao != &t) continue;
-    denso_[i] = CasaDe(denso_[i].transicao);
-    return;
-  }
+  std::size_t i = t.atomo_;
+  if (i < static_cast<std::size_t>(count_) && denso_[i].transicao == &t) denso_[i] = CasaDe(denso_[i].transicao);
 }
 
 // The pairs move into a dense array of `capacidade` slots, which covers the

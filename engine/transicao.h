@@ -144,9 +144,10 @@ class TAVO_API aTransicao : public TComponent {
   aAcaoAdaptativa* acaoPos_ = nullptr;
   aRotinaSemantica enderecoRotina_ = nullptr;
   int32_t retencoes_ = 0;
-  bool excluida_ = false;
   uint8_t tipo_ = SaiBit;
-  bool listada_ = false;  // a state's table holds it (set by the table)
+  bool excluida_ : 1 = false;
+  bool listada_ : 1 = false;  // a state's table holds it, at atomo_ (set by the table)
+  uint16_t atomo_ = 0;
 
  public:
   // Neither is read by the step nor changes the kind: the routine's name
