@@ -29,6 +29,7 @@
 #include "engine/estado.h"
 #include "engine/funcao.h"
 #include "engine/pilha.h"
+#include "engine/submaquina.h"
 
 namespace tavo {
 
@@ -188,8 +189,11 @@ void aAcaoElementar::ExcluirPadrao() {
   if (EstadoOrigem != nullptr) EstadoOrigem->ExcluirTransicao(AtomoOrigem, *padrao_);
 }
 
+// The new transition's storage is the pool of the function's machine.
 void aAcaoElementar::IncluirPadrao() {
-  if (EstadoOrigem != nullptr) EstadoOrigem->IncluirTransicao(AtomoOrigem, *padrao_);
+  if (EstadoOrigem == nullptr) return;
+  aSubMaquina* maquina = funcao_ != nullptr ? funcao_->Maquina() : nullptr;
+  EstadoOrigem->IncluirTransicao(AtomoOrigem, *padrao_, maquina != nullptr ? &maquina->ReservaTransicoes() : nullptr);
 }
 
 int aTabelaAcoesElementares::Adicionar(aAcaoElementar* A) {

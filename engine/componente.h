@@ -73,6 +73,20 @@ class TAVO_API TComponent {
   // `hash`, without the checks of SetName: the caller knows that `nome` is
   // an identifier and that no component of the owner bears it.
   void NomearLivre(std::string nome, uint32_t hash);
+  // For an owner leaving with all its components: every component for which
+  // `sai(c)` holds leaves the list in one pass, without an owner, and is
+  // handed to `liberar(c)`, which ends it and must not touch this owner's
+  // components. The name index goes first.
+  template <class Sai, class Liberar>
+  void SoltarComponentes(Sai sai, Liberar liberar) {
+    components_.DescartarIndice();
+    components_.RemoverSe([&](TComponent* c) {
+      if (!sai(c)) return false;
+      c->owner_ = nullptr;
+      liberar(c);
+      return true;
+    });
+  }
   // Drops the name index, for an owner about to free all its components.
   void DescartarIndiceDeNomes() { components_.DescartarIndice(); }
   // Called when the owner changed after construction (InsertComponent, or

@@ -63,15 +63,25 @@ void ContextoThread::Reiniciar() {
   MaquinaCobradaDesde = 0;
 }
 
+// Every entry that may point at an object that someone frees.
+template <class F>
+void ContextoThread::ParaCadaEntrada(F f) {
+  f(CallBackProcsAtual);
+  f(CompiladorAtual);
+  f(CompiladorExecutavel);
+  f(CadeiaEntradaAtual);
+  f(MaquinaAtual);
+  f(EstadoEmpilhado);
+  f(Relogio);
+  f(MaquinaCobrada);
+}
+
 void ContextoThread::Esquecer(const void* objeto) {
-  CallBackProcsAtual.Esquecer(objeto);
-  CompiladorAtual.Esquecer(objeto);
-  CompiladorExecutavel.Esquecer(objeto);
-  CadeiaEntradaAtual.Esquecer(objeto);
-  MaquinaAtual.Esquecer(objeto);
-  EstadoEmpilhado.Esquecer(objeto);
-  Relogio.Esquecer(objeto);
-  MaquinaCobrada.Esquecer(objeto);
+  ParaCadaEntrada([objeto](auto& entrada) { entrada.Esquecer(objeto); });
+}
+
+void ContextoThread::EsquecerSe(const std::function<bool(const void*)>& pertence) {
+  ParaCadaEntrada([&pertence](auto& entrada) { entrada.EsquecerSe(pertence); });
 }
 
 // Takes a slot at the thread's first use; it is held until the thread ends,
@@ -84,6 +94,10 @@ ContextoThread& CriarContexto() {
 void EsquecerObjeto(const void* objeto) {
   if (objeto == nullptr) return;
   for (Vaga* v = primeira.load(std::memory_order_acquire); v != nullptr; v = v->proxima) v->contexto.Esquecer(objeto);
+}
+
+void EsquecerObjetosSe(const std::function<bool(const void*)>& pertence) {
+  for (Vaga* v = primeira.load(std::memory_order_acquire); v != nullptr; v = v->proxima) v->contexto.EsquecerSe(pertence);
 }
 
 }  // namespace tavo

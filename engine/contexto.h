@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 #include "engine/excecoes.h"
 
@@ -37,6 +38,13 @@ class EntradaContexto {
   }
   operator T*() const { return valor_.load(std::memory_order_relaxed); }
   T* operator->() const { return *this; }
+  // Clears the entry when `pertence` holds for what it points at.
+  template <class Pertence>
+  void EsquecerSe(const Pertence& pertence) {
+    T* atual = valor_.load(std::memory_order_relaxed);
+    if (atual != nullptr && pertence(static_cast<const void*>(atual)))
+      valor_.compare_exchange_strong(atual, nullptr, std::memory_order_relaxed);
+  }
   // Clears the entry when it points at `objeto`.
   void Esquecer(const void* objeto) {
     T* atual = valor_.load(std::memory_order_relaxed);
@@ -78,6 +86,12 @@ struct TAVO_API ContextoThread {
   void Reiniciar();
   // Clears every entry that points at `objeto`.
   void Esquecer(const void* objeto);
+  // Clears every entry that points at an object for which `pertence` holds.
+  void EsquecerSe(const std::function<bool(const void*)>& pertence);
+
+ private:
+  template <class F>
+  void ParaCadaEntrada(F f);
 };
 
 // The calling thread's context once it is made, else null. Read with the
@@ -98,5 +112,8 @@ inline ContextoThread& Contexto() {
 
 // Clears every entry, in every thread, that points at `objeto`.
 TAVO_API void EsquecerObjeto(const void* objeto);
+// Clears every entry, in every thread, that points at an object for which
+// `pertence` holds (given the object's address, never read through).
+TAVO_API void EsquecerObjetosSe(const std::function<bool(const void*)>& pertence);
 
 }  // namespace tavo

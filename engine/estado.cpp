@@ -39,10 +39,30 @@ aEstado::aEstado(aSubMaquina* AOwner, aCallBackProcs* ACallBack, NomeLivre nm)
   NomearLivre(std::move(nm.nome), nm.hash);
 }
 
+aEstado* aEstado::Gerar(aSubMaquina* AOwner, ReservaBlocos& reserva, aCallBackProcs* ACallBack, NomeLivre nm) {
+  auto* e = new (reserva) aEstado(AOwner, ACallBack, std::move(nm));
+  e->origem_ = Origem::Reserva;
+  return e;
+}
+
 aEstado::~aEstado() {
   TabelaAlterada();
   DestroyComponents();
-  EsquecerObjeto(this);
+  if (origem_ != Origem::SaiComMaquina) EsquecerObjeto(this);
+}
+
+void aEstado::operator delete(aEstado* e, std::destroying_delete_t) {
+  const bool daReserva = e->DaReserva();
+  e->~aEstado();
+  if (daReserva)
+    ReservaBlocos::Devolver(e);
+  else
+    ::operator delete(e);
+}
+
+void aEstado::SairComMaquina(aEstado* e) {
+  e->origem_ = Origem::SaiComMaquina;
+  e->~aEstado();
 }
 
 std::string aEstado::ClassName() const { return "aEstado"; }
@@ -138,10 +158,12 @@ void aEstado::ExcluirTransicao(int32_t Atomo, const aTransicao& Padrao) {
   t->Excluir();
 }
 
-void aEstado::IncluirTransicao(int32_t Atomo, const aTransicao& Padrao) {
+void aEstado::IncluirTransicao(int32_t Atomo, const aTransicao& Padrao) { IncluirTransicao(Atomo, Padrao, nullptr); }
+
+void aEstado::IncluirTransicao(int32_t Atomo, const aTransicao& Padrao, ReservaBlocos* reserva) {
   VerificarAtomo(Atomo);
   if (tabela_.Obter(Atomo) != nullptr) return;
-  auto* t = new aTransicao(this);
+  auto* t = aTransicao::Criar(this, reserva);
   t->Definir({.ProximoEstado = Padrao.ProximoEstado(),
               .AtomoAEmpilhar = Padrao.AtomoAEmpilhar(),
               .SubMaquina = Padrao.SubMaquina(),

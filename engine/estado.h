@@ -33,8 +33,24 @@ class TAVO_API aEstado : public TComponent {
     std::string nome;
     uint32_t hash;
   };
-  aEstado(aSubMaquina* AOwner, aCallBackProcs* ACallBack, NomeLivre nm);
+  // A generated state of `AOwner` whose storage comes from `reserva`, the
+  // machine's pool of states.
+  static aEstado* Gerar(aSubMaquina* AOwner, ReservaBlocos& reserva, aCallBackProcs* ACallBack, NomeLivre nm);
   ~aEstado() override;
+
+  // Storage: the heap, or the machine's pool (Gerar); `delete` gives it
+  // back where it came from. A pooled state that leaves together with its
+  // machine ends in SairComMaquina instead, its block freed with the pool.
+  static void* operator new(std::size_t n) { return ::operator new(n); }
+  static void* operator new(std::size_t, ReservaBlocos& reserva) { return reserva.Tomar(); }
+  static void operator delete(void* p) { ::operator delete(p); }
+  static void operator delete(void* p, ReservaBlocos&) { ReservaBlocos::Devolver(p); }
+  void operator delete(aEstado* e, std::destroying_delete_t);
+  // Ends `e`, a pooled state that its machine, leaving, already took out of
+  // its components: no thread's context is asked to forget it (the machine
+  // asks once for all of them).
+  static void SairComMaquina(aEstado* e);
+  bool DaReserva() const { return origem_ != Origem::Heap; }
   std::string ClassName() const override;
   void Loaded() override;
   void DefineProperties(TFiler& filer) override;
@@ -52,6 +68,8 @@ class TAVO_API aEstado : public TComponent {
   aTransicao* ObterTransicaoAtomo(int32_t Atomo) const { return tabela_.Obter(Atomo); }
   void ExcluirTransicao(int32_t Atomo, const aTransicao& Padrao);
   void IncluirTransicao(int32_t Atomo, const aTransicao& Padrao);
+  // The same, the new transition's storage from `reserva` (nullptr: the heap).
+  void IncluirTransicao(int32_t Atomo, const aTransicao& Padrao, ReservaBlocos* reserva);
   // `t`, which this state's table holds, changed (aTransicao::Alterada).
   void TransicaoAlterada(const aTransicao& t);
   // The index of the state's row among its machine's compiled rows
@@ -83,6 +101,8 @@ class TAVO_API aEstado : public TComponent {
   void TabelaAlterada();
   friend class LinhasCompiladas;
 
+  aEstado(aSubMaquina* AOwner, aCallBackProcs* ACallBack, NomeLivre nm);
+
   [[no_unique_address]] aTabelaTransicao tabela_;
 
  public:
@@ -90,6 +110,8 @@ class TAVO_API aEstado : public TComponent {
   bool EstadoFinal = false;
 
  private:
+  enum class Origem : uint8_t { Heap, Reserva, SaiComMaquina };
+  Origem origem_ = Origem::Heap;
   uint16_t linha_ = SemLinha;
 };
 

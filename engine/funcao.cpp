@@ -200,7 +200,7 @@ aEstado* aFuncao::GerarEstado() {
   } while (m->FindComponent(nome.nome, nome.hash) != nullptr);
   const uint32_t hash = nome.hash;
   // A counter driven below zero writes a sign: SetName refuses that name.
-  auto* e = m->NumeroGerados > 0 ? new aEstado(m, m->CallBackProcs, std::move(nome))
+  auto* e = m->NumeroGerados > 0 ? aEstado::Gerar(m, m->ReservaEstados(), m->CallBackProcs, std::move(nome))
                                  : new aEstado(m, m->CallBackProcs, nome.nome);
   e->DefinirConfiguracaoInicial();
   m->AdicionarEstado(e, hash);

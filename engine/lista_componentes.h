@@ -63,6 +63,18 @@ class ListaComponentes {
     if (!b->indice) b->indice = std::make_unique<Indice>();
     return *b->indice;
   }
+  // Removes, in one pass, every component for which `sai(c)` holds; the
+  // others keep their order.
+  template <class Sai>
+  void RemoverSe(Sai sai) {
+    if (!EmBloco()) {
+      if (palavra_ != 0 && sai(Unico())) palavra_ = 0;
+      return;
+    }
+    BlocoDe* b = Bloco();
+    TComponent** itens = Itens(b);
+    b->tamanho = static_cast<uint32_t>(std::remove_if(itens, itens + b->tamanho, sai) - itens);
+  }
   // Removes `c`, searched from the end (the component added last leaves
   // first when an owner frees its components).
   void Remover(TComponent* c) {

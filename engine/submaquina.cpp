@@ -36,16 +36,36 @@ void LiberarComponentes(TComponent& dono) {
 }  // namespace
 
 // The states, then the functions, that the machine owns; a state of another
-// owner that was added to the table is that owner's to free.
+// owner that was added to the table is that owner's to free. The pools go
+// last: the transitions they hold leave with the states that own them.
 aSubMaquina::~aSubMaquina() {
   linhas_.reset();
   DescartarIndiceDeNomes();
   estados_.Limpar();
   funcoes_.Limpar();
+  LiberarEstadosGerados();
   LiberarComponentes<aEstado>(*this);
   LiberarComponentes<aFuncao>(*this);
   DestroyComponents();
+  ReservaBlocos::Abandonar(std::move(reservaTransicoes_));
+  ReservaBlocos::Abandonar(std::move(reservaEstados_));
   EsquecerObjeto(this);
+}
+
+// The generated states that the machine still owns leave in one pass over
+// its components, told apart by their address, and every thread forgets
+// them at once; their blocks go with the pool.
+void aSubMaquina::LiberarEstadosGerados() {
+  if (!reservaEstados_) return;
+  const ReservaBlocos& reserva = *reservaEstados_;
+  EsquecerObjetosSe([&reserva](const void* objeto) { return reserva.Contem(objeto); });
+  std::size_t saidos = 0;
+  SoltarComponentes([&reserva](const TComponent* c) { return reserva.Contem(c); },
+                    [&saidos](TComponent* c) {
+                      aEstado::SairComMaquina(static_cast<aEstado*>(c));
+                      ++saidos;
+                    });
+  reservaEstados_->SoltarEmBloco(saidos);
 }
 
 std::string aSubMaquina::ClassName() const { return "aSubMaquina"; }

@@ -17,6 +17,7 @@
 #include "engine/estado.h"
 #include "engine/funcao.h"
 #include "engine/linhas_compiladas.h"
+#include "engine/reserva_blocos.h"
 #include "engine/tabela_nomes.h"
 
 namespace tavo {
@@ -106,6 +107,18 @@ class TAVO_API aSubMaquina : public TComponent {
   }
   void DescartarLinhas() { linhas_.reset(); }
 
+  // The pools of the states that the machine's adaptive functions generate
+  // and of the transitions that they insert, made at their first use. The
+  // machine frees its generated states in one pass when it leaves.
+  ReservaBlocos& ReservaEstados() {
+    if (!reservaEstados_) reservaEstados_ = std::make_unique<ReservaBlocos>(sizeof(aEstado));
+    return *reservaEstados_;
+  }
+  ReservaBlocos& ReservaTransicoes() {
+    if (!reservaTransicoes_) reservaTransicoes_ = std::make_unique<ReservaBlocos>(sizeof(aTransicao));
+    return *reservaTransicoes_;
+  }
+
   // Source emission: the machine's unit into `Gerador`.
   void GerarUnidade(aGeradorPrograma& Gerador) const;
 
@@ -145,6 +158,9 @@ class TAVO_API aSubMaquina : public TComponent {
   aSubMaquinaExports* exports_;  // owned as components
   aSubMaquinaImports* imports_;
   void CompilarLinhas();
+  void LiberarEstadosGerados();
+  std::unique_ptr<ReservaBlocos> reservaEstados_;
+  std::unique_ptr<ReservaBlocos> reservaTransicoes_;
   std::unique_ptr<LinhasCompiladas> linhas_;
   bool linhasTentadas_ = false;
 };

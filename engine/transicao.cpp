@@ -12,7 +12,23 @@ namespace tavo {
 
 aTransicao::aTransicao(TComponent* AOwner) : TComponent(AOwner) {}
 
+aTransicao* aTransicao::Criar(TComponent* AOwner, ReservaBlocos* reserva) {
+  if (reserva == nullptr) return new aTransicao(AOwner);
+  auto* t = new (*reserva) aTransicao(AOwner);
+  t->daReserva_ = true;
+  return t;
+}
+
 aTransicao::~aTransicao() { DestroyComponents(); }
+
+void aTransicao::operator delete(aTransicao* t, std::destroying_delete_t) {
+  const bool daReserva = t->daReserva_;
+  t->~aTransicao();
+  if (daReserva)
+    ReservaBlocos::Devolver(t);
+  else
+    ::operator delete(t);
+}
 
 std::string aTransicao::ClassName() const { return "aTransicao"; }
 

@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "engine/componente.h"
+#include "engine/reserva_blocos.h"
 
 namespace tavo {
 
@@ -33,7 +35,19 @@ struct aTransicaoCompilacao {
 class TAVO_API aTransicao : public TComponent {
  public:
   explicit aTransicao(TComponent* AOwner);
+  // A transition owned by `AOwner` whose storage comes from `reserva` (a
+  // machine's pool of transitions), or from the heap when it is nullptr.
+  static aTransicao* Criar(TComponent* AOwner, ReservaBlocos* reserva);
   ~aTransicao() override;
+
+  // Storage: the heap, or a pool (Criar); `delete` gives it back where it
+  // came from.
+  static void* operator new(std::size_t n) { return ::operator new(n); }
+  static void* operator new(std::size_t, ReservaBlocos& reserva) { return reserva.Tomar(); }
+  static void operator delete(void* p) { ::operator delete(p); }
+  static void operator delete(void* p, ReservaBlocos&) { ReservaBlocos::Devolver(p); }
+  void operator delete(aTransicao* t, std::destroying_delete_t);
+
   std::string ClassName() const override;
   void Loaded() override;
   void WriteProperties(TWriter& writer) const override;
@@ -146,6 +160,7 @@ class TAVO_API aTransicao : public TComponent {
   int32_t retencoes_ = 0;
   uint8_t tipo_ = SaiBit;
   bool excluida_ : 1 = false;
+  bool daReserva_ : 1 = false;  // its storage is a pool's block
   bool listada_ : 1 = false;  // a state's table holds it, at atomo_ (set by the table)
   uint16_t atomo_ = 0;
 
@@ -238,8 +253,10 @@ class TAVO_API aTabelaTransicao {
   int32_t count_ = 0;
   uint32_t capacidadeDensa_ = 0;
   uint16_t capacidade_;
-  uint8_t usadas_ = 0;  // pairs in use
-  bool temSimples_ = false;
+  // One byte for both, so that the state that holds the table has a byte
+  // of its own in the table's last word.
+  uint8_t usadas_ : 7 = 0;  // pairs in use
+  uint8_t temSimples_ : 1 = false;
 };
 
 // The sub-machine that owns a transition: through its state, or through the

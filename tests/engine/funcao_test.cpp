@@ -158,6 +158,45 @@ TEST_F(Automato, ChamadaSemAcoesLigaGeraEContaOTempo) {
   InstalarRelogio(nullptr);
 }
 
+// Generated states leave with their machine in one pass: every thread's
+// context forgets them as it forgets any freed object.
+TEST_F(Automato, EstadoGeradoSaiComAMaquinaEEhEsquecido) {
+  aFuncao* f = F("F", "", "", "e");
+  Chamar(f, {});
+  aEstado* gerado = f->Pilha().ObterEstado(0);
+  gerado->DefinirTransicao('a', gerado, 0, nullptr, nullptr, nullptr, nullptr);
+  Contexto().EstadoEmpilhado = gerado;
+  compilador.reset();
+  EXPECT_EQ(Contexto().EstadoEmpilhado, nullptr);
+}
+
+// A generated state freed alone gives its storage back and leaves the
+// machine's components; the machine then frees only the rest (sanitizers).
+TEST_F(Automato, EstadoGeradoLiberadoSozinho) {
+  aFuncao* f = F("F", "", "", "ee");
+  Chamar(f, {});
+  const int componentes = m->ComponentCount();
+  delete f->Pilha().ObterEstado(0);
+  EXPECT_EQ(m->ComponentCount(), componentes - 1);
+  EXPECT_EQ(m->FindComponent("_M_1"), nullptr);
+  EXPECT_EQ(m->FindComponent("_M_2"), f->Pilha().ObterEstado(1));
+}
+
+// A function inserts a transition into a state of another machine: the
+// transition outlives the machine whose function made it, and leaves with
+// the state that owns it (sanitizers).
+TEST_F(Automato, TransicaoInseridaEmOutraMaquinaSobreviveAQuemAInseriu) {
+  Possuido<aSubMaquina> outra(new aSubMaquina(nullptr, cb, "Outra"));
+  auto* f = teste::NovaFuncao(outra.get(), "F", "");
+  aEstado* x = E("x");
+  NovaAcaoElementar(f, 'i', x, 'a', x, 0);
+  Chamar(f, {});
+  outra.reset();
+  aTransicao* t = x->ObterTransicaoAtomo('a');
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->ProximoEstado(), x);
+}
+
 TEST_F(Automato, AcaoSemFuncaoNadaFaz) {
   aAcaoAdaptativa acao(nullptr);
   acao.AdicionarParametroAtomo(1);

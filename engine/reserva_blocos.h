@@ -1,0 +1,64 @@
+// A pool of blocks of one size, for the objects of one class that a
+// sub-machine makes while it runs (the states its adaptive functions
+// generate, the transitions they insert). Blocks come from chunks of 1 MiB
+// aligned on their size, whose header names the pool, so that a block finds
+// its pool from its own address; a block given back goes to a free list that
+// the next taking reuses. The owner releases the pool whole with Abandonar:
+// at once when every block is back or was ended in bulk (SoltarEmBloco);
+// otherwise the pool lives on and frees itself when its last block comes
+// back, so an object that left its machine never loses its storage.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/excecoes.h"
+
+namespace tavo {
+
+class TAVO_API ReservaBlocos {
+ public:
+  // Blocks of `tamanho` bytes, aligned on 16.
+  explicit ReservaBlocos(std::size_t tamanho);
+  ~ReservaBlocos();
+  ReservaBlocos(const ReservaBlocos&) = delete;
+  ReservaBlocos& operator=(const ReservaBlocos&) = delete;
+
+  void* Tomar();
+  // Gives `bloco` back to the pool that holds it.
+  static void Devolver(void* bloco);
+  // `bloco` lies in one of this pool's chunks.
+  bool Contem(const void* bloco) const;
+  // Blocks taken and neither given back nor ended in bulk.
+  std::size_t Vivos() const { return vivos_; }
+  // `n` blocks whose objects ended without coming back, as their owner
+  // leaves: they count no more, and their storage goes with the pool.
+  void SoltarEmBloco(std::size_t n) { vivos_ -= n; }
+  // The owner lets the pool go: freed now when no block lives, else when
+  // the last one comes back.
+  static void Abandonar(std::unique_ptr<ReservaBlocos> reserva);
+
+ private:
+  static constexpr std::size_t TamanhoPedaco = std::size_t{1} << 20;
+  static constexpr std::size_t Cabecalho = 16;  // the chunk's header: its pool
+  struct Pedaco {
+    ReservaBlocos* reserva;
+  };
+  static Pedaco* PedacoDe(const void* bloco) {
+    return reinterpret_cast<Pedaco*>(reinterpret_cast<uintptr_t>(bloco) & ~(uintptr_t{TamanhoPedaco} - 1));
+  }
+  void NovoPedaco();
+  void Receber(void* bloco);
+
+  std::size_t tamanho_;
+  void* livre_ = nullptr;          // the free list, linked through each block's first word
+  char* proximo_ = nullptr;        // the next block never taken of the newest chunk
+  char* fim_ = nullptr;            // where the newest chunk's blocks end
+  std::vector<uintptr_t> pedacos_;  // the chunks, by address
+  std::size_t vivos_ = 0;
+  bool abandonada_ = false;
+};
+
+}  // namespace tavo
