@@ -113,7 +113,8 @@ TAVO_EM_LINHA aSubMaquina* PassarControle(ContextoThread& ctx, aSubMaquina* maqu
   aSubMaquina* anterior = ctx.MaquinaCobrada;
   if (anterior == maquina) return anterior;
   double agora = AgoraGrossoEmDias(ctx);
-  if (anterior != nullptr) anterior->TempoTotal += agora - ctx.MaquinaCobradaDesde;
+  // Within one tick nothing is charged: no total waits on a sum of nothing.
+  if (anterior != nullptr && agora != ctx.MaquinaCobradaDesde) anterior->TempoTotal += agora - ctx.MaquinaCobradaDesde;
   ctx.MaquinaCobrada = maquina;
   ctx.MaquinaCobradaDesde = agora;
   return anterior;
@@ -192,7 +193,8 @@ void ChamarRotina(const aEstado& estado, Execucao& ex, aRotinaSemantica rotina, 
     ReportarFalha(estado, ex.entrada, t);
   }
   if (compilador != nullptr) compilador->MaquinaGerada = gerada;
-  ex.maquina.TempoRotinasSemanticas += cronometro.Decorrido();
+  // Most routines end within the tick they started in: nothing to add.
+  if (double decorrido = cronometro.Decorrido(); decorrido != 0) ex.maquina.TempoRotinasSemanticas += decorrido;
 }
 
 // The post action, then the semantic routine, of the transition being taken.
