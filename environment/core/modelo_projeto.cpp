@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 
+#include "engine/abertura_leitura.h"
 #include "engine/arquivo_atomico.h"
 #include "engine/erro_sistema.h"
 #include "engine/excecoes.h"
@@ -24,12 +23,16 @@ namespace {
 
 [[noreturn]] void Corrompido() { throw Exception(kFormatoCorrompido); }
 
+// Opened once, without waiting: a FIFO or a device named as a project would
+// hold up the window that opens it, so what was opened is judged first.
 std::string LerArquivo(const std::string& nome) {
-  errno = 0;
-  std::ifstream f(nome, std::ios::binary);
-  if (!f) throw EInOutError("Não foi possível abrir o arquivo " + nome + ": " + MotivoErro(errno != 0 ? errno : EIO) + ".");
-  std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  if (f.bad()) throw EInOutError("Não foi possível ler o arquivo " + nome + ": " + MotivoErro(EIO) + ".");
+  AberturaLeitura abertura = AbrirParaLeitura(nome);
+  if (abertura.NaoComum()) {
+    throw EInOutError("Não foi possível abrir o arquivo " + nome + ": não é um arquivo comum.");
+  }
+  if (!abertura.arquivo) throw EInOutError("Não foi possível abrir o arquivo " + nome + ": " + MotivoErro(abertura.erro) + ".");
+  std::string bytes;
+  if (!LerAberto(abertura, bytes)) throw EInOutError("Não foi possível ler o arquivo " + nome + ": " + MotivoErro(errno != 0 ? errno : EIO) + ".");
   return bytes;
 }
 

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "engine/excecoes.h"
 #include "engine/fluxo_componentes.h"
@@ -338,6 +339,21 @@ TEST_F(Projeto, AFileThatCannotBeOpenedSaysWhyInPortuguese) {
     ADD_FAILURE() << "loaded a missing file";
   } catch (const EInOutError& e) {
     EXPECT_EQ(e.Message(), "Não foi possível abrir o arquivo falta/p.tzp: arquivo ou pasta inexistente.");
+  }
+}
+
+// A FIFO or a folder named as the project is refused at once, with its
+// reason: opening a FIFO without a writer would hold the window forever.
+TEST_F(Projeto, ANameThatIsNoRegularFileIsRefusedWithoutWaiting) {
+  ASSERT_EQ(::mkfifo("fila.tzp", 0600), 0);
+  ASSERT_EQ(::mkdir("pasta.tzp", 0700), 0);
+  for (const char* nome : {"fila.tzp", "pasta.tzp"}) {
+    try {
+      aModeloProjeto::Carregar(nome);
+      ADD_FAILURE() << nome << ": loaded";
+    } catch (const EInOutError& e) {
+      EXPECT_EQ(e.Message(), "Não foi possível abrir o arquivo " + std::string(nome) + ": não é um arquivo comum.");
+    }
   }
 }
 
