@@ -17,7 +17,7 @@ constexpr int CapacidadeAtomos = 60;
 int aEstado::CapacidadeInicial(TComponent* owner) { return CapacidadeDaMaquina(dynamic_cast<aSubMaquina*>(owner)); }
 
 int aEstado::CapacidadeDaMaquina(const aSubMaquina* m) {
-  if (m != nullptr && m->FMaquinaEntrada != nullptr && m->FMaquinaEntrada->Nome() == "CadeiaEntrada")
+  if (m != nullptr && m->FMaquinaEntrada != nullptr && m->FMaquinaEntrada->Nome() == std::string_view("CadeiaEntrada"))
     return CapacidadeCaracteres;
   return CapacidadeAtomos;
 }

@@ -22,7 +22,6 @@
 // function (through its own actions) starts the stack anew.
 #include "engine/funcao.h"
 
-#include <charconv>
 
 #include "engine/erros.h"
 #include "engine/estado.h"
@@ -168,22 +167,6 @@ void aFuncao::VincularArgumentos() {
   for (int i = fimVariaveis; i < fimVariaveis + NumeroGeradores; ++i) pilha_.Inserir(i, GerarEstado());
 }
 
-namespace {
-
-// "_" + machine + "_" + n, written once into its buffer.
-std::string NomeGerado(const std::string& maquina, int32_t n) {
-  char digitos[12];
-  auto fim = std::to_chars(digitos, digitos + sizeof digitos, n).ptr;
-  std::string nome;
-  nome.reserve(maquina.size() + 2 + static_cast<std::size_t>(fim - digitos));
-  nome += '_';
-  nome += maquina;
-  nome += '_';
-  nome.append(digitos, fim);
-  return nome;
-}
-
-}  // namespace
 
 // A new state of the owning machine named "_" + machine + "_" + n, n counting
 // the states that the machine's generators created (a name some other state
@@ -195,13 +178,13 @@ aEstado* aFuncao::GerarEstado() {
   // hashed once, for the lookup, the machine's components and its table.
   aEstado::NomeLivre nome;
   do {
-    nome.nome = NomeGerado(m->Nome(), ++m->NumeroGerados);
-    nome.hash = HashDoNome(nome.nome);
+    nome = m->ProximoNomeGerado();
   } while (m->FindComponent(nome.nome, nome.hash) != nullptr);
   const uint32_t hash = nome.hash;
   // A counter driven below zero writes a sign: SetName refuses that name.
-  auto* e = m->NumeroGerados > 0 ? aEstado::Gerar(m, m->ReservaEstados(), m->CallBackProcs, std::move(nome))
-                                 : new aEstado(m, m->CallBackProcs, nome.nome);
+  auto* e = m->NumeroGerados > 0
+                ? aEstado::Gerar(m, m->ReservaEstados(), m->CallBackProcs, std::move(nome))
+                : new aEstado(m, m->CallBackProcs, nome.nome);
   e->DefinirConfiguracaoInicial();
   m->AdicionarEstado(e, hash);
   return e;

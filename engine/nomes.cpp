@@ -41,13 +41,14 @@ bool IdentificadorValido(std::string_view s) {
   return true;
 }
 
-std::size_t HashNome::operator()(std::string_view s) const {
-  std::size_t h = 1469598103934665603ull;  // FNV-1a over the folded bytes
+std::size_t ContinuarHashNome(std::size_t h, std::string_view s) {
   for (unsigned char c : s) {
     h ^= Dobrar(c);
     h *= 1099511628211ull;
   }
   return h;
 }
+
+std::size_t HashNome::operator()(std::string_view s) const { return ContinuarHashNome(InicioHashNome, s); }
 
 }  // namespace tavo

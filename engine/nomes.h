@@ -25,6 +25,10 @@ struct HashNome {
   using is_transparent = void;
   std::size_t operator()(std::string_view s) const;
 };
+// The hash of names (FNV-1a over the bytes folded to lower case) taken in
+// pieces: a name's hash is its first part's hash continued over the rest.
+constexpr std::size_t InicioHashNome = 1469598103934665603ull;
+TAVO_API std::size_t ContinuarHashNome(std::size_t hash, std::string_view s);
 struct IgualNome {
   using is_transparent = void;
   bool operator()(std::string_view a, std::string_view b) const noexcept { return MesmoNome(a, b); }

@@ -20,8 +20,9 @@ namespace tavo {
 
 class TAVO_API ReservaBlocos {
  public:
-  // Blocks of `tamanho` bytes, aligned on 16.
-  explicit ReservaBlocos(std::size_t tamanho);
+  // Blocks of `tamanho` bytes, aligned on `alinhamento` (a power of two, at
+  // most 64).
+  ReservaBlocos(std::size_t tamanho, std::size_t alinhamento);
   ~ReservaBlocos();
   ReservaBlocos(const ReservaBlocos&) = delete;
   ReservaBlocos& operator=(const ReservaBlocos&) = delete;
@@ -42,7 +43,7 @@ class TAVO_API ReservaBlocos {
 
  private:
   static constexpr std::size_t TamanhoPedaco = std::size_t{1} << 20;
-  static constexpr std::size_t Cabecalho = 16;  // the chunk's header: its pool
+  static constexpr std::size_t Cabecalho = 64;  // the chunk's header (its pool), aligned for any block
   struct Pedaco {
     ReservaBlocos* reserva;
   };

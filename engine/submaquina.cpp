@@ -1,5 +1,8 @@
 #include "engine/submaquina.h"
 
+#include <charconv>
+#include <cstring>
+
 #include "engine/compilador.h"
 #include "engine/contexto.h"
 #include "engine/funcao.h"
@@ -81,6 +84,23 @@ void aSubMaquina::DefinirNome(const std::string& nm) {
 }
 
 void aSubMaquina::AdicionarFuncao(aFuncao* F) { funcoes_.Adicionar(F); }
+
+aEstado::NomeLivre aSubMaquina::ProximoNomeGerado() {
+  PrefixoGerados& p = prefixoGerados_;
+  const std::string& maquina = Nome();
+  if (p.prefixo.size() != maquina.size() + 2 || p.prefixo.compare(1, maquina.size(), maquina) != 0) {
+    p.prefixo = "_" + maquina + "_";
+    p.hash = ContinuarHashNome(InicioHashNome, p.prefixo);
+  }
+  char digitos[12];
+  const std::size_t n =
+      static_cast<std::size_t>(std::to_chars(digitos, digitos + sizeof digitos, ++NumeroGerados).ptr - digitos);
+  aEstado::NomeLivre gerado{std::string(p.prefixo.size() + n, '_'), 0};
+  std::memcpy(gerado.nome.data(), p.prefixo.data(), p.prefixo.size());
+  std::memcpy(gerado.nome.data() + p.prefixo.size(), digitos, n);
+  gerado.hash = static_cast<uint32_t>(ContinuarHashNome(p.hash, std::string_view(digitos, n)));
+  return gerado;
+}
 
 aCallBackProcs* RegistroDaMaquina(const aSubMaquina* maquina) {
   if (maquina != nullptr) {

@@ -107,15 +107,20 @@ class TAVO_API aSubMaquina : public TComponent {
   }
   void DescartarLinhas() { linhas_.reset(); }
 
+  // The name of the next state that the machine's generators create, "_" +
+  // machine + "_" + n with n the count NumeroGerados after adding 1 to it,
+  // and the name's hash, taken on from the cached hash of its first part.
+  aEstado::NomeLivre ProximoNomeGerado();
+
   // The pools of the states that the machine's adaptive functions generate
   // and of the transitions that they insert, made at their first use. The
   // machine frees its generated states in one pass when it leaves.
   ReservaBlocos& ReservaEstados() {
-    if (!reservaEstados_) reservaEstados_ = std::make_unique<ReservaBlocos>(sizeof(aEstado));
+    if (!reservaEstados_) reservaEstados_ = std::make_unique<ReservaBlocos>(sizeof(aEstado), alignof(aEstado));
     return *reservaEstados_;
   }
   ReservaBlocos& ReservaTransicoes() {
-    if (!reservaTransicoes_) reservaTransicoes_ = std::make_unique<ReservaBlocos>(sizeof(aTransicao));
+    if (!reservaTransicoes_) reservaTransicoes_ = std::make_unique<ReservaBlocos>(sizeof(aTransicao), alignof(aTransicao));
     return *reservaTransicoes_;
   }
 
@@ -159,6 +164,12 @@ class TAVO_API aSubMaquina : public TComponent {
   aSubMaquinaImports* imports_;
   void CompilarLinhas();
   void LiberarEstadosGerados();
+  // "_" + the machine's name + "_", and its hash, as last computed.
+  struct PrefixoGerados {
+    std::string prefixo;
+    std::size_t hash = 0;
+  };
+  PrefixoGerados prefixoGerados_;
   std::unique_ptr<ReservaBlocos> reservaEstados_;
   std::unique_ptr<ReservaBlocos> reservaTransicoes_;
   std::unique_ptr<LinhasCompiladas> linhas_;

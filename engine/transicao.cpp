@@ -133,9 +133,6 @@ void aTabelaTransicao::CrescerDenso(std::size_t minimo) {
   capacidadeDensa_ = static_cast<uint32_t>(capacidade);
 }
 
-void VerificarAtomo(int32_t atomo) {
-  if (!AtomoValido(atomo))
-    throw EListError(erAtomoForaDaTabela(atomo, AtomoMaximo));
-}
+void ErroAtomoForaDaTabela(int32_t atomo) { throw EListError(erAtomoForaDaTabela(atomo, AtomoMaximo)); }
 
 }  // namespace tavo

@@ -267,6 +267,10 @@ TAVO_API aSubMaquina* MaquinaDaTransicao(const aTransicao& t);
 // An atom that a transition table can index.
 inline bool AtomoValido(int32_t atomo) { return atomo >= 0 && atomo <= AtomoMaximo; }
 // Raises a clear error for an atom that no transition table can index.
-TAVO_API void VerificarAtomo(int32_t atomo);
+[[noreturn]] TAVO_API void ErroAtomoForaDaTabela(int32_t atomo);
+inline void VerificarAtomo(int32_t atomo) {
+  if (!AtomoValido(atomo)) [[unlikely]]
+    ErroAtomoForaDaTabela(atomo);
+}
 
 }  // namespace tavo

@@ -13,7 +13,7 @@ namespace tavo {
 namespace {
 
 TEST(ReservaBlocos, UmBlocoDevolvidoEhTomadoDeNovo) {
-  ReservaBlocos reserva(144);
+  ReservaBlocos reserva(144, 8);
   void* a = reserva.Tomar();
   void* b = reserva.Tomar();
   EXPECT_NE(a, b);
@@ -27,8 +27,8 @@ TEST(ReservaBlocos, UmBlocoDevolvidoEhTomadoDeNovo) {
 }
 
 TEST(ReservaBlocos, BlocosDeMuitosPedacosSaoDistintosEDaReserva) {
-  ReservaBlocos reserva(152);
-  ReservaBlocos outra(152);
+  ReservaBlocos reserva(152, 8);
+  ReservaBlocos outra(152, 8);
   std::set<void*> blocos;
   for (int i = 0; i < 20000; ++i) {  // about three chunks
     void* b = reserva.Tomar();
@@ -43,7 +43,7 @@ TEST(ReservaBlocos, BlocosDeMuitosPedacosSaoDistintosEDaReserva) {
 }
 
 TEST(ReservaBlocos, AbandonadaViveAteOUltimoBlocoVoltar) {
-  auto reserva = std::make_unique<ReservaBlocos>(64);
+  auto reserva = std::make_unique<ReservaBlocos>(64, 16);
   void* a = reserva->Tomar();
   void* b = reserva->Tomar();
   ReservaBlocos::Abandonar(std::move(reserva));
@@ -54,7 +54,7 @@ TEST(ReservaBlocos, AbandonadaViveAteOUltimoBlocoVoltar) {
 }
 
 TEST(ReservaBlocos, BlocosSoltosEmBlocoNaoSeguramAReserva) {
-  auto reserva = std::make_unique<ReservaBlocos>(64);
+  auto reserva = std::make_unique<ReservaBlocos>(64, 16);
   reserva->Tomar();
   reserva->Tomar();
   reserva->SoltarEmBloco(2);
