@@ -45,10 +45,16 @@ aEstado* aEstado::Gerar(aSubMaquina* AOwner, ReservaBlocos& reserva, aCallBackPr
   return e;
 }
 
+// A state leaving with its machine lets its transitions go in one pass as
+// well, each freed without taking itself out of the state's list.
 aEstado::~aEstado() {
   TabelaAlterada();
-  DestroyComponents();
-  if (origem_ != Origem::SaiComMaquina) EsquecerObjeto(this);
+  if (origem_ != Origem::SaiComMaquina) {
+    DestroyComponents();
+    EsquecerObjeto(this);
+    return;
+  }
+  SoltarComponentes([](const TComponent*) { return true; }, [](TComponent* c) { delete c; });
 }
 
 void aEstado::operator delete(aEstado* e, std::destroying_delete_t) {
