@@ -38,10 +38,10 @@ void TComponent::SetName(const std::string& nome, uint32_t hash) {
   if (owner_ != nullptr && !name_.empty()) owner_->Indexar(this, hash);
 }
 
-void TComponent::NomearLivre(std::string nome, uint32_t hash) {
-  name_ = std::move(nome);
-  if (owner_ != nullptr) owner_->Indexar(this, hash);
-}
+void TComponent::NomearForaDoIndice(std::string nome) { name_ = std::move(nome); }
+
+TComponent* TComponent::ProcurarForaDoIndice(std::string_view, uint32_t) const { return nullptr; }
+void TComponent::ComponenteSaindo(TComponent*) {}
 
 namespace {
 std::string_view NomeDe(const TComponent* c) { return c->Name(); }
@@ -58,9 +58,10 @@ TComponent* TComponent::FindComponent(std::string_view nome) const {
 }
 
 TComponent* TComponent::FindComponent(std::string_view nome, uint32_t hash) const {
-  const auto* indice = components_.IndiceDeNomes();
-  if (nome.empty() || indice == nullptr) return nullptr;
-  return indice->Procurar(nome, hash, NomeDe);
+  if (nome.empty()) return nullptr;
+  if (const auto* indice = components_.IndiceDeNomes())
+    if (TComponent* c = indice->Procurar(nome, hash, NomeDe)) return c;
+  return ProcurarForaDoIndice(nome, hash);
 }
 
 std::string TComponent::ClassName() const { return "TComponent"; }
@@ -88,6 +89,7 @@ void TComponent::InsertComponent(TComponent* c) {
 }
 
 void TComponent::RemoveComponent(TComponent* c) {
+  ComponenteSaindo(c);
   components_.Remover(c);
   if (!c->name_.empty()) Desindexar(c);
   c->owner_ = nullptr;

@@ -69,10 +69,21 @@ class TAVO_API TComponent {
   // The name index goes first: nothing is looked up by name among
   // components that are all leaving, and each leaves without a hash.
   void DestroyComponents();
-  // Names a component that bears no name yet with `nome`, whose hash is
-  // `hash`, without the checks of SetName: the caller knows that `nome` is
-  // an identifier and that no component of the owner bears it.
-  void NomearLivre(std::string nome, uint32_t hash);
+  // Names a component that bears no name yet with `nome`, without the
+  // checks of SetName and outside its owner's index of names: the caller
+  // knows that `nome` is an identifier that no component of the owner
+  // bears, and the owner finds the component by that name itself
+  // (ProcurarForaDoIndice) while it holds it.
+  void NomearForaDoIndice(std::string nome);
+  // Enters `c`, a component named outside the index, into this owner's
+  // index under its name, whose hash is `hash`.
+  void IndexarNome(TComponent* c, uint32_t hash) { Indexar(c, hash); }
+  // The component named `nome` among those this owner named outside its
+  // index, or nullptr; FindComponent asks when its index has no such name.
+  virtual TComponent* ProcurarForaDoIndice(std::string_view nome, uint32_t hash) const;
+  // Called when `c` leaves this owner (freed or taken by another), before
+  // it has left.
+  virtual void ComponenteSaindo(TComponent* c);
   // For an owner leaving with all its components: every component for which
   // `sai(c)` holds leaves the list in one pass, without an owner, and is
   // handed to `liberar(c)`, which ends it and must not touch this owner's

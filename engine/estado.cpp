@@ -36,7 +36,7 @@ aEstado::aEstado(aSubMaquina* AOwner, aCallBackProcs* ACallBack, const std::stri
 
 aEstado::aEstado(aSubMaquina* AOwner, aCallBackProcs* ACallBack, NomeLivre nm)
     : TComponent(AOwner), CallBackProcs(ACallBack), tabela_(CapacidadeDaMaquina(AOwner)) {
-  NomearLivre(std::move(nm.nome), nm.hash);
+  NomearForaDoIndice(std::move(nm.nome));
 }
 
 aEstado* aEstado::Gerar(aSubMaquina* AOwner, ReservaBlocos& reserva, aCallBackProcs* ACallBack, NomeLivre nm) {

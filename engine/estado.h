@@ -34,7 +34,8 @@ class TAVO_API aEstado : public TComponent {
     uint32_t hash;
   };
   // A generated state of `AOwner` whose storage comes from `reserva`, the
-  // machine's pool of states.
+  // machine's pool of states, named outside the machine's index of
+  // component names (the machine finds it through its state table).
   static aEstado* Gerar(aSubMaquina* AOwner, ReservaBlocos& reserva, aCallBackProcs* ACallBack, NomeLivre nm);
   ~aEstado() override;
 

@@ -186,7 +186,10 @@ aEstado* aFuncao::GerarEstado() {
                 ? aEstado::Gerar(m, m->ReservaEstados(), m->CallBackProcs, std::move(nome))
                 : new aEstado(m, m->CallBackProcs, nome.nome);
   e->DefinirConfiguracaoInicial();
-  m->AdicionarEstado(e, hash);
+  if (e->DaReserva())
+    m->AdicionarGerado(e, hash);
+  else
+    m->AdicionarEstado(e);
   return e;
 }
 

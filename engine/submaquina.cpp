@@ -85,6 +85,23 @@ void aSubMaquina::DefinirNome(const std::string& nm) {
 
 void aSubMaquina::AdicionarFuncao(aFuncao* F) { funcoes_.Adicionar(F); }
 
+// The generated states the machine holds, named outside its index of
+// component names, are found in its state table; only an entry whose address
+// lies in the machine's pool of states is read, and it must still be the
+// machine's (one that leaves is taken out of the table, ComponenteSaindo).
+TComponent* aSubMaquina::ProcurarForaDoIndice(std::string_view nome, uint32_t hash) const {
+  if (!reservaEstados_) return nullptr;
+  const ReservaBlocos& reserva = *reservaEstados_;
+  return estados_.ProcurarEntre(nome, hash,
+                                [&](const aEstado* e) { return reserva.Contem(e) && e->Owner() == this; });
+}
+
+// A generated state that leaves the machine (freed alone, or taken by
+// another owner) leaves its table too, where its name would be found.
+void aSubMaquina::ComponenteSaindo(TComponent* c) {
+  if (reservaEstados_ && reservaEstados_->Contem(c)) estados_.Remover(c);
+}
+
 aEstado::NomeLivre aSubMaquina::ProximoNomeGerado() {
   PrefixoGerados& p = prefixoGerados_;
   const std::string& maquina = Nome();

@@ -59,11 +59,30 @@ class TabelaNomes {
       std::stable_sort(entradas_.begin(), entradas_.end(),
                        [](const T* a, const T* b) { return CompararNomes(a->Name(), b->Name()) < 0; });
       ordenada_ = true;
-      indice_.Limpar();
-      for (std::size_t i = 0; i < entradas_.size(); ++i)
-        indice_.Inserir(static_cast<uint32_t>(i + 1), HashDoNome(entradas_[i]->Name()));
+      Reindexar();
     }
     return entradas_;
+  }
+  // The entry named `nome` among those for which `aceita(objeto)` holds;
+  // `aceita` is asked before an entry's name is read.
+  template <class Aceita>
+  T* ProcurarEntre(std::string_view nome, uint32_t hash, const Aceita& aceita) const {
+    uint32_t posicao = indice_.Procurar(nome, hash, [&](uint32_t p) -> std::string_view {
+      const T* o = entradas_[p - 1];
+      return aceita(o) ? std::string_view(o->Name()) : std::string_view();
+    });
+    return posicao == 0 ? nullptr : entradas_[posicao - 1];
+  }
+  // Takes the entry at address `objeto` out of the table (the object is
+  // not read: it may be leaving); the index is built again, so this costs
+  // time proportional to the table.
+  bool Remover(const void* objeto) {
+    auto it = std::find_if(entradas_.begin(), entradas_.end(),
+                           [objeto](const T* o) { return static_cast<const void*>(o) == objeto; });
+    if (it == entradas_.end()) return false;
+    entradas_.erase(it);
+    Reindexar();
+    return true;
   }
   void Limpar() {
     entradas_.clear();
@@ -75,6 +94,12 @@ class TabelaNomes {
   // The 1-based position of the entry named `nome` in entradas_, or 0.
   uint32_t Procurar(std::string_view nome, uint32_t hash) const {
     return indice_.Procurar(nome, hash, [this](uint32_t p) -> std::string_view { return entradas_[p - 1]->Name(); });
+  }
+
+  void Reindexar() const {
+    indice_.Limpar();
+    for (std::size_t i = 0; i < entradas_.size(); ++i)
+      indice_.Inserir(static_cast<uint32_t>(i + 1), HashDoNome(entradas_[i]->Name()));
   }
 
   mutable std::vector<T*> entradas_;

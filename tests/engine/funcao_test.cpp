@@ -13,6 +13,7 @@ namespace {
 
 using teste::Automato;
 using teste::NovaAcaoElementar;
+using teste::NovoEstado;
 
 TEST_F(Automato, ChamadaLigaParametrosVariaveisEGeradores) {
   aFuncao* f = F("F", "ea", "a", "e");
@@ -180,6 +181,23 @@ TEST_F(Automato, EstadoGeradoLiberadoSozinho) {
   EXPECT_EQ(m->ComponentCount(), componentes - 1);
   EXPECT_EQ(m->FindComponent("_M_1"), nullptr);
   EXPECT_EQ(m->FindComponent("_M_2"), f->Pilha().ObterEstado(1));
+}
+
+// A generated state's name is the machine's like any component's: no other
+// component takes it while the state is there; one that another owner takes
+// is that owner's to find.
+TEST_F(Automato, NomeDoEstadoGeradoEhDaMaquinaEnquantoEleEstaLa) {
+  aFuncao* f = F("F", "", "", "e");
+  Chamar(f, {});
+  aEstado* gerado = f->Pilha().ObterEstado(0);
+  EXPECT_EQ(m->FindComponent("_m_1"), gerado);
+  EXPECT_THROW(new aEstado(m, cb, "_M_1"), EComponentError);
+  Possuido<aSubMaquina> outra(new aSubMaquina(nullptr, cb, "Outra"));
+  outra->InsertComponent(gerado);
+  EXPECT_EQ(m->FindComponent("_M_1"), nullptr);
+  EXPECT_EQ(m->ObterEstadoNome("_M_1"), nullptr);
+  EXPECT_EQ(outra->FindComponent("_M_1"), gerado);
+  EXPECT_NO_THROW(NovoEstado(m, "_M_1"));
 }
 
 // A function inserts a transition into a state of another machine: the
