@@ -7,8 +7,6 @@
 namespace tavo {
 
 namespace {
-constexpr int32_t AtomoIndefinido = -1;
-constexpr int32_t AtomoLimite = 9999;
 
 // nil is nil whichever kind of reference the slot was given: an unbound
 // sub-machine variable reads as no state, and the reverse.
@@ -18,11 +16,6 @@ bool Nulo(const ValorPilha& v) {
   return false;
 }
 }  // namespace
-
-const ValorPilha& aPilha::Slot(int Indice) const {
-  if (Indice < 0 || Indice >= Tamanho()) ErroIndiceLista(Indice);
-  return slots_[static_cast<std::size_t>(Indice)];
-}
 
 void aPilha::ErroTipo(int Indice, const char* tipo) {
   throw EAbort(erTipoSlot(Indice, tipo));
@@ -35,18 +28,9 @@ void aPilha::Definir(int Indice, ValorPilha Valor) {
 
 ValorPilha aPilha::Obter(int Indice) const { return Slot(Indice); }
 
-aEstado* aPilha::ObterEstado(int Indice) const {
-  const ValorPilha& v = Slot(Indice);
-  if (Nulo(v)) return nullptr;
-  const auto* e = std::get_if<aEstado*>(&v);
-  if (e == nullptr) ErroTipo(Indice, "Estado");
-  return *e;
-}
-
-int32_t aPilha::ObterAtomo(int Indice) const {
-  const auto* a = std::get_if<int32_t>(&Slot(Indice));
-  if (a == nullptr || *a < AtomoIndefinido || *a > AtomoLimite) ErroTipo(Indice, "atomo");
-  return *a;
+aEstado* aPilha::EstadoDeOutroTipo(int Indice) const {
+  if (Nulo(Slot(Indice))) return nullptr;
+  ErroTipo(Indice, "Estado");
 }
 
 aSubMaquina* aPilha::ObterSubMaquina(int Indice) const {
@@ -64,7 +48,10 @@ void aPilha::Empilhar(ValorPilha Valor) {
 
 void aPilha::Inserir(int Indice, ValorPilha Valor) {
   if (Indice < 0 || Indice > Tamanho()) ErroIndiceLista(Indice);
-  slots_.insert(slots_.begin() + Indice, Valor);
+  if (Indice == Tamanho())
+    slots_.push_back(Valor);
+  else
+    slots_.insert(slots_.begin() + Indice, Valor);
   if (Tamanho() > capacidade_) capacidade_ = Tamanho();
 }
 

@@ -28,9 +28,19 @@ class TAVO_API aPilha {
   ValorPilha Obter(int Indice) const;
   // A state or nil (a nil of either reference kind); any other kind fails
   // with an abort naming the slot.
-  aEstado* ObterEstado(int Indice) const;
+  aEstado* ObterEstado(int Indice) const {
+    const ValorPilha& v = Slot(Indice);
+    if (const auto* e = std::get_if<aEstado*>(&v)) [[likely]]
+      return *e;
+    return EstadoDeOutroTipo(Indice);
+  }
   // An atom code in -1..9999; anything else fails with an abort naming the slot.
-  int32_t ObterAtomo(int Indice) const;
+  int32_t ObterAtomo(int Indice) const {
+    const auto* a = std::get_if<int32_t>(&Slot(Indice));
+    if (a == nullptr || *a < AtomoIndefinido || *a > AtomoLimite) [[unlikely]]
+      ErroTipo(Indice, "atomo");
+    return *a;
+  }
   // A sub-machine or nil (a nil of either reference kind); any other kind
   // fails with an abort naming the slot.
   aSubMaquina* ObterSubMaquina(int Indice) const;
@@ -48,7 +58,16 @@ class TAVO_API aPilha {
   void DefinirTamanho(int n);
 
  private:
-  const ValorPilha& Slot(int Indice) const;
+  static constexpr int32_t AtomoIndefinido = -1;
+  static constexpr int32_t AtomoLimite = 9999;
+  const ValorPilha& Slot(int Indice) const {
+    if (Indice < 0 || Indice >= Tamanho()) [[unlikely]]
+      ErroIndiceLista(Indice);
+    return slots_[static_cast<std::size_t>(Indice)];
+  }
+  // ObterEstado of a slot that holds no state: nil for a nil sub-machine,
+  // else the failure.
+  aEstado* EstadoDeOutroTipo(int Indice) const;
   [[noreturn]] static void ErroTipo(int Indice, const char* tipo);
 
   std::vector<ValorPilha> slots_;
