@@ -59,9 +59,13 @@ TComponent* TComponent::FindComponent(std::string_view nome) const {
 
 TComponent* TComponent::FindComponent(std::string_view nome, uint32_t hash) const {
   if (nome.empty()) return nullptr;
-  if (const auto* indice = components_.IndiceDeNomes())
-    if (TComponent* c = indice->Procurar(nome, hash, NomeDe)) return c;
+  if (TComponent* c = ProcurarNoIndice(nome, hash)) return c;
   return ProcurarForaDoIndice(nome, hash);
+}
+
+TComponent* TComponent::ProcurarNoIndice(std::string_view nome, uint32_t hash) const {
+  const auto* indice = components_.IndiceDeNomes();
+  return indice != nullptr ? indice->Procurar(nome, hash, NomeDe) : nullptr;
 }
 
 std::string TComponent::ClassName() const { return "TComponent"; }

@@ -75,6 +75,8 @@ class TAVO_API TComponent {
   // bears, and the owner finds the component by that name itself
   // (ProcurarForaDoIndice) while it holds it.
   void NomearForaDoIndice(std::string nome);
+  // The component of that name in this owner's index only, or nullptr.
+  TComponent* ProcurarNoIndice(std::string_view nome, uint32_t hash) const;
   // Enters `c`, a component named outside the index, into this owner's
   // index under its name, whose hash is `hash`.
   void IndexarNome(TComponent* c, uint32_t hash) { Indexar(c, hash); }

@@ -177,17 +177,18 @@ aEstado* aFuncao::GerarEstado() {
   // The name is an identifier: the machine's name is one (or empty). It is
   // hashed once, for the lookup, the machine's components and its table.
   aEstado::NomeLivre nome;
+  aEstado* naTabela = nullptr;
   do {
     nome = m->ProximoNomeGerado();
-  } while (m->FindComponent(nome.nome, nome.hash) != nullptr);
+  } while (m->NomeGeradoTomado(nome, naTabela));
   const uint32_t hash = nome.hash;
-  // A counter driven below zero writes a sign: SetName refuses that name.
+  // A counter driven below zero: SetName refuses the name.
   auto* e = m->NumeroGerados > 0
                 ? aEstado::Gerar(m, m->ReservaEstados(), m->CallBackProcs, std::move(nome))
-                : new aEstado(m, m->CallBackProcs, nome.nome);
+                : new aEstado(m, m->CallBackProcs, "_" + m->Nome() + "_" + std::to_string(m->NumeroGerados));
   e->DefinirConfiguracaoInicial();
   if (e->DaReserva())
-    m->AdicionarGerado(e, hash);
+    m->AdicionarGerado(e, hash, naTabela);
   else
     m->AdicionarEstado(e);
   return e;

@@ -1,6 +1,5 @@
 #include "engine/submaquina.h"
 
-#include <charconv>
 #include <cstring>
 
 #include "engine/compilador.h"
@@ -96,6 +95,14 @@ TComponent* aSubMaquina::ProcurarForaDoIndice(std::string_view nome, uint32_t ha
                                 [&](const aEstado* e) { return reserva.Contem(e) && e->Owner() == this; });
 }
 
+// One lookup of the table serves both the check and the addition that
+// follows (AdicionarGerado).
+bool aSubMaquina::NomeGeradoTomado(const aEstado::NomeLivre& nome, aEstado*& naTabela) const {
+  if (ProcurarNoIndice(nome.nome, nome.hash) != nullptr) return true;
+  naTabela = estados_.ProcurarEntre(nome.nome, nome.hash, [](const aEstado*) { return true; });
+  return naTabela != nullptr && reservaEstados_ && reservaEstados_->Contem(naTabela) && naTabela->Owner() == this;
+}
+
 // A generated state that leaves the machine (freed alone, or taken by
 // another owner) leaves its table too, where its name would be found.
 void aSubMaquina::ComponenteSaindo(TComponent* c) {
@@ -105,17 +112,24 @@ void aSubMaquina::ComponenteSaindo(TComponent* c) {
 aEstado::NomeLivre aSubMaquina::ProximoNomeGerado() {
   PrefixoGerados& p = prefixoGerados_;
   const std::string& maquina = Nome();
-  if (p.prefixo.size() != maquina.size() + 2 || p.prefixo.compare(1, maquina.size(), maquina) != 0) {
+  if (p.prefixo.size() != maquina.size() + 2 || std::memcmp(p.prefixo.data() + 1, maquina.data(), maquina.size()) != 0) {
     p.prefixo = "_" + maquina + "_";
     p.hash = ContinuarHashNome(InicioHashNome, p.prefixo);
   }
+  // The digits, written backwards into the end of the buffer, and hashed
+  // on from the prefix's hash (a digit folds to itself).
   char digitos[12];
-  const std::size_t n =
-      static_cast<std::size_t>(std::to_chars(digitos, digitos + sizeof digitos, ++NumeroGerados).ptr - digitos);
-  aEstado::NomeLivre gerado{std::string(p.prefixo.size() + n, '_'), 0};
-  std::memcpy(gerado.nome.data(), p.prefixo.data(), p.prefixo.size());
-  std::memcpy(gerado.nome.data() + p.prefixo.size(), digitos, n);
-  gerado.hash = static_cast<uint32_t>(ContinuarHashNome(p.hash, std::string_view(digitos, n)));
+  char* inicio = digitos + sizeof digitos;
+  auto n = static_cast<uint32_t>(++NumeroGerados);
+  do {
+    *--inicio = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n != 0);
+  const std::string_view sufixo(inicio, static_cast<std::size_t>(digitos + sizeof digitos - inicio));
+  aEstado::NomeLivre gerado;
+  gerado.nome.reserve(p.prefixo.size() + sufixo.size());
+  gerado.nome.append(p.prefixo).append(sufixo);
+  gerado.hash = static_cast<uint32_t>(ContinuarHashNome(p.hash, sufixo));
   return gerado;
 }
 

@@ -27,10 +27,14 @@ class TabelaNomes {
   bool Adicionar(T* objeto, uint32_t hash) {
     const std::string& nome = objeto->Name();
     if (Procurar(nome, hash) != 0) return false;
+    AdicionarNovo(objeto, hash);
+    return true;
+  }
+  // The same when the caller knows that no entry bears the name.
+  void AdicionarNovo(T* objeto, uint32_t hash) {
     entradas_.push_back(objeto);
     indice_.Inserir(static_cast<uint32_t>(entradas_.size()), hash);
     ordenada_ = false;
-    return true;
   }
   bool Localizar(std::string_view nome, T*& objeto) const {
     uint32_t posicao = Procurar(nome, HashDoNome(nome));
