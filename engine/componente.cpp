@@ -8,8 +8,10 @@
 
 namespace tavo {
 
-TComponent::TComponent(TComponent* owner) : owner_(nullptr) {
-  if (owner != nullptr) owner->InsertComponent(this);
+// A new component has no name and no owner yet, so joining its owner needs
+// none of InsertComponent's checks, and DonoMudou would run the base's.
+TComponent::TComponent(TComponent* owner) : owner_(owner) {
+  if (owner != nullptr) owner->components_.push_back(this);
 }
 
 TComponent::~TComponent() {
