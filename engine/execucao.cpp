@@ -6,11 +6,13 @@
 // thread variables: the machine in control and how control reached it.
 //
 // The step takes one transition from a state on the current atom. The lookup
-// is one index into the state's table; when it finds nothing, the empty
-// transition (atom 0) is tried without consuming. A transition that calls a
-// sub-machine runs its post action, its routine and its push, then the called
-// machine to acceptance, and the step goes on from the same state with the
-// atom that machine left on the input. Any other transition runs its post
+// is one index into the state's table, which keeps a plain transition's next
+// state beside it: a plain transition is taken without reading the transition
+// itself. When the lookup finds nothing, the empty transition (atom 0) is
+// tried without consuming. A transition that calls a sub-machine runs its
+// post action, its routine and its push, then the called machine to
+// acceptance, and the step goes on from the same state with the atom that
+// machine left on the input. Any other transition runs its post
 // action and routine, consumes the atom (through the entry machine, which may
 // scan a token), marks the state final when it leaves the machine, and pushes
 // its atom. While actions or a routine run, the step keeps the transition it
@@ -347,52 +349,60 @@ TAVO_EM_LINHA aEstado* Passo(aEstado& estado, Execucao& ex, bool depurando, bool
   bool retornou = false;
   for (;;) {
     int32_t atomo = entrada.AtomoCorrente();
-    aTransicao* t = estado.ObterTransicaoAtomo(atomo);
+    aTabelaTransicao::Casa casa = estado.Transicoes().Consultar(atomo);
     if (depurando) ChamarDepurador(ctx);
-    if (t == nullptr) {
-      // An empty transition that runs no code takes the short way too.
-      aTransicao* vazia = estado.ObterTransicaoAtomo(AtomoVazio);
-      if (vazia != nullptr && !vazia->RodaCodigo()) {
-        t = vazia;
-        atomo = AtomoVazio;
+    // A plain transition's next state comes with it from the table: the
+    // step then reads nothing of the transition.
+    aEstado* proximo = casa.proximoSimples;
+    int32_t empilhar = 0;
+    if (proximo != nullptr) {
+      if (entrada.SemAvancoDemais()) ReportarAtomoInesperado(ex.maquina);
+      // A plain transition on a character may start a run of plain steps.
+      if (correr && atomo != AtomoVazio && proximo->Transicoes().TemSimples()) {
+        if (aEstado* segundo = SegundoPassoSimples(entrada, *proximo))
+          return CorrerCaracteres(estado, ex, proximo, segundo);
+      }
+    } else {
+      aTransicao* t = casa.transicao;
+      if (t == nullptr) {
+        // An empty transition that runs no code takes the short way too.
+        aTransicao* vazia = estado.ObterTransicaoAtomo(AtomoVazio);
+        if (vazia != nullptr && !vazia->RodaCodigo()) {
+          t = vazia;
+          atomo = AtomoVazio;
+          retida.Soltar();
+        }
+      }
+      if (t == nullptr || t->RodaCodigo()) {
+        if (t == nullptr || t->AcaoPre() != nullptr) {
+          Escolha escolha = EscolherTransicao(estado, ex, t, atomo);
+          t = escolha.t;
+          atomo = escolha.atomo;
+          if (t == nullptr) return nullptr;
+        }
+        // Held while its code runs.
+        if (t->RodaCodigo()) retida.Reter(t);
+      }
+      if (entrada.SemAvancoDemais()) ReportarAtomoInesperado(ex.maquina);
+      empilhar = t->AtomoAEmpilhar();
+
+      if (aSubMaquina* chamada = t->SubMaquina()) {
+        entrada.ContarPassoSemAvanco();
+        estado.EstadoFinal = false;
+        if (retida.Retem()) Terminar(estado, ex, *t);
+        if (empilhar != 0) entrada.EmpilharAtomo(empilhar);
+        ctx.EstadoEmpilhado = &estado;
         retida.Soltar();
+        bool aceitou = chamada->Executar();
+        if (!aceitou) return nullptr;
+        ctx.MaquinaAtual = &ex.maquina;
+        ex.maquina.EstadoCorrente = &estado;
+        retornou = true;
+        continue;
       }
-    }
-    if (t == nullptr || t->RodaCodigo()) {
-      if (t == nullptr || t->AcaoPre() != nullptr) {
-        Escolha escolha = EscolherTransicao(estado, ex, t, atomo);
-        t = escolha.t;
-        atomo = escolha.atomo;
-        if (t == nullptr) return nullptr;
-      }
-      // Held while its code runs.
-      if (t->RodaCodigo()) retida.Reter(t);
-    }
-    if (entrada.SemAvancoDemais()) ReportarAtomoInesperado(ex.maquina);
-    int32_t empilhar = t->AtomoAEmpilhar();
-
-    if (aSubMaquina* chamada = t->SubMaquina()) {
-      entrada.ContarPassoSemAvanco();
-      estado.EstadoFinal = false;
+      proximo = t->ProximoEstado();
       if (retida.Retem()) Terminar(estado, ex, *t);
-      if (empilhar != 0) entrada.EmpilharAtomo(empilhar);
-      ctx.EstadoEmpilhado = &estado;
-      retida.Soltar();
-      bool aceitou = chamada->Executar();
-      if (!aceitou) return nullptr;
-      ctx.MaquinaAtual = &ex.maquina;
-      ex.maquina.EstadoCorrente = &estado;
-      retornou = true;
-      continue;
     }
-
-    aEstado* proximo = t->ProximoEstado();
-    // A plain transition on a character may start a run of plain steps.
-    if (correr && t->Simples() && atomo != AtomoVazio && proximo->Transicoes().TemSimples()) {
-      if (aEstado* segundo = SegundoPassoSimples(entrada, *proximo))
-        return CorrerCaracteres(estado, ex, proximo, segundo);
-    }
-    if (retida.Retem()) Terminar(estado, ex, *t);
     ctx.EstadoEmpilhado = proximo;
     if (atomo != AtomoVazio) {
       bool final = proximo == nullptr;

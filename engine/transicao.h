@@ -179,13 +179,29 @@ class TAVO_API aTransicao : public TComponent {
 // array indexed by atom, so that a lookup is one index. Either way the count
 // is the highest atom written plus one. Beside each transition the dense
 // array keeps its shadow: the next state when the transition is plain, else
-// null, so that a run of plain steps reads no transition. Colocar and
-// Atualizar, through which every change of an entry or of a transition that
-// the table holds passes, keep the shadows.
+// null, so that neither a run of plain steps nor a step that takes a plain
+// transition reads the transition. Colocar and Atualizar, through which
+// every change of an entry or of a transition that the table holds passes,
+// keep the shadows.
 class TAVO_API aTabelaTransicao {
  public:
   // `capacidade`: the slots a dense array starts with.
   explicit aTabelaTransicao(int capacidade) : capacidade_(static_cast<uint16_t>(capacidade)) {}
+  // A transition with its shadow: the next state when the transition is
+  // plain, else null.
+  struct Casa {
+    aTransicao* transicao;
+    aEstado* proximoSimples;
+  };
+  // The transition on `atomo` and its shadow, read together from a dense
+  // array, so that a step that takes a plain transition never reads the
+  // transition itself; both null outside 0..Count-1.
+  Casa Consultar(int32_t atomo) const {
+    auto i = static_cast<std::size_t>(static_cast<uint32_t>(atomo));  // a negative atom is out of range
+    if (denso_ != nullptr) return i < static_cast<std::size_t>(count_) ? denso_[i] : Casa{nullptr, nullptr};
+    aTransicao* t = ObterEntrePoucas(i);
+    return {t, ProximoSeSimples(t)};
+  }
   // nullptr outside 0..Count-1.
   aTransicao* Obter(int32_t atomo) const {
     auto i = static_cast<std::size_t>(static_cast<uint32_t>(atomo));  // a negative atom is out of range
@@ -217,10 +233,6 @@ class TAVO_API aTabelaTransicao {
  private:
   static constexpr int Poucas = 4;
 
-  struct Casa {
-    aTransicao* transicao;
-    aEstado* proximoSimples;
-  };
   static aEstado* ProximoSeSimples(const aTransicao* t) {
     return t != nullptr && t->Simples() ? t->ProximoEstado() : nullptr;
   }

@@ -180,6 +180,47 @@ aSubMaquina* VaziaComAcaoPreQueCresce(teste::Reconhecedor& r) {
   return x.m;
 }
 
+// e1 holds enough transitions to be indexed by atom, among them the plain
+// e1 -a-> e2 (a dead end); e1 -d-> e1's post action D() deletes it and
+// `inserir` puts on a, through D, a transition of another kind, which "da"
+// must then take: a step that still saw the plain transition would stop at e2.
+Montagem TrocaDoTipoDeA(std::function<void(Maquina&, aFuncao*)> inserir) {
+  return [inserir](teste::Reconhecedor& r) {
+    Maquina x{r};
+    x.E("e1");
+    aFuncao* d = x.F("D", "");
+    NovaAcaoElementar(d, 'e', x.E("e1"), 'a', x.E("e2"), 0);
+    inserir(x, d);
+    x.T("e1", 'a', "e2");
+    for (int32_t c = 'e'; c <= 'j'; ++c) x.T("e1", c, "e9");
+    x.T("e1", 'd', "e1", nullptr, d);
+    return x.m;
+  };
+}
+
+// e1 -a-> e3 pushing x; e3 -x-> e4 accepts at the end.
+void InserirQueEmpilha(Maquina& x, aFuncao* d) {
+  NovaAcaoElementar(d, 'i', x.E("e1"), 'a', x.E("e3"), 'x');
+  x.T("e3", 'x', "e4");
+  x.T("e4", Fim, nullptr);
+}
+
+// e1 -a-> e3 whose post action K() inserts e3 -Fim-> (the end).
+void InserirQueRodaCodigo(Maquina& x, aFuncao* d) {
+  aFuncao* k = x.F("K", "");
+  NovaAcaoElementar(k, 'i', x.E("e3"), Fim, nullptr, 0);
+  NovaAcaoElementar(d, 'i', x.E("e1"), 'a', x.E("e3"), 0, -1, -1, -1, -1, nullptr, teste::ChamadaComOffsets(k, {}));
+}
+
+// e1 -a-> (the end): the machine accepts at e1.
+void InserirQueSai(Maquina& x, aFuncao* d) { NovaAcaoElementar(d, 'i', x.E("e1"), 'a', nullptr, 0); }
+
+// e1 -a-> e3, plain as the one deleted, but to another state.
+void InserirOutroDestino(Maquina& x, aFuncao* d) {
+  NovaAcaoElementar(d, 'i', x.E("e1"), 'a', x.E("e3"), 0);
+  x.T("e3", Fim, nullptr);
+}
+
 Montagem AnBnCn(bool linhas) {
   return [linhas](teste::Reconhecedor& r) { return teste::MontarAnBnCn(*r.compilador, linhas); };
 }
@@ -207,6 +248,11 @@ INSTANTIATE_TEST_SUITE_P(
         CasoExecucao{"VaziaQueCresceParaPequena", VaziaQueCresce, "ab", {Inesperado(1, 1)}, PoucosEstadosGerados},
         CasoExecucao{"VaziaComAcaoPreQueCresceParaPequena", VaziaComAcaoPreQueCresce, "ab", {Inesperado(1, 1)},
                      PoucosEstadosGerados},
+        CasoExecucao{"PlanaTrocadaPorUmaQueEmpilha", TrocaDoTipoDeA(InserirQueEmpilha), "da", {}},
+        CasoExecucao{"PlanaTrocadaPorUmaQueRodaCodigo", TrocaDoTipoDeA(InserirQueRodaCodigo), "da", {}},
+        CasoExecucao{"PlanaTrocadaPorUmaQueSai", TrocaDoTipoDeA(InserirQueSai), "da", {}},
+        CasoExecucao{"PlanaTrocadaPorOutraPlana", TrocaDoTipoDeA(InserirOutroDestino), "da", {}},
+        CasoExecucao{"PlanaSemTroca", TrocaDoTipoDeA(InserirOutroDestino), "a", {Inesperado(1, 1)}},
         CasoExecucao{"AnBnCn_abc", AnBnCn(false), "abc", {}},
         CasoExecucao{"AnBnCn_aabbcc", AnBnCn(false), "aabbcc", {}},
         CasoExecucao{"AnBnCn_aaabbbccc", AnBnCn(false), "aaabbbccc", {}},

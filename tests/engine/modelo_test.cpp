@@ -168,9 +168,9 @@ TEST(IndiceNomes, RemocoesNoMeioDeUmaSequenciaNaoEscondemOsSeguintes) {
   EXPECT_EQ(indice.Procurar(nomes[1], hash(2), nomeDe), 0u);
 }
 
-// The next state of a plain transition, as runs of plain steps read it,
-// follows every change of the table and of the transitions it holds, in
-// pairs and dense alike.
+// The next state of a plain transition, as runs of plain steps and the step
+// read it, follows every change of the table and of the transitions it
+// holds, in pairs and dense alike.
 TEST(TabelaTransicao, ProximoSimplesSegueCadaMudanca) {
   Possuido<aSubMaquina> m(new aSubMaquina(nullptr));
   aRotinaSemantica rotina = [](aSubMaquina*&, aCadeiaEntrada*, const std::string&) {};
@@ -198,17 +198,27 @@ TEST(TabelaTransicao, ProximoSimplesSegueCadaMudanca) {
          }},
         {[&] { t->DefinirProximoEstado(nullptr); }, [&] { t->DefinirProximoEstado(f); }},
     };
+    // The step reads the transition and its next state together.
+    auto consultaDeA = [&](aEstado* proximo) {
+      aTabelaTransicao::Casa casa = tabela.Consultar('a');
+      EXPECT_EQ(casa.transicao, e->ObterTransicaoAtomo('a'));
+      EXPECT_EQ(casa.proximoSimples, proximo);
+      EXPECT_EQ(tabela.ProximoSimples('a'), proximo);
+    };
     for (const auto& [mudar, voltar] : mudancas) {
       mudar();
-      EXPECT_EQ(tabela.ProximoSimples('a'), nullptr);
+      consultaDeA(nullptr);
       EXPECT_EQ(tabela.ProximoSimples('b'), f);
       voltar();
-      EXPECT_EQ(tabela.ProximoSimples('a'), f);
+      consultaDeA(f);
     }
     t->DefinirProximoEstado(e);
-    EXPECT_EQ(tabela.ProximoSimples('a'), e);
+    consultaDeA(e);
     e->ExcluirTransicao('a', *t);
-    EXPECT_EQ(tabela.ProximoSimples('a'), nullptr);
+    consultaDeA(nullptr);
+    EXPECT_EQ(tabela.Consultar('a').transicao, nullptr);
+    EXPECT_EQ(tabela.Consultar(-1).transicao, nullptr);
+    EXPECT_EQ(tabela.Consultar(AtomoMaximo).proximoSimples, nullptr);
   }
 }
 
