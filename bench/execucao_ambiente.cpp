@@ -40,19 +40,7 @@ double Segundos(Relogio::time_point desde) { return std::chrono::duration<double
 class StatusSemJanela : public IStatus {
  public:
   void Iniciar() override {}
-  void Contar(Contagem contagem) override {
-    switch (contagem) {
-      case Contagem::Linha:
-        linhas_.fetch_add(1, std::memory_order_relaxed);
-        break;
-      case Contagem::Aviso:
-        ++avisos_;
-        break;
-      case Contagem::Erro:
-        ++erros_;
-        break;
-    }
-  }
+  void Contar(Contagem contagem) override { contadores_.Contar(contagem); }
   void DefinirModulo(const std::string&) override {}
   void DefinirArquivoModulo(const std::string&) override {}
   void DefinirProjeto(const std::string&) override {}
@@ -65,8 +53,8 @@ class StatusSemJanela : public IStatus {
     fim_ = true;
     terminou_.notify_all();
   }
-  int Erros() override { return erros_; }
-  int Avisos() override { return avisos_; }
+  int Erros() override { return contadores_.erros; }
+  int Avisos() override { return contadores_.avisos; }
   std::string Modulo() override { return {}; }
   void FecharStatus() override {}
   ResultadoModal ExibirModal() override {
@@ -74,15 +62,13 @@ class StatusSemJanela : public IStatus {
     terminou_.wait(t, [this] { return fim_; });
     return ResultadoModal::OK;
   }
-  long Linhas() const { return linhas_.load(); }
+  long Linhas() const { return contadores_.linhas; }
 
  private:
   std::mutex m_;
   std::condition_variable terminou_;
   bool fim_ = false;
-  std::atomic<long> linhas_{0};
-  std::atomic<int> erros_{0};
-  std::atomic<int> avisos_{0};
+  Contadores contadores_;
 };
 
 class TabErrosContada : public ITabErros {

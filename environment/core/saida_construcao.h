@@ -13,6 +13,7 @@
 // the core through recording doubles of these classes, without windows.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -30,6 +31,28 @@ enum class AcaoConstrucao : std::uint8_t {
 
 // What a report of the compile or the run counts.
 enum class Contagem : std::uint8_t { Linha, Aviso, Erro };
+
+// The counts of one piece of work. Lines come from any thread and are only
+// bumped; the window reads them at its refresh.
+struct Contadores {
+  std::atomic<long> linhas{0};
+  std::atomic<int> avisos{0};
+  std::atomic<int> erros{0};
+
+  void Contar(Contagem contagem) {
+    switch (contagem) {
+      case Contagem::Linha:
+        linhas.fetch_add(1, std::memory_order_relaxed);
+        break;
+      case Contagem::Aviso:
+        avisos.fetch_add(1, std::memory_order_relaxed);
+        break;
+      case Contagem::Erro:
+        erros.fetch_add(1, std::memory_order_relaxed);
+        break;
+    }
+  }
+};
 
 // The work that ended; the window shows its end text for success or for
 // errors and warnings, as its counts say.

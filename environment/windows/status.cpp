@@ -169,10 +169,10 @@ QLabel* TStatus::NovoValor(const char* nome) {
 }
 
 void TStatus::Iniciar() {
-  linhasModulo_.store(0, std::memory_order_relaxed);
+  contagem_.linhas.store(0, std::memory_order_relaxed);
   linhasTotal_ = 0;
-  avisos_ = 0;
-  erros_ = 0;
+  contagem_.avisos = 0;
+  contagem_.erros = 0;
   lbLinhasModulo_->setEnabled(false);
   lbLinhasTotal_->setEnabled(false);
   if (isVisible()) repaint();
@@ -220,25 +220,13 @@ void TStatus::DefinirCompilador(const std::string& nome) {
 }
 
 void TStatus::FinalizarModulo() {
-  linhasTotal_ += linhasModulo_.exchange(0, std::memory_order_relaxed);
+  linhasTotal_ += contagem_.linhas.exchange(0, std::memory_order_relaxed);
   lbLinhasModulo_->setEnabled(true);
   lbLinhasTotal_->setEnabled(true);
   tempo_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio_).count();
 }
 
-void TStatus::Contar(Contagem contagem) {
-  switch (contagem) {
-    case Contagem::Linha:
-      linhasModulo_.fetch_add(1, std::memory_order_relaxed);
-      break;
-    case Contagem::Aviso:
-      ++avisos_;
-      break;
-    case Contagem::Erro:
-      ++erros_;
-      break;
-  }
-}
+void TStatus::Contar(Contagem contagem) { contagem_.Contar(contagem); }
 
 void TStatus::IniciarAcao(AcaoConstrucao acao) {
   const TextoAcao& texto = kTextosAcao[static_cast<std::size_t>(acao)];
@@ -250,7 +238,7 @@ void TStatus::IniciarAcao(AcaoConstrucao acao) {
 // label empties and the button turns into OK.
 void TStatus::Finalizar(FimConstrucao fim) {
   const TextosFim& textos = kTextosFim[static_cast<std::size_t>(fim)];
-  DefinirAcao(erros_ == 0 && avisos_ == 0 ? textos.sucesso : textos.comFalhas);
+  DefinirAcao(contagem_.erros == 0 && contagem_.avisos == 0 ? textos.sucesso : textos.comFalhas);
   lbModulo_->clear();
   timer1_->stop();
   AtualizarEstatisticas();
@@ -259,10 +247,10 @@ void TStatus::Finalizar(FimConstrucao fim) {
 }
 
 void TStatus::AtualizarEstatisticas() {
-  lbLinhasModulo_->setText(QString::number(linhasModulo_.load(std::memory_order_relaxed)));
+  lbLinhasModulo_->setText(QString::number(contagem_.linhas.load(std::memory_order_relaxed)));
   lbLinhasTotal_->setText(QString::number(linhasTotal_));
-  lbAvisos_->setText(QString::number(avisos_));
-  lbErros_->setText(QString::number(erros_));
+  lbAvisos_->setText(QString::number(contagem_.avisos.load()));
+  lbErros_->setText(QString::number(contagem_.erros.load()));
   lbLinhasMinuto_->setText(QString::asprintf("%.2f", tempo_));
   if (tempo_ != 0.0) lbLinhasTotalMinuto_->setText(QString::number(std::trunc(linhasTotal_ / tempo_), 'f', 0));
 }

@@ -51,8 +51,8 @@ class TStatus : public QDialog {
   // The end message: the build's end, then the modal display ends with OK.
   void WMFimMontagem();
 
-  int Erros() const { return erros_; }
-  int Avisos() const { return avisos_; }
+  int Erros() const { return contagem_.erros; }
+  int Avisos() const { return contagem_.avisos; }
   std::string Modulo() const { return modulo_; }
   double Tempo() const { return tempo_; }
 
@@ -82,10 +82,8 @@ class TStatus : public QDialog {
   QPushButton* btOK_;
   QTimer* timer1_;
 
-  std::atomic<int> linhasModulo_{0};
-  int linhasTotal_ = 0;
-  int avisos_ = 0;
-  int erros_ = 0;
+  Contadores contagem_;  // its lines are the current module's
+  long linhasTotal_ = 0;
   double tempo_ = 0.0;  // seconds from Iniciar to the last module's end
   std::string modulo_;  // as given: error rows name the file by these bytes
   QString arquivoModulo_;
