@@ -59,6 +59,10 @@ struct Execucao {
   bool depurando;
   // The machine's atoms are the characters of the input.
   bool leCaracteres;
+  // maquinaEntrada was linked as exactly an aSubMaquina: a token is
+  // consumed and scanned here (AvancarEntrada), without its virtual
+  // AvancarAtomo. Set when a token-level run starts.
+  bool entradaPropria;
   // The compiler that owns the machine, found at the first routine a run
   // calls (and again only if the machine changes owner meanwhile): most
   // often one of the thread's compilers, which costs no dynamic cast.
@@ -199,14 +203,18 @@ void ChamarRotina(const aEstado& estado, Execucao& ex, aRotinaSemantica rotina, 
   if (double decorrido = cronometro.Decorrido(); decorrido != 0) ex.maquina.TempoRotinasSemanticas += decorrido;
 }
 
-// The post action, then the semantic routine, of the transition being taken.
-void Terminar(const aEstado& estado, Execucao& ex, const aTransicao& t) {
+// The post action, then the semantic routine, of the transition being
+// taken, held while they run.
+__attribute__((noinline)) void Terminar(const aEstado& estado, Execucao& ex, aTransicao& t) {
+  TransicaoRetida retida;
+  retida.Reter(&t);
   aRotinaSemantica rotina = t.EnderecoRotina();
   if (t.AcaoPos() != nullptr) ExecutarAcao(estado, ex, *t.AcaoPos(), t);
   if (rotina != nullptr) ChamarRotina(estado, ex, rotina, t);
 }
 
 void AvancarEntrada(Execucao& ex);
+inline bool ExecutarChamada(aSubMaquina& chamada, ContextoThread& ctx);
 
 // Consumes the current atom, then marks `estado` final when the transition
 // leaves the machine. After a return the atom is the one the called machine
@@ -345,7 +353,6 @@ __attribute__((noinline)) aEstado* CorrerCaracteres(aEstado& estado, Execucao& e
 TAVO_EM_LINHA aEstado* Passo(aEstado& estado, Execucao& ex, bool depurando, bool leCaracteres, bool correr) {
   ContextoThread& ctx = ex.ctx;
   aCadeiaEntrada& entrada = ex.entrada;
-  TransicaoRetida retida;
   bool retornou = false;
   for (;;) {
     int32_t atomo = entrada.AtomoCorrente();
@@ -370,18 +377,13 @@ TAVO_EM_LINHA aEstado* Passo(aEstado& estado, Execucao& ex, bool depurando, bool
         if (vazia != nullptr && !vazia->RodaCodigo()) {
           t = vazia;
           atomo = AtomoVazio;
-          retida.Soltar();
         }
       }
-      if (t == nullptr || t->RodaCodigo()) {
-        if (t == nullptr || t->AcaoPre() != nullptr) {
-          Escolha escolha = EscolherTransicao(estado, ex, t, atomo);
-          t = escolha.t;
-          atomo = escolha.atomo;
-          if (t == nullptr) return nullptr;
-        }
-        // Held while its code runs.
-        if (t->RodaCodigo()) retida.Reter(t);
+      if (t == nullptr || t->AcaoPre() != nullptr) {
+        Escolha escolha = EscolherTransicao(estado, ex, t, atomo);
+        t = escolha.t;
+        atomo = escolha.atomo;
+        if (t == nullptr) return nullptr;
       }
       if (entrada.SemAvancoDemais()) ReportarAtomoInesperado(ex.maquina);
       empilhar = t->AtomoAEmpilhar();
@@ -389,11 +391,10 @@ TAVO_EM_LINHA aEstado* Passo(aEstado& estado, Execucao& ex, bool depurando, bool
       if (aSubMaquina* chamada = t->SubMaquina()) {
         entrada.ContarPassoSemAvanco();
         estado.EstadoFinal = false;
-        if (retida.Retem()) Terminar(estado, ex, *t);
+        if (t->RodaCodigo()) Terminar(estado, ex, *t);
         if (empilhar != 0) entrada.EmpilharAtomo(empilhar);
         ctx.EstadoEmpilhado = &estado;
-        retida.Soltar();
-        bool aceitou = chamada->Executar();
+        bool aceitou = ExecutarChamada(*chamada, ctx);
         if (!aceitou) return nullptr;
         ctx.MaquinaAtual = &ex.maquina;
         ex.maquina.EstadoCorrente = &estado;
@@ -401,7 +402,7 @@ TAVO_EM_LINHA aEstado* Passo(aEstado& estado, Execucao& ex, bool depurando, bool
         continue;
       }
       proximo = t->ProximoEstado();
-      if (retida.Retem()) Terminar(estado, ex, *t);
+      if (t->RodaCodigo()) Terminar(estado, ex, *t);
     }
     ctx.EstadoEmpilhado = proximo;
     if (atomo != AtomoVazio) {
@@ -505,18 +506,30 @@ void PrimeiraLeitura(Execucao& ex) {
   ContextoThread& ctx = ex.ctx;
   ChamarDepurador(ctx);
   ctx.EstadoEmpilhado = ex.maquina.EstadoInicial;
-  ex.maquinaEntrada.Executar();
+  ExecutarChamada(ex.maquinaEntrada, ctx);
   ctx.MaquinaAtual = &ex.maquina;
   ctx.DirecaoPilha = DirecaoRetorno;
 }
 
-// The frame of a run of `maquina` in the thread of `ctx`. Without an input
-// string the run cannot start: the abort erEntradaInexistente.
+// The thread's record has a step handler.
+TAVO_EM_LINHA bool ComDepurador(const ContextoThread& ctx) {
+  aCallBackProcs* cb = ctx.CallBackProcsAtual;
+  return cb != nullptr && cb->PassoDepuracao;
+}
+
+// The frame of a run of `maquina` in the thread of `ctx` over `entrada`,
+// whose atoms `maquinaEntrada` produces.
+TAVO_EM_LINHA Execucao PrepararExecucao(aSubMaquina& maquina, ContextoThread& ctx, aCadeiaEntrada& entrada,
+                                        aSubMaquina& maquinaEntrada) {
+  return Execucao{ctx, maquina, entrada, maquinaEntrada, ComDepurador(ctx), &maquinaEntrada == &entrada, false};
+}
+
+// The same, the entry resolved from the thread's input string. Without one
+// the run cannot start: the abort erEntradaInexistente.
 TAVO_EM_LINHA Execucao PrepararExecucao(aSubMaquina& maquina, ContextoThread& ctx) {
   aCadeiaEntrada* entrada = ctx.CadeiaEntradaAtual;
   aSubMaquina& maquinaEntrada = ResolverEntrada(maquina, entrada);
-  aCallBackProcs* cb = ctx.CallBackProcsAtual;
-  return Execucao{ctx, maquina, *entrada, maquinaEntrada, cb != nullptr && cb->PassoDepuracao, &maquinaEntrada == entrada};
+  return PrepararExecucao(maquina, ctx, *entrada, maquinaEntrada);
 }
 
 // The run of `maquina` to acceptance, in one of its four kinds: with or
@@ -532,6 +545,7 @@ TAVO_EM_LINHA bool Rodar(aSubMaquina& maquina, Execucao& ex) {
   maquina.EstadoCorrente = maquina.EstadoInicial;
   ctx.MaquinaAtual = &maquina;
   ctx.DirecaoPilha = DirecaoInicio;
+  if (!LeCaracteres) ex.entradaPropria = ex.maquinaEntrada.Entrada.propria;
   if (!LeCaracteres && ctx.PrimeiraLeitura) PrimeiraLeitura(ex);
 
   constexpr bool Correr = LeCaracteres && !Depurando;
@@ -552,37 +566,72 @@ TAVO_EM_LINHA bool Rodar(aSubMaquina& maquina, Execucao& ex) {
   ReportarAtomoInesperado(maquina);
 }
 
+// The run of `maquina` whose entry, `maquinaEntrada`, is resolved, in the
+// kind that its frame asks for.
+__attribute__((noinline)) bool RodarResolvida(aSubMaquina& maquina, ContextoThread& ctx, aCadeiaEntrada& entrada,
+                                              aSubMaquina& maquinaEntrada) {
+  Execucao ex = PrepararExecucao(maquina, ctx, entrada, maquinaEntrada);
+  if (ex.depurando) return ex.leCaracteres ? Rodar<true, true>(maquina, ex) : Rodar<true, false>(maquina, ex);
+  return ex.leCaracteres ? Rodar<false, true>(maquina, ex) : Rodar<false, false>(maquina, ex);
+}
+
+// The start of a run of `maquina` in the thread of `ctx`, before its entry
+// is resolved.
+TAVO_EM_LINHA void IniciarExecucao(aSubMaquina& maquina) {
+  maquina.EstadoCorrente = nullptr;
+  if (maquina.EstadoInicial == nullptr) ReportarSemEstadoInicial(maquina);
+}
+
+// aSubMaquina::Executar in the thread of `ctx`.
+TAVO_EM_LINHA bool ExecutarNoContexto(aSubMaquina& maquina, ContextoThread& ctx) {
+  IniciarExecucao(maquina);
+  aCadeiaEntrada* entrada = ctx.CadeiaEntradaAtual;
+  aSubMaquina& maquinaEntrada = ResolverEntrada(maquina, entrada);
+  return RodarResolvida(maquina, ctx, *entrada, maquinaEntrada);
+}
+
+// The run of `chamada` from within a run in the thread of `ctx`: a machine
+// linked as exactly an aSubMaquina runs without the virtual call and the
+// thread lookup.
+TAVO_EM_LINHA bool ExecutarChamada(aSubMaquina& chamada, ContextoThread& ctx) {
+  if (chamada.Entrada.propria) return ExecutarNoContexto(chamada, ctx);
+  return chamada.Executar();
+}
+
 // aSubMaquina::AvancarAtomo of the entry machine of ex.maquina, with the
 // context the run holds: the current atom consumed through the entry
 // machine's own entry, then its run (a scanner scans the next token). Only
-// other kinds of machine replace AvancarAtomo; theirs is called.
+// other kinds of machine replace AvancarAtomo; theirs is called. A scanner
+// over the input string that the run reads, without a step handler, runs
+// here on what was resolved to consume the atom.
 __attribute__((noinline)) void AvancarEntrada(Execucao& ex) {
   aSubMaquina& maquina = ex.maquinaEntrada;
-  const bool doMotor = Ligada(ex.maquina) && &maquina == ex.maquina.FMaquinaEntrada
-                           ? ex.maquina.Entrada.tipo == aSubMaquina::EntradaLigada::MaquinaMotor
-                           : typeid(maquina) == typeid(aSubMaquina);
-  if (!doMotor) {
+  if (!ex.entradaPropria) {
     maquina.AvancarAtomo();
     return;
   }
-  aCadeiaEntrada* entrada = ex.ctx.CadeiaEntradaAtual;
+  ContextoThread& ctx = ex.ctx;
+  aCadeiaEntrada* entrada = ctx.CadeiaEntradaAtual;
   aSubMaquina& fonte = ResolverEntrada(maquina, entrada);
-  if (&fonte == entrada)
-    entrada->Ler(ex.ctx);
-  else
+  if (&fonte != entrada) {
     fonte.AvancarAtomo();
-  maquina.Executar();
+    ExecutarNoContexto(maquina, ctx);
+    return;
+  }
+  entrada->Ler(ctx);
+  // The new-line handler may have run: anything it changed is resolved again.
+  if (ctx.CadeiaEntradaAtual != entrada || ComDepurador(ctx) || !Ligada(maquina)) [[unlikely]] {
+    ExecutarNoContexto(maquina, ctx);
+    return;
+  }
+  IniciarExecucao(maquina);
+  Execucao lexico{ctx, maquina, *entrada, *entrada, false, true, false};
+  Rodar<false, true>(maquina, lexico);
 }
 
 }  // namespace
 
-bool aSubMaquina::Executar() {
-  EstadoCorrente = nullptr;
-  if (EstadoInicial == nullptr) ReportarSemEstadoInicial(*this);
-  Execucao ex = PrepararExecucao(*this, Contexto());
-  if (ex.depurando) return ex.leCaracteres ? Rodar<true, true>(*this, ex) : Rodar<true, false>(*this, ex);
-  return ex.leCaracteres ? Rodar<false, true>(*this, ex) : Rodar<false, false>(*this, ex);
-}
+bool aSubMaquina::Executar() { return ExecutarNoContexto(*this, Contexto()); }
 
 void aSubMaquina::LigarExecucao() {
   aSubMaquina* f = FMaquinaEntrada;
@@ -592,7 +641,8 @@ void aSubMaquina::LigarExecucao() {
   else if (f == nullptr)
     Entrada.tipo = EntradaLigada::NaoLigada;
   else
-    Entrada.tipo = typeid(*f) == typeid(aSubMaquina) ? EntradaLigada::MaquinaMotor : EntradaLigada::Maquina;
+    Entrada.tipo = EntradaLigada::Maquina;
+  Entrada.propria = typeid(*this) == typeid(aSubMaquina);
 }
 
 bool aSubMaquina::AvancarAtomo() {

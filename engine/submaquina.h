@@ -165,11 +165,13 @@ class TAVO_API aSubMaquina : public TComponent {
     enum Tipo : uint8_t {
       NaoLigada,
       Caracteres,     // the thread's input string
-      Maquina,        // FMaquinaEntrada, through its own AvancarAtomo
-      MaquinaMotor,   // FMaquinaEntrada, exactly this class: consumed inline
+      Maquina,        // FMaquinaEntrada
     };
     Tipo tipo = NaoLigada;
     const aSubMaquina* de = nullptr;
+    // The machine is exactly of this class: a run that calls it, or lets it
+    // scan a token, runs it without the virtual calls.
+    bool propria = false;
   };
   EntradaLigada Entrada;
 
