@@ -1,6 +1,6 @@
 // The step around semantic routines and adaptive actions: what a routine
-// receives and gives back, how its failures are reported, and a pre action
-// that deletes its own transition.
+// receives and gives back, how its failures are reported, and a pre or
+// post action that deletes its own transition.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -186,6 +186,32 @@ TEST_F(Rotina, AcaoPreQueExcluiAPropriaTransicaoCaiNaVazia) {
   EXPECT_EQ(erros, std::vector<Erro>{});
   EXPECT_EQ(e1->ObterTransicaoAtomo('a'), nullptr);
   EXPECT_EQ(e1->ComponentCount(), 1);  // the deleted transition was freed with the step
+}
+
+void GuardaImagem(aSubMaquina*&, aCadeiaEntrada*, const std::string& imagem) { observado.imagens.push_back(imagem); }
+
+// A post action that deletes its own transition: the transition's routine
+// still runs, the step reaches the transition's next state, and the
+// transition is freed.
+TEST_F(Rotina, AcaoPosQueExcluiAPropriaTransicaoTerminaOPasso) {
+  observado = {};
+  aSubMaquina* m = M("M");
+  aEstado* e1 = E(m, "e1");
+  aEstado* e2 = E(m, "e2");
+  auto* apaga = new aFuncao(m, "Apaga");
+  apaga->CriarNomesVariaveis();
+  apaga->DefinirConfiguracaoInicial();
+  aAcaoElementar* exclusao = aAcaoElementar::CreateExclusao(apaga);
+  exclusao->DefinirPadrao(e1, 'a', e2, 0, "", "", nullptr, nullptr, -1, -1, -1, -1);
+  apaga->AdicionarAcaoElementar(exclusao);
+  e1->DefinirTransicaoSemantica('a', e2, 0, "", "", nullptr, aAcaoAdaptativa::CreateFunction(apaga));
+  e1->ObterTransicaoAtomo('a')->DefinirEnderecoRotina(GuardaImagem);
+  T(e2, 'b', nullptr);
+  EXPECT_EQ(Executar(m, "ab"), "");
+  EXPECT_EQ(erros, std::vector<Erro>{});
+  EXPECT_EQ(observado.imagens.size(), 1u);
+  EXPECT_EQ(e1->ObterTransicaoAtomo('a'), nullptr);
+  EXPECT_EQ(e1->ComponentCount(), 0);
 }
 
 using EntradaLigada = Reconhecedor;
