@@ -4,6 +4,7 @@
 #include "engine/fluxo_componentes.h"
 
 #include <algorithm>
+#include <charconv>
 #include <mutex>
 
 namespace tavo {
@@ -27,7 +28,7 @@ void TComponent::DestroyComponents() {
 void TComponent::SetName(const std::string& nome) { SetName(nome, HashDoNome(nome)); }
 
 void TComponent::SetName(const std::string& nome, uint32_t hash) {
-  if (nome == name_) return;
+  if (nome == Name()) return;
   if (!nome.empty() && !IdentificadorValido(nome))
     throw EComponentError(erNomeComponenteInvalido(nome));
   if (owner_ != nullptr && !nome.empty()) {
@@ -35,12 +36,34 @@ void TComponent::SetName(const std::string& nome, uint32_t hash) {
     if (outro != nullptr && outro != this)
       throw EComponentError(erComponenteRepetido(nome));
   }
+  FixarNomesDosComponentes();
   if (owner_ != nullptr && !name_.empty()) owner_->Desindexar(this);
   name_ = nome;
   if (owner_ != nullptr && !name_.empty()) owner_->Indexar(this, hash);
 }
 
 void TComponent::NomearForaDoIndice(std::string nome) { name_ = std::move(nome); }
+
+void TComponent::NomearPorNumero(uint32_t numero) {
+  char digitos[10];
+  auto fim = std::to_chars(digitos, digitos + sizeof digitos, numero).ptr;
+  name_.assign(digitos, fim);
+}
+
+void TComponent::FixarNome() const {
+  const std::string_view dono = owner_ != nullptr ? std::string_view(owner_->Name()) : std::string_view();
+  std::string nome;
+  nome.reserve(dono.size() + name_.size() + 2);
+  nome.append(1, '_').append(dono).append(1, '_').append(name_);
+  name_ = std::move(nome);
+}
+
+void TComponent::FixarNomesDosComponentes() {
+  for (std::size_t i = 0; i < components_.size(); ++i)
+    if (components_[i]->NomeAdiado()) components_[i]->FixarNome();
+}
+
+void TComponent::NomeIndexado(std::string_view) {}
 
 TComponent* TComponent::ProcurarForaDoIndice(std::string_view, uint32_t) const { return nullptr; }
 void TComponent::ComponenteSaindo(TComponent*) {}
@@ -49,7 +72,10 @@ namespace {
 std::string_view NomeDe(const TComponent* c) { return c->Name(); }
 }  // namespace
 
-void TComponent::Indexar(TComponent* c, uint32_t hash) { components_.CriarIndiceDeNomes().Inserir(c, hash); }
+void TComponent::Indexar(TComponent* c, uint32_t hash) {
+  components_.CriarIndiceDeNomes().Inserir(c, hash);
+  NomeIndexado(c->name_);
+}
 
 void TComponent::Desindexar(TComponent* c) {
   if (auto* indice = components_.IndiceDeNomes()) indice->Remover(c, HashDoNome(c->name_));
@@ -85,6 +111,7 @@ void TComponent::GetChildren(const std::function<void(TComponent&)>&) const {}
 
 void TComponent::InsertComponent(TComponent* c) {
   if (c->owner_ == this) return;
+  c->Name();  // a name kept as a number is made while the old owner stands
   if (!c->name_.empty() && FindComponent(c->name_) != nullptr)
     throw EComponentError(erComponenteRepetido(c->name_));
   if (c->owner_ != nullptr) c->owner_->RemoveComponent(c);

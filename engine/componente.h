@@ -33,7 +33,13 @@ class TAVO_API TComponent {
   TComponent& operator=(const TComponent&) = delete;
 
   TComponent* Owner() const { return owner_; }
-  const std::string& Name() const { return name_; }
+  // A component named by a number (NomearPorNumero) gets its whole name here,
+  // the first time it is asked for.
+  const std::string& Name() const {
+    if (NomeAdiado()) [[unlikely]]
+      FixarNome();
+    return name_;
+  }
   // Renames; raises EComponentError for an invalid identifier or a name that
   // another component of the same owner bears.
   void SetName(const std::string& nome);
@@ -75,6 +81,13 @@ class TAVO_API TComponent {
   // bears, and the owner finds the component by that name itself
   // (ProcurarForaDoIndice) while it holds it.
   void NomearForaDoIndice(std::string nome);
+  // The same for the name "_" + owner's name + "_" + `numero`, which is kept
+  // as the number's digits until someone reads the name (Name): its owner
+  // finds it by the number meanwhile. The owner's name at that first reading
+  // makes the name; the owner fixes its components' names before it is
+  // renamed, and a component fixes its own before it changes owner.
+  void NomearPorNumero(uint32_t numero);
+  bool NomeAdiado() const { return !name_.empty() && static_cast<unsigned char>(name_[0] - '0') < 10; }
   // The component of that name in this owner's index only, or nullptr.
   TComponent* ProcurarNoIndice(std::string_view nome, uint32_t hash) const;
   // Enters `c`, a component named outside the index, into this owner's
@@ -102,6 +115,11 @@ class TAVO_API TComponent {
   }
   // Drops the name index, for an owner about to free all its components.
   void DescartarIndiceDeNomes() { components_.DescartarIndice(); }
+  // Called before this component is renamed: the names of its components
+  // kept as numbers are made while its name stands.
+  virtual void FixarNomesDosComponentes();
+  // Called when a component of this owner enters its index under `nome`.
+  virtual void NomeIndexado(std::string_view nome);
   // Called when the owner changed after construction (InsertComponent, or
   // the component left its owner), so that a derived class keeps what it
   // derives from its owner in step; during construction and destruction
@@ -112,9 +130,10 @@ class TAVO_API TComponent {
   void RemoveComponent(TComponent* c);
   void Indexar(TComponent* c, uint32_t hash);
   void Desindexar(TComponent* c);
+  void FixarNome() const;
 
   TComponent* owner_;
-  std::string name_;
+  mutable std::string name_;  // digits alone while the name is kept as a number
   // The owned components, with the index of the named ones by name.
   ListaComponentes components_;
 

@@ -39,6 +39,18 @@ aEstado::aEstado(aSubMaquina* AOwner, aCallBackProcs* ACallBack, NomeLivre nm)
   NomearForaDoIndice(std::move(nm.nome));
 }
 
+aEstado::aEstado(aSubMaquina* AOwner, aCallBackProcs* ACallBack, Numero numero)
+    : TComponent(AOwner), CallBackProcs(ACallBack), tabela_(CapacidadeDaMaquina(AOwner)) {
+  NomearPorNumero(numero.numero);
+}
+
+aEstado* aEstado::GerarNumerado(aSubMaquina* AOwner, ReservaBlocos& reserva, aCallBackProcs* ACallBack,
+                               uint32_t numero) {
+  auto* e = new (reserva) aEstado(AOwner, ACallBack, Numero{numero});
+  e->origem_ = Origem::Reserva;
+  return e;
+}
+
 aEstado* aEstado::Gerar(aSubMaquina* AOwner, ReservaBlocos& reserva, aCallBackProcs* ACallBack, NomeLivre nm) {
   auto* e = new (reserva) aEstado(AOwner, ACallBack, std::move(nm));
   e->origem_ = Origem::Reserva;

@@ -170,10 +170,16 @@ void aFuncao::VincularArgumentos() {
 
 // A new state of the owning machine named "_" + machine + "_" + n, n counting
 // the states that the machine's generators created (a name some other state
-// already bears is passed over). It reports to the machine's record.
+// already bears is passed over). It reports to the machine's record. Where no
+// other name can be in the way, the machine names it by its number and the
+// name is made when someone reads it (aSubMaquina::GerarEstadoNumerado).
 aEstado* aFuncao::GerarEstado() {
   aSubMaquina* m = maquina_;
   if (m == nullptr) throw EAbort(erFuncaoSemSubMaquina(Nome()));
+  if (aEstado* e = m->GerarEstadoNumerado()) {
+    e->DefinirConfiguracaoInicial();
+    return e;
+  }
   // The name is an identifier: the machine's name is one (or empty). It is
   // hashed once, for the lookup, the machine's components and its table.
   aEstado::NomeLivre nome;

@@ -1,5 +1,6 @@
 #include "engine/submaquina.h"
 
+#include <climits>
 #include <cstring>
 
 #include "engine/compilador.h"
@@ -90,15 +91,73 @@ void aSubMaquina::AdicionarFuncao(aFuncao* F) { funcoes_.Adicionar(F); }
 // machine's (one that leaves is taken out of the table, ComponenteSaindo).
 TComponent* aSubMaquina::ProcurarForaDoIndice(std::string_view nome, uint32_t hash) const {
   if (!reservaEstados_) return nullptr;
+  if (aEstado* e = ProcurarNumerado(nome)) return e;
   const ReservaBlocos& reserva = *reservaEstados_;
   return estados_.ProcurarEntre(nome, hash,
                                 [&](const aEstado* e) { return reserva.Contem(e) && e->Owner() == this; });
+}
+
+bool aSubMaquina::LocalizarEstadoString(std::string_view nm, aEstado*& E) const {
+  if (estados_.Localizar(nm, E)) return true;
+  aEstado* e = ProcurarNumerado(nm);
+  if (e == nullptr) return false;
+  E = e;
+  return true;
+}
+
+void aSubMaquina::AdicionarEstado(aEstado* E) {
+  const std::string& nome = E->Name();
+  if (ProcurarNumerado(nome) != nullptr) return;
+  NotarNome(nome);
+  estados_.Adicionar(E);
+}
+
+void aSubMaquina::NomeIndexado(std::string_view nome) { NotarNome(nome); }
+
+void aSubMaquina::FixarNomesDosComponentes() {
+  if (!estados_.ForaDoIndice().empty()) nomeSublinhado_ = true;
+  estados_.IndexarForaDoIndice();
+  TComponent::FixarNomesDosComponentes();
+}
+
+// The states outside the table's index were numbered one after another from
+// primeiroNumerado_, so the number in the name gives the entry; the entry's
+// name (made now, if it was not yet) must still be the one asked for.
+aEstado* aSubMaquina::ProcurarNumerado(std::string_view nome) const {
+  const std::vector<aEstado*>& numerados = estados_.ForaDoIndice();
+  const std::string& maquina = Nome();
+  const std::size_t prefixo = maquina.size() + 2;
+  if (numerados.empty() || nome.size() <= prefixo || nome.size() > prefixo + 10 || nome[0] != '_' ||
+      nome[prefixo - 1] != '_' || !MesmoNome(nome.substr(1, maquina.size()), maquina))
+    return nullptr;
+  uint64_t numero = 0;
+  for (char c : nome.substr(prefixo)) {
+    if (c < '0' || c > '9') return nullptr;
+    numero = numero * 10 + static_cast<uint64_t>(c - '0');
+  }
+  if (numero < static_cast<uint64_t>(primeiroNumerado_) || numero - static_cast<uint64_t>(primeiroNumerado_) >= numerados.size())
+    return nullptr;
+  aEstado* e = numerados[numero - static_cast<uint64_t>(primeiroNumerado_)];
+  return MesmoNome(e->Name(), nome) ? e : nullptr;
+}
+
+aEstado* aSubMaquina::GerarEstadoNumerado() {
+  if (nomeSublinhado_ || NumeroGerados < 0 || NumeroGerados == INT32_MAX) return nullptr;
+  const std::vector<aEstado*>& numerados = estados_.ForaDoIndice();
+  const int32_t numero = NumeroGerados + 1;
+  if (!numerados.empty() && static_cast<std::size_t>(numero - primeiroNumerado_) != numerados.size()) return nullptr;
+  if (numerados.empty()) primeiroNumerado_ = numero;
+  auto* e = aEstado::GerarNumerado(this, ReservaEstados(), CallBackProcs, static_cast<uint32_t>(numero));
+  NumeroGerados = numero;
+  estados_.AdicionarForaDoIndice(e);
+  return e;
 }
 
 // One lookup of the table serves both the check and the addition that
 // follows (AdicionarGerado).
 bool aSubMaquina::NomeGeradoTomado(const aEstado::NomeLivre& nome, aEstado*& naTabela) const {
   if (ProcurarNoIndice(nome.nome, nome.hash) != nullptr) return true;
+  if (ProcurarNumerado(nome.nome) != nullptr) return true;
   naTabela = estados_.ProcurarEntre(nome.nome, nome.hash, [](const aEstado*) { return true; });
   return naTabela != nullptr && reservaEstados_ && reservaEstados_->Contem(naTabela) && naTabela->Owner() == this;
 }

@@ -69,9 +69,12 @@ class TAVO_API aSubMaquina : public TComponent {
   void DefinirNome(const std::string& nm);
   TComponent* Compilador() const { return Owner(); }
 
-  bool LocalizarEstadoString(std::string_view nm, aEstado*& E) const { return estados_.Localizar(nm, E); }
-  aEstado* ObterEstadoNome(std::string_view nm) const { return estados_.Obter(nm); }
-  void AdicionarEstado(aEstado* E) { estados_.Adicionar(E); }
+  bool LocalizarEstadoString(std::string_view nm, aEstado*& E) const;
+  aEstado* ObterEstadoNome(std::string_view nm) const {
+    aEstado* e = nullptr;
+    return LocalizarEstadoString(nm, e) ? e : nullptr;
+  }
+  void AdicionarEstado(aEstado* E);
   // Whether a component of the machine bears `nome`, a generated state's
   // name; `naTabela` is then the state of the table that bears it, if any
   // (one of another owner leaves the name free for a component).
@@ -81,6 +84,7 @@ class TAVO_API aSubMaquina : public TComponent {
   // which the machine then finds it by name; indexed after all when
   // `naTabela`, the table's state of its name, is another state.
   void AdicionarGerado(aEstado* E, uint32_t hashNome, const aEstado* naTabela) {
+    nomeSublinhado_ = true;
     if (naTabela == nullptr)
       estados_.AdicionarNovo(E, hashNome);
     else
@@ -122,7 +126,19 @@ class TAVO_API aSubMaquina : public TComponent {
 
   TComponent* ProcurarForaDoIndice(std::string_view nome, uint32_t hash) const override;
   void ComponenteSaindo(TComponent* c) override;
+  void NomeIndexado(std::string_view nome) override;
+  // The states named by their number take their names whole and join the
+  // state table's index under them, before the machine is renamed.
+  void FixarNomesDosComponentes() override;
 
+  // The next state that the machine's generators create, numbered
+  // NumeroGerados after adding 1 to it and named by that number
+  // (NomearPorNumero): the state table takes it outside its index, and the
+  // machine finds it by the number in its name. nullptr, and nothing done,
+  // when a component or a state of the table may bear a name of that form,
+  // or the count went back or below zero: the state is then named whole
+  // (ProximoNomeGerado).
+  aEstado* GerarEstadoNumerado();
   // The name of the next state that the machine's generators create, "_" +
   // machine + "_" + n with n the count NumeroGerados after adding 1 to it,
   // and the name's hash, taken on from the cached hash of its first part.
@@ -182,6 +198,9 @@ class TAVO_API aSubMaquina : public TComponent {
   aSubMaquinaImports* imports_;
   void CompilarLinhas();
   void LiberarEstadosGerados();
+  // The state named by its number (GerarEstadoNumerado) that bears `nome`.
+  aEstado* ProcurarNumerado(std::string_view nome) const;
+  void NotarNome(std::string_view nome) { nomeSublinhado_ = nomeSublinhado_ || (!nome.empty() && nome[0] == '_'); }
   // "_" + the machine's name + "_", and its hash, as last computed.
   struct PrefixoGerados {
     std::string prefixo;
@@ -192,6 +211,11 @@ class TAVO_API aSubMaquina : public TComponent {
   std::unique_ptr<ReservaBlocos> reservaTransicoes_;
   std::unique_ptr<LinhasCompiladas> linhas_;
   bool linhasTentadas_ = false;
+  // Some component or state of the table may bear a name that begins with
+  // "_", as generated states' names do.
+  bool nomeSublinhado_ = false;
+  // The number of the first state the table holds outside its index.
+  int32_t primeiroNumerado_ = 0;
 };
 
 // The record that receives the reports about `maquina`: its own, else its

@@ -4,7 +4,11 @@
 // an insertion, so building a large table costs O(n log n) in all. An entry
 // is the object alone: its name is the object's own, which therefore must
 // not change while the object is in the table. The index by name holds entry
-// positions and is rebuilt after a sort. The table does not own its objects.
+// positions and is rebuilt after a sort. Entries may also come in outside the
+// index (AdicionarForaDoIndice): the table's owner finds those itself (by a
+// number their names carry, for instance) until an order is asked for or one
+// of them leaves, when they all join the index under their names. The table
+// does not own its objects.
 #pragma once
 
 #include <algorithm>
@@ -36,6 +40,23 @@ class TabelaNomes {
     indice_.Inserir(static_cast<uint32_t>(entradas_.size()), hash);
     ordenada_ = false;
   }
+  // Adds an entry that the index leaves out (see above); the caller knows
+  // that no entry bears its name.
+  void AdicionarForaDoIndice(T* objeto) { foraDoIndice_.push_back(objeto); }
+  // The entries outside the index, in the order of their addition.
+  const std::vector<T*>& ForaDoIndice() const { return foraDoIndice_; }
+  // The entries outside the index join it under their names.
+  void IndexarForaDoIndice() const {
+    if (foraDoIndice_.empty()) return;
+    for (T* o : foraDoIndice_) {
+      entradas_.push_back(o);
+      indice_.Inserir(static_cast<uint32_t>(entradas_.size()), HashDoNome(o->Name()));
+    }
+    foraDoIndice_.clear();
+    foraDoIndice_.shrink_to_fit();
+    ordenada_ = false;
+  }
+
   bool Localizar(std::string_view nome, T*& objeto) const {
     uint32_t posicao = Procurar(nome, HashDoNome(nome));
     if (posicao == 0) return false;
@@ -46,7 +67,7 @@ class TabelaNomes {
     T* o = nullptr;
     return Localizar(nome, o) ? o : nullptr;
   }
-  int Count() const { return static_cast<int>(entradas_.size()); }
+  int Count() const { return static_cast<int>(entradas_.size() + foraDoIndice_.size()); }
   // The object at 1-based position `posicao` in name order; raises the list
   // index error outside 1..Count.
   T* Item(int posicao) const {
@@ -59,6 +80,7 @@ class TabelaNomes {
   }
   // Every entry in name order.
   const std::vector<T*>& Ordenadas() const {
+    IndexarForaDoIndice();
     if (!ordenada_) {
       std::stable_sort(entradas_.begin(), entradas_.end(),
                        [](const T* a, const T* b) { return CompararNomes(a->Name(), b->Name()) < 0; });
@@ -81,6 +103,12 @@ class TabelaNomes {
   // not read: it may be leaving); the index is built again, so this costs
   // time proportional to the table.
   bool Remover(const void* objeto) {
+    auto fora = std::find(foraDoIndice_.begin(), foraDoIndice_.end(), objeto);
+    if (fora != foraDoIndice_.end()) {  // the others join the index: their numbers no longer follow on
+      foraDoIndice_.erase(fora);
+      IndexarForaDoIndice();
+      return true;
+    }
     auto it = std::find_if(entradas_.begin(), entradas_.end(),
                            [objeto](const T* o) { return static_cast<const void*>(o) == objeto; });
     if (it == entradas_.end()) return false;
@@ -89,6 +117,7 @@ class TabelaNomes {
     return true;
   }
   void Limpar() {
+    foraDoIndice_.clear();
     entradas_.clear();
     indice_.Limpar();
     ordenada_ = true;
@@ -100,6 +129,7 @@ class TabelaNomes {
     return indice_.Procurar(nome, hash, [this](uint32_t p) -> std::string_view { return entradas_[p - 1]->Name(); });
   }
 
+
   void Reindexar() const {
     indice_.Limpar();
     for (std::size_t i = 0; i < entradas_.size(); ++i)
@@ -107,6 +137,7 @@ class TabelaNomes {
   }
 
   mutable std::vector<T*> entradas_;
+  mutable std::vector<T*> foraDoIndice_;
   mutable bool ordenada_ = true;
   mutable IndiceNomes<uint32_t> indice_;  // positions in entradas_, plus 1
 };
