@@ -4,7 +4,6 @@
 #include "engine/fluxo_componentes.h"
 
 #include <algorithm>
-#include <charconv>
 #include <mutex>
 
 namespace tavo {
@@ -44,17 +43,25 @@ void TComponent::SetName(const std::string& nome, uint32_t hash) {
 
 void TComponent::NomearForaDoIndice(std::string nome) { name_ = std::move(nome); }
 
-void TComponent::NomearPorNumero(uint32_t numero) {
-  char digitos[10];
-  auto fim = std::to_chars(digitos, digitos + sizeof digitos, numero).ptr;
-  name_.assign(digitos, fim);
+namespace {
+std::string NomeNumerado(uint32_t n) {
+  const char codigo[5] = {'0', static_cast<char>(n), static_cast<char>(n >> 8), static_cast<char>(n >> 16),
+                          static_cast<char>(n >> 24)};
+  return std::string(codigo, sizeof codigo);
+}
+}  // namespace
+
+TComponent::TComponent(TComponent* owner, Numero numero) : owner_(owner), name_(NomeNumerado(numero.numero)) {
+  if (owner != nullptr) owner->components_.push_back(this);
 }
 
 void TComponent::FixarNome() const {
+  uint32_t numero = 0;
+  for (std::size_t i = name_.size(); i-- > 1;) numero = (numero << 8) | static_cast<unsigned char>(name_[i]);
   const std::string_view dono = owner_ != nullptr ? std::string_view(owner_->Name()) : std::string_view();
   std::string nome;
-  nome.reserve(dono.size() + name_.size() + 2);
-  nome.append(1, '_').append(dono).append(1, '_').append(name_);
+  nome.reserve(dono.size() + 12);
+  nome.append(1, '_').append(dono).append(1, '_').append(std::to_string(numero));
   name_ = std::move(nome);
 }
 

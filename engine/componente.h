@@ -28,13 +28,24 @@ class TWriter;
 class TAVO_API TComponent {
  public:
   explicit TComponent(TComponent* owner);
+  // A component of `owner` named "_" + owner's name + "_" + `numero`. The
+  // name is kept as the number (a '0', which no identifier begins with, and
+  // the number's four bytes) until someone reads it (Name): the owner finds
+  // the component by the number meanwhile, outside its index of names. The
+  // owner's name at that first reading makes the name; the owner fixes its
+  // components' names before it is renamed, and a component fixes its own
+  // before it changes owner.
+  struct Numero {
+    uint32_t numero;
+  };
+  TComponent(TComponent* owner, Numero numero);
   virtual ~TComponent();
   TComponent(const TComponent&) = delete;
   TComponent& operator=(const TComponent&) = delete;
 
   TComponent* Owner() const { return owner_; }
-  // A component named by a number (NomearPorNumero) gets its whole name here,
-  // the first time it is asked for.
+  // A component named by a number gets its whole name here, the first time
+  // it is asked for.
   const std::string& Name() const {
     if (NomeAdiado()) [[unlikely]]
       FixarNome();
@@ -81,13 +92,7 @@ class TAVO_API TComponent {
   // bears, and the owner finds the component by that name itself
   // (ProcurarForaDoIndice) while it holds it.
   void NomearForaDoIndice(std::string nome);
-  // The same for the name "_" + owner's name + "_" + `numero`, which is kept
-  // as the number's digits until someone reads the name (Name): its owner
-  // finds it by the number meanwhile. The owner's name at that first reading
-  // makes the name; the owner fixes its components' names before it is
-  // renamed, and a component fixes its own before it changes owner.
-  void NomearPorNumero(uint32_t numero);
-  bool NomeAdiado() const { return !name_.empty() && static_cast<unsigned char>(name_[0] - '0') < 10; }
+  bool NomeAdiado() const { return !name_.empty() && name_[0] == '0'; }
   // The component of that name in this owner's index only, or nullptr.
   TComponent* ProcurarNoIndice(std::string_view nome, uint32_t hash) const;
   // Enters `c`, a component named outside the index, into this owner's
@@ -133,7 +138,7 @@ class TAVO_API TComponent {
   void FixarNome() const;
 
   TComponent* owner_;
-  mutable std::string name_;  // digits alone while the name is kept as a number
+  mutable std::string name_;  // '0' and four bytes while the name is kept as a number
   // The owned components, with the index of the named ones by name.
   ListaComponentes components_;
 

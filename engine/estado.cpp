@@ -40,9 +40,7 @@ aEstado::aEstado(aSubMaquina* AOwner, aCallBackProcs* ACallBack, NomeLivre nm)
 }
 
 aEstado::aEstado(aSubMaquina* AOwner, aCallBackProcs* ACallBack, Numero numero)
-    : TComponent(AOwner), CallBackProcs(ACallBack), tabela_(CapacidadeDaMaquina(AOwner)) {
-  NomearPorNumero(numero.numero);
-}
+    : TComponent(AOwner, numero), CallBackProcs(ACallBack), tabela_(CapacidadeDaMaquina(AOwner)) {}
 
 aEstado* aEstado::GerarNumerado(aSubMaquina* AOwner, ReservaBlocos& reserva, aCallBackProcs* ACallBack,
                                uint32_t numero) {

@@ -37,7 +37,7 @@ class TAVO_API aEstado : public TComponent {
   // machine's pool of states, named outside the machine's index of
   // component names (the machine finds it through its state table).
   static aEstado* Gerar(aSubMaquina* AOwner, ReservaBlocos& reserva, aCallBackProcs* ACallBack, NomeLivre nm);
-  // The same named by its number `numero` (TComponent::NomearPorNumero).
+  // The same named by its number `numero` (TComponent::Numero).
   static aEstado* GerarNumerado(aSubMaquina* AOwner, ReservaBlocos& reserva, aCallBackProcs* ACallBack,
                                 uint32_t numero);
   ~aEstado() override;
@@ -106,9 +106,6 @@ class TAVO_API aEstado : public TComponent {
   friend class LinhasCompiladas;
 
   aEstado(aSubMaquina* AOwner, aCallBackProcs* ACallBack, NomeLivre nm);
-  struct Numero {
-    uint32_t numero;
-  };
   aEstado(aSubMaquina* AOwner, aCallBackProcs* ACallBack, Numero numero);
 
   [[no_unique_address]] aTabelaTransicao tabela_;

@@ -46,12 +46,9 @@ void aPilha::Empilhar(ValorPilha Valor) {
   if (Tamanho() > capacidade_) capacidade_ = Tamanho();
 }
 
-void aPilha::Inserir(int Indice, ValorPilha Valor) {
+void aPilha::InserirAntes(int Indice, ValorPilha Valor) {
   if (Indice < 0 || Indice > Tamanho()) ErroIndiceLista(Indice);
-  if (Indice == Tamanho())
-    slots_.push_back(Valor);
-  else
-    slots_.insert(slots_.begin() + Indice, Valor);
+  slots_.insert(slots_.begin() + Indice, Valor);
   if (Tamanho() > capacidade_) capacidade_ = Tamanho();
 }
 

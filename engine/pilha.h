@@ -47,7 +47,12 @@ class TAVO_API aPilha {
 
   void Empilhar(ValorPilha Valor);
   // Inserts at Indice (0..Tamanho), moving later slots up.
-  void Inserir(int Indice, ValorPilha Valor);
+  void Inserir(int Indice, ValorPilha Valor) {
+    if (Indice != Tamanho()) [[unlikely]]
+      return InserirAntes(Indice, Valor);
+    slots_.push_back(Valor);
+    if (Tamanho() > capacidade_) capacidade_ = Tamanho();
+  }
   int Tamanho() const { return static_cast<int>(slots_.size()); }
 
   // Reserves n slots; raises EListError when fewer than the slots held.
@@ -65,6 +70,8 @@ class TAVO_API aPilha {
       ErroIndiceLista(Indice);
     return slots_[static_cast<std::size_t>(Indice)];
   }
+  // Inserir before the last slot, or at an index outside the slots.
+  void InserirAntes(int Indice, ValorPilha Valor);
   // ObterEstado of a slot that holds no state: nil for a nil sub-machine,
   // else the failure.
   aEstado* EstadoDeOutroTipo(int Indice) const;

@@ -133,7 +133,7 @@ class TAVO_API aSubMaquina : public TComponent {
 
   // The next state that the machine's generators create, numbered
   // NumeroGerados after adding 1 to it and named by that number
-  // (NomearPorNumero): the state table takes it outside its index, and the
+  // (TComponent::Numero): the state table takes it outside its index, and the
   // machine finds it by the number in its name. nullptr, and nothing done,
   // when a component or a state of the table may bear a name of that form,
   // or the count went back or below zero: the state is then named whole

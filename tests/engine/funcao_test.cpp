@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/aninhamento.h"
+#include "engine/fluxo_componentes.h"
 #include "engine/relogio.h"
 #include "support/automato_teste.h"
 
@@ -198,6 +201,46 @@ TEST_F(Automato, NomeDoEstadoGeradoEhDaMaquinaEnquantoEleEstaLa) {
   EXPECT_EQ(m->ObterEstadoNome("_M_1"), nullptr);
   EXPECT_EQ(outra->FindComponent("_M_1"), gerado);
   EXPECT_NO_THROW(NovoEstado(m, "_M_1"));
+}
+
+// A generated state's name is made when it is first read: every reader sees
+// the name it was generated under, in name order among the machine's states,
+// in the machine's stream, and after the machine was renamed.
+TEST_F(Automato, NomeDoEstadoGeradoLidoPorCadaLeitor) {
+  aFuncao* f = F("F", "", "", "eee");
+  Chamar(f, {});
+  std::vector<std::string> ordem;
+  for (int i = 1; i <= m->Estados().Count(); ++i) ordem.push_back(m->Estados().Item(i)->Nome());
+  EXPECT_EQ(ordem, (std::vector<std::string>{"_M_1", "_M_2", "_M_3"}));
+  EXPECT_EQ(m->ObterEstadoNome("_m_2"), f->Pilha().ObterEstado(1));
+
+  Chamar(f, {});
+  TWriter w;
+  w.WriteRootComponent(*m);
+  EXPECT_NE(w.Bytes().find("_M_6"), std::string::npos);
+
+  Chamar(f, {});
+  aEstado* antes = f->Pilha().ObterEstado(2);
+  m->DefinirNome("N");
+  EXPECT_EQ(antes->Nome(), "_M_9");
+  EXPECT_EQ(m->ObterEstadoNome("_M_9"), antes);
+  EXPECT_EQ(m->FindComponent("_M_9"), antes);
+  Chamar(f, {});
+  EXPECT_EQ(f->Pilha().ObterEstado(0)->Nome(), "_N_10");
+  EXPECT_EQ(m->ObterEstadoNome("_N_10"), f->Pilha().ObterEstado(0));
+}
+
+// A number that does not follow on, or a name in the way, still gives each
+// state a name of its own.
+TEST_F(Automato, EstadoGeradoDepoisDeOContadorVoltarTemNomeProprio) {
+  aFuncao* f = F("F", "", "", "ee");
+  Chamar(f, {});
+  m->NumeroGerados = 1;
+  Chamar(f, {});
+  EXPECT_EQ(f->Pilha().ObterEstado(0)->Nome(), "_M_3");
+  EXPECT_EQ(f->Pilha().ObterEstado(1)->Nome(), "_M_4");
+  EXPECT_THROW(new aEstado(m, cb, "_M_2"), EComponentError);
+  EXPECT_EQ(m->Estados().Count(), 4);
 }
 
 // A function inserts a transition into a state of another machine: the
