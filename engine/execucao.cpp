@@ -119,8 +119,9 @@ TAVO_EM_LINHA aSubMaquina* PassarControle(ContextoThread& ctx, aSubMaquina* maqu
   aSubMaquina* anterior = ctx.MaquinaCobrada;
   if (anterior == maquina) return anterior;
   double agora = AgoraGrossoEmDias(ctx);
-  // Within one tick nothing is charged: no total waits on a sum of nothing.
-  if (anterior != nullptr && agora != ctx.MaquinaCobradaDesde) anterior->TempoTotal += agora - ctx.MaquinaCobradaDesde;
+  // Within one tick (or a reading behind the last) nothing is charged: no
+  // total waits on a sum of nothing, and none goes down.
+  if (anterior != nullptr && agora > ctx.MaquinaCobradaDesde) anterior->TempoTotal += agora - ctx.MaquinaCobradaDesde;
   ctx.MaquinaCobrada = maquina;
   ctx.MaquinaCobradaDesde = agora;
   return anterior;

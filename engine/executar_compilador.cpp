@@ -1,7 +1,7 @@
 // The run driver: one run of a recogniser over one input, from a fresh
 // machine under construction to the statistics file. The thread's input
 // string is consumed by the run: it is freed at the end, however the run
-// ends.
+// ends. The machines run with the coarse clock's ticker held.
 #include <memory>
 
 #include "engine/cadeia_entrada.h"
@@ -39,6 +39,7 @@ void aCompilador::ExecutarCompilador(const std::string& NomeArquivo, std::istrea
     ReportarErro(CallBackProcs.get(), 1, 1, 1, erMaquinaInicialIndefinida(Nome()));
 
   ctx.PrimeiraLeitura = true;
+  RelogioGrossoEmUso relogioGrosso;
   MaquinaInicial->Executar();
   entrada = ctx.CadeiaEntradaAtual;
   if (entrada != nullptr) {

@@ -1,11 +1,8 @@
 // The monotonic clock in days, and the time-stamp counter calibrated against
 // it. The calibration runs once, at the first cheap reading: the counter and
 // the monotonic clock are read together, again after a millisecond, and the
-// ratio of the two spans becomes the factor from ticks to days. The coarse
-// reading goes straight to the kernel's function, found at the first one.
+// ratio of the two spans becomes the factor from ticks to days.
 #include "engine/relogio.h"
-
-#include <dlfcn.h>
 
 #include <chrono>
 #include <fstream>
@@ -22,26 +19,6 @@ namespace tavo {
 CalibracaoPublicada calibracaoPublicada;
 
 namespace {
-
-// The vDSO's clock_gettime, found by its name in the kernel's shared object,
-// which the dynamic loader lists under its own name; clock_gettime where the
-// process has none (under valgrind, for one).
-LeituraDoSistema EncontrarLeituraDoSistema() {
-  if (void* vdso = dlopen("linux-vdso.so.1", RTLD_LAZY | RTLD_NOLOAD)) {
-    void* funcao = dlsym(vdso, "__vdso_clock_gettime");
-    dlclose(vdso);  // the kernel's object stays mapped for the process's life
-    if (funcao != nullptr) return reinterpret_cast<LeituraDoSistema>(funcao);
-  }
-  return &clock_gettime;
-}
-
-// The first reading: finds the system's reading, keeps it for the next ones
-// and reads through it.
-int PrimeiraLeituraDoSistema(clockid_t relogio, timespec* t) {
-  LeituraDoSistema leitura = EncontrarLeituraDoSistema();
-  leituraDoSistema.store(leitura, std::memory_order_relaxed);
-  return leitura(relogio, t);
-}
 
 double MonotonicoEmDias() {
   using Dias = std::chrono::duration<double, std::ratio<86400>>;
@@ -90,8 +67,6 @@ const CalibracaoContador& Contador() {
 #endif
 
 }  // namespace
-
-std::atomic<LeituraDoSistema> leituraDoSistema{&PrimeiraLeituraDoSistema};
 
 CalibracaoContador CalibracaoContador::Medir(double diasInicio, uint64_t tickInicio, double diasFim,
                                              uint64_t tickFim) {

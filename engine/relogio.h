@@ -6,9 +6,9 @@
 // The run timers use two readings, both counting from the monotonic clock's
 // origin, so that readings of any kind can be subtracted:
 // - the coarse reading, taken at every switch between machines, where a
-//   reading must cost almost nothing: the system's coarse monotonic clock,
-//   which the kernel advances at each of its ticks (a few milliseconds) in
-//   memory it shares with the process, so a reading makes no system call.
+//   reading must cost almost nothing: one load of the clock word that the
+//   engine's ticker advances every quarter of a millisecond while a run
+//   needs it, else the kernel's coarse monotonic clock (relogio_grosso.h).
 //   The time between two switches goes to the machine that had control, so
 //   each tick is charged to the machine in control when it passes: over a
 //   long run each total is an unbiased estimate of the machine's share, and
@@ -23,13 +23,12 @@
 //   monotonic clock itself.
 #pragma once
 
-#include <time.h>
-
 #include <atomic>
 #include <cstdint>
 
 #include "engine/contexto.h"
 #include "engine/excecoes.h"
+#include "engine/relogio_grosso.h"
 
 namespace tavo {
 
@@ -91,26 +90,6 @@ inline double AgoraEmDias(const ContextoThread& ctx) {
   return ctx.Relogio != nullptr ? ctx.Relogio->Agora() : LeituraRapidaEmDias();
 }
 
-// The system's reading of a clock: the kernel's own function in the memory
-// it shares with the process (the vDSO), called directly once found, which
-// saves the C library's wrapper and its indirection at every reading;
-// clock_gettime where there is none. The first reading finds it.
-using LeituraDoSistema = int (*)(clockid_t, timespec*);
-TAVO_API extern std::atomic<LeituraDoSistema> leituraDoSistema;
-
-// The coarse reading, in nanoseconds since the monotonic clock's origin.
-// Inline, so that a switch between machines pays for no call of the
-// engine's own.
-inline int64_t LeituraGrossaEmNs() {
-#ifdef CLOCK_MONOTONIC_COARSE
-  timespec t;
-  leituraDoSistema.load(std::memory_order_relaxed)(CLOCK_MONOTONIC_COARSE, &t);
-  return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
-#else
-  return static_cast<int64_t>(LeituraRapidaEmDias() * 86400e9);
-#endif
-}
-
 constexpr double DiasPorNs = 1.0 / 86400e9;
 
 // The coarse reading, in days.
@@ -160,7 +139,8 @@ class Cronometro {
 // A span on the coarse reading (see above), for calls too short and too
 // frequent for two precise readings each. Without an installed clock the
 // two readings stay in nanoseconds, and a span within one tick, the usual
-// one, costs no conversion.
+// one, costs no conversion; a span whose start another thread's ticker
+// overtook never counts below 0.
 class CronometroGrosso {
  public:
   explicit CronometroGrosso(const ContextoThread& ctx) : ctx_(ctx), instalado_(ctx.Relogio != nullptr) {
@@ -173,7 +153,7 @@ class CronometroGrosso {
   double Decorrido() const {
     if (instalado_ || ctx_.Relogio != nullptr) return AgoraGrossoEmDias(ctx_) - Inicio();
     int64_t ns = LeituraGrossaEmNs() - ns_;
-    return ns != 0 ? static_cast<double>(ns) * DiasPorNs : 0.0;
+    return ns > 0 ? static_cast<double>(ns) * DiasPorNs : 0.0;
   }
 
  private:

@@ -1,0 +1,189 @@
+// The coarse clock: the ticker runs exactly while something holds it (a run
+// of a compiler, however it ends), its word advances and never goes back,
+// readings that fall back never precede the word's last time, and a forked
+// child, which has no ticker, reads sane values and starts one of its own.
+#include "engine/relogio_grosso.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <optional>
+#include <thread>
+
+#include "engine/erros.h"
+#include "engine/relogio.h"
+#include "support/prazo.h"
+#include "support/reconhecedor_teste.h"
+
+namespace tavo::teste {
+namespace {
+
+int64_t Monotonico(clockid_t relogio) {
+  timespec t;
+  clock_gettime(relogio, &t);
+  return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+// The first coarse reading past `ns`, or 0 when none comes in time.
+int64_t LeituraDepoisDe(int64_t ns) {
+  auto limite = std::chrono::steady_clock::now() + kPrazo;
+  int64_t lida;
+  while ((lida = LeituraGrossaEmNs()) <= ns) {
+    if (std::chrono::steady_clock::now() > limite) return 0;
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  return lida;
+}
+
+int64_t EsperarPassar(int64_t ns) {
+  int64_t lida = LeituraDepoisDe(ns);
+  if (lida == 0) EncerrarPorPrazo("o relógio grosso avançar");
+  return lida;
+}
+
+TEST(RelogioGrosso, MarcadorSoCorreEnquantoAlguemOSegura) {
+  ASSERT_FALSE(MarcadorAtivo());
+  {
+    RelogioGrossoEmUso externo;
+    EXPECT_TRUE(MarcadorAtivo());
+    {
+      RelogioGrossoEmUso interno;
+      EXPECT_TRUE(MarcadorAtivo());
+    }
+    EXPECT_TRUE(MarcadorAtivo());
+  }
+  EXPECT_FALSE(MarcadorAtivo());
+  RelogioGrossoEmUso outraVez;
+  EXPECT_TRUE(MarcadorAtivo());
+}
+
+// Held, the word holds the monotonic clock from the first reading on (no
+// stale reading before the first tick), at most behind it, and advances.
+// Released, it stays the floor: the readings that fall back on the kernel's
+// coarse clock, which may lag the monotonic one, never go below it.
+TEST(RelogioGrosso, LeiturasNaoRecuamComOuSemMarcador) {
+  std::optional<RelogioGrossoEmUso> uso(std::in_place);
+  int64_t antes = Monotonico(CLOCK_MONOTONIC);
+  int64_t anterior = LeituraGrossaEmNs();
+  EXPECT_GT(anterior, 0);
+  EXPECT_LE(anterior, Monotonico(CLOCK_MONOTONIC));
+  EXPECT_GT(anterior, antes - 1'000'000'000);
+  int64_t depois = EsperarPassar(anterior);
+  EXPECT_LE(depois, Monotonico(CLOCK_MONOTONIC));
+
+  uso.reset();
+  int64_t ultima = LeituraGrossaEmNs();
+  EXPECT_GE(ultima, depois);
+  EXPECT_LE(ultima, Monotonico(CLOCK_MONOTONIC));
+  for (int i = 0; i < 1000; ++i) {
+    int64_t lida = LeituraGrossaEmNs();
+    EXPECT_GE(lida, ultima);
+    ultima = lida;
+  }
+  EsperarPassar(ultima);
+}
+
+// Threads taking and releasing the ticker at once each read a clock that
+// never goes back, and the last release stops it.
+TEST(RelogioGrosso, ThreadsSeguramESoltamSemRecuo) {
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([] {
+      int64_t anterior = LeituraGrossaEmNs();
+      for (int vez = 0; vez < 200; ++vez) {
+        RelogioGrossoEmUso uso;
+        int64_t lida = LeituraGrossaEmNs();
+        EXPECT_GE(lida, anterior);
+        anterior = lida;
+      }
+      EXPECT_GE(LeituraGrossaEmNs(), anterior);
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_FALSE(MarcadorAtivo());
+}
+
+// Child exit codes of the fork test.
+enum Falha { Nenhuma, TickerHerdado, Recuou, NaoAvancou, NaoIniciou, SoltouOAlheio, NaoParou };
+
+// The child of a process whose ticker runs: no ticker, readings from the
+// parent's last on; a run of its own starts and stops one; the parent's
+// holder, released in the child, releases nothing there.
+Falha NoFilho(std::optional<RelogioGrossoEmUso>& doPai, int64_t lidaNoPai) {
+  if (MarcadorAtivo()) return TickerHerdado;
+  int64_t lida = LeituraGrossaEmNs();
+  if (lida < lidaNoPai) return Recuou;
+  lida = LeituraDepoisDe(lida);
+  if (lida == 0) return NaoAvancou;
+  std::optional<RelogioGrossoEmUso> proprio(std::in_place);
+  if (!MarcadorAtivo()) return NaoIniciou;
+  if (LeituraGrossaEmNs() < lida) return Recuou;
+  doPai.reset();
+  if (!MarcadorAtivo()) return SoltouOAlheio;
+  proprio.reset();
+  if (MarcadorAtivo()) return NaoParou;
+  return Nenhuma;
+}
+
+TEST(RelogioGrosso, FilhoDeForkLeSemMarcadorEIniciaOSeu) {
+  std::optional<RelogioGrossoEmUso> uso(std::in_place);
+  int64_t lida = EsperarPassar(LeituraGrossaEmNs());
+  pid_t filho = ::fork();
+  ASSERT_GE(filho, 0);
+  if (filho == 0) ::_exit(NoFilho(uso, lida));
+  int estado = 0;
+  ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
+  ASSERT_TRUE(WIFEXITED(estado));
+  EXPECT_EQ(WEXITSTATUS(estado), Nenhuma);
+  EXPECT_TRUE(MarcadorAtivo());
+  EsperarPassar(lida);
+}
+
+// A run of a compiler holds the ticker while its machines run and lets it go
+// however it ends.
+bool ativoNaRotina = false;
+void NotarMarcador(aSubMaquina*&, aCadeiaEntrada*, const std::string&) { ativoNaRotina = MarcadorAtivo(); }
+void Abortar(aSubMaquina*&, aCadeiaEntrada*, const std::string&) {
+  ativoNaRotina = MarcadorAtivo();
+  throw EAbort("parou");
+}
+
+struct ExecucaoComMarcador : Reconhecedor {};
+
+TEST_F(ExecucaoComMarcador, ExecucaoSeguraOMarcadorESoltaAoFim) {
+  aSubMaquina* m = M("m");
+  T(E(m, "e1"), 'a', nullptr, 0, nullptr, NotarMarcador);
+  T(E(m, "e1"), 'b', nullptr, 0, nullptr, Abortar);
+
+  ativoNaRotina = false;
+  EXPECT_EQ(Executar(m, "a"), "");
+  EXPECT_TRUE(ativoNaRotina);
+  EXPECT_FALSE(MarcadorAtivo());
+
+  ativoNaRotina = false;
+  EXPECT_EQ(Executar(m, "b"), "parou");
+  EXPECT_TRUE(ativoNaRotina);
+  EXPECT_FALSE(MarcadorAtivo());
+}
+
+// A reading behind the one control passed at (a clock that went back, or
+// another thread's ticker overtaking the fallback) charges nothing.
+struct RelogioQueRecua : aRelogio {
+  mutable double dias = 10;
+  double Agora() const override { return dias -= 1; }
+};
+
+TEST_F(ExecucaoComMarcador, LeituraAtrasadaNaoCobraNada) {
+  aSubMaquina* m = M("m");
+  T(E(m, "e1"), 'a', nullptr);
+  RelogioQueRecua recua;
+  InstalarRelogio(&recua);
+  EXPECT_EQ(Executar(m, "a"), "");
+  InstalarRelogio(nullptr);
+  EXPECT_EQ(m->TempoTotal, 0.0);
+}
+
+}  // namespace
+}  // namespace tavo::teste
