@@ -1,10 +1,13 @@
 // The run driver: one run of a recogniser over one input, from a fresh
 // machine under construction to the statistics file. The thread's input
 // string is consumed by the run: it is freed at the end, however the run
-// ends. The machines run with the coarse clock's ticker held.
+// ends. The machines run with the coarse clock's ticker held, unless a step
+// handler paces them.
 #include <memory>
+#include <optional>
 
 #include "engine/cadeia_entrada.h"
+#include "engine/callback.h"
 #include "engine/compilador.h"
 #include "engine/contexto.h"
 #include "engine/erros.h"
@@ -39,7 +42,10 @@ void aCompilador::ExecutarCompilador(const std::string& NomeArquivo, std::istrea
     ReportarErro(CallBackProcs.get(), 1, 1, 1, erMaquinaInicialIndefinida(Nome()));
 
   ctx.PrimeiraLeitura = true;
-  RelogioGrossoEmUso relogioGrosso;
+  // A run stepped by a handler waits on its user: it reads the kernel's
+  // coarse clock rather than keep a ticker awake.
+  std::optional<RelogioGrossoEmUso> relogioGrosso;
+  if (aCallBackProcs* cb = ctx.CallBackProcsAtual; cb == nullptr || !cb->PassoDepuracao) relogioGrosso.emplace();
   MaquinaInicial->Executar();
   entrada = ctx.CadeiaEntradaAtual;
   if (entrada != nullptr) {

@@ -168,6 +168,17 @@ TEST_F(ExecucaoComMarcador, ExecucaoSeguraOMarcadorESoltaAoFim) {
   EXPECT_FALSE(MarcadorAtivo());
 }
 
+// A run stepped by a handler keeps no ticker awake while its user thinks.
+TEST_F(ExecucaoComMarcador, ExecucaoPassoAPassoNaoSeguraOMarcador) {
+  aSubMaquina* m = M("m");
+  T(E(m, "e1"), 'a', nullptr, 0, nullptr, NotarMarcador);
+  cb->PassoDepuracao = [] { return uint8_t{1}; };
+  Contexto().ModoDepuracao = 1;
+  ativoNaRotina = true;
+  EXPECT_EQ(Executar(m, "a"), "");
+  EXPECT_FALSE(ativoNaRotina);
+}
+
 // A reading behind the one control passed at (a clock that went back, or
 // another thread's ticker overtaking the fallback) charges nothing.
 struct RelogioQueRecua : aRelogio {
