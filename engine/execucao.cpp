@@ -28,6 +28,13 @@
 // straight from the input's block while their transitions stay plain: one
 // shadow-row load and one state mark per character, the position, column
 // and image settled once at the end of the run (CorrerCaracteres).
+//
+// A run that calls a machine, or lets its scanner scan the next token, hands
+// on what it holds: the thread's context, and for a scanner over the input
+// string the entry it just resolved to consume the atom. A machine linked as
+// exactly an aSubMaquina (EntradaLigada::propria) then runs without a
+// virtual call, a thread lookup or a second resolution of its entry; any
+// other kind of machine runs through its own Executar and AvancarAtomo.
 #include <cstring>
 #include <typeinfo>
 
