@@ -19,7 +19,7 @@ TComponent::~TComponent() {
   if (owner_ != nullptr) owner_->RemoveComponent(this);
 }
 
-void TComponent::DestroyComponents() {
+void TComponent::LiberarOsComponentes() {
   components_.DescartarIndice();
   while (!components_.empty()) delete components_.back();
 }

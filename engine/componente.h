@@ -84,8 +84,11 @@ class TAVO_API TComponent {
   // Frees every owned component, last first. Derived destructors call it
   // before they free what their components may still refer to.
   // The name index goes first: nothing is looked up by name among
-  // components that are all leaving, and each leaves without a hash.
-  void DestroyComponents();
+  // components that are all leaving, and each leaves without a hash. A
+  // component that owns none (most transitions) pays one test.
+  void DestroyComponents() {
+    if (!components_.empty()) LiberarOsComponentes();
+  }
   // Names a component that bears no name yet with `nome`, without the
   // checks of SetName and outside its owner's index of names: the caller
   // knows that `nome` is an identifier that no component of the owner
@@ -133,6 +136,7 @@ class TAVO_API TComponent {
 
  private:
   void RemoveComponent(TComponent* c);
+  void LiberarOsComponentes();
   void Indexar(TComponent* c, uint32_t hash);
   void Desindexar(TComponent* c);
   void FixarNome() const;

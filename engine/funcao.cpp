@@ -111,10 +111,7 @@ void aFuncao::DefinirAcaoElementar(std::string_view Tipo, aEstado* EstadoOrigem,
   AdicionarAcaoElementar(a);
 }
 
-void aFuncao::ReiniciarPilha() {
-  pilha_.DefinirTamanho(0);
-  pilha_.DefinirCapacidade(NumeroParametros + NumeroVariaveis + NumeroGeradores);
-}
+void aFuncao::ReiniciarPilha() { pilha_.Esvaziar(NumeroParametros + NumeroVariaveis + NumeroGeradores); }
 
 void aFuncao::DefinirConfiguracaoInicial() { ReiniciarPilha(); }
 

@@ -61,6 +61,15 @@ class TAVO_API aPilha {
   // Sets the number of slots held (new ones hold a nil state); 0 empties the
   // stack and keeps the capacity.
   void DefinirTamanho(int n);
+  // Empties the stack and reserves n slots: DefinirTamanho(0), then
+  // DefinirCapacidade(n).
+  void Esvaziar(int n) {
+    slots_.clear();
+    if (n < 0) [[unlikely]]
+      ErroIndiceLista(n);
+    if (slots_.capacity() < static_cast<std::size_t>(n)) slots_.reserve(static_cast<std::size_t>(n));
+    capacidade_ = n;
+  }
 
  private:
   static constexpr int32_t AtomoIndefinido = -1;
