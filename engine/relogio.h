@@ -7,8 +7,8 @@
 // origin, so that readings of any kind can be subtracted:
 // - the coarse reading, taken at every switch between machines, where a
 //   reading must cost almost nothing: one load of the clock word that the
-//   engine's ticker advances every quarter of a millisecond while a run
-//   needs it, else the kernel's coarse monotonic clock (relogio_grosso.h).
+//   engine's ticker advances every millisecond while a run needs it, else
+//   the kernel's coarse monotonic clock (relogio_grosso.h).
 //   The time between two switches goes to the machine that had control, so
 //   each tick is charged to the machine in control when it passes: over a
 //   long run each total is an unbiased estimate of the machine's share, and

@@ -1,6 +1,6 @@
 // The coarse clock of the run timers: one word in memory holds the monotonic
 // time in nanoseconds, and a ticker thread of the engine writes the clock
-// into it every quarter of a millisecond, so that a reading is one load.
+// into it every millisecond, so that a reading is one load.
 //
 // The ticker runs only while some run needs it: a run holds it with a
 // RelogioGrossoEmUso; the first holder writes the word and starts the
