@@ -351,6 +351,16 @@ __attribute__((noinline)) aEstado* CorrerCaracteres(aEstado& estado, Execucao& e
   return alcancado;
 }
 
+// The end of a step that takes an empty transition, which consumes nothing:
+// to `proximo` (nullptr: out of the machine), pushing `empilhar`.
+TAVO_EM_LINHA aEstado* TomarVazia(aEstado& estado, Execucao& ex, aEstado* proximo, int32_t empilhar) {
+  ex.ctx.EstadoEmpilhado = proximo;
+  ex.entrada.ContarPassoSemAvanco();
+  estado.EstadoFinal = proximo == nullptr;
+  if (empilhar != 0) ex.entrada.EmpilharAtomo(empilhar);
+  return proximo;
+}
+
 // One step from `estado`, a state of ex.maquina: the next state, or nullptr
 // when the machine's run ends here. A transition that runs no code takes the
 // short way.
@@ -380,9 +390,15 @@ TAVO_EM_LINHA aEstado* Passo(aEstado& estado, Execucao& ex, bool depurando, bool
     } else {
       aTransicao* t = casa.transicao;
       if (t == nullptr) {
-        // An empty transition that runs no code takes the short way too.
+        // An empty transition that runs no code takes the short way too;
+        // one that calls nothing either (a machine's usual way out) needs
+        // only its next state and its push.
         aTransicao* vazia = estado.ObterTransicaoAtomo(AtomoVazio);
         if (vazia != nullptr && !vazia->RodaCodigo()) {
+          if ((vazia->Tipo() & aTransicao::ChamaBit) == 0) {
+            if (entrada.SemAvancoDemais()) ReportarAtomoInesperado(ex.maquina);
+            return TomarVazia(estado, ex, vazia->ProximoEstado(), vazia->AtomoAEmpilhar());
+          }
           t = vazia;
           atomo = AtomoVazio;
         }
