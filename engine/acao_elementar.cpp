@@ -42,6 +42,15 @@ aAcaoElementar::aAcaoElementar(TComponent* AOwner)
 
 void aAcaoElementar::DonoMudou() { funcao_ = dynamic_cast<aFuncao*>(Owner()); }
 
+// Every caller is in this file, so the stack is reached inline.
+inline aPilha& aAcaoElementar::Pilha() const {
+  if (funcao_ == nullptr) [[unlikely]]
+    ErroSemFuncao();
+  return funcao_->Pilha();
+}
+
+void aAcaoElementar::ErroSemFuncao() const { throw EAbort(erAcaoSemFuncao(Name())); }
+
 aAcaoElementar* aAcaoElementar::CriarComNome(aFuncao* AOwner, char tipo, const char* prefixo) {
   auto* a = new aAcaoElementar(AOwner);
   a->Tipo = tipo;
@@ -111,10 +120,7 @@ void aAcaoElementar::DefinirPadraoDireto(aEstado* Origem, int32_t Atomo, aEstado
   t->DefinirEnderecoRotina(Rotina);
 }
 
-aPilha& aAcaoElementar::Pilha() const {
-  if (funcao_ == nullptr) throw EAbort(erAcaoSemFuncao(Name()));
-  return funcao_->Pilha();
-}
+
 
 void aAcaoElementar::ExecutarAcaoElementar() {
   if (!padrao_) return;

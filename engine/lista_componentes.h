@@ -39,11 +39,23 @@ class ListaComponentes {
   }
   TComponent* back() const { return (*this)[size() - 1]; }
 
+  // The common cases inline: the first component, or a block with room.
   void push_back(TComponent* c) {
     if (palavra_ == 0) {
       palavra_ = reinterpret_cast<uintptr_t>(c);
       return;
     }
+    if (EmBloco()) {
+      BlocoDe* b = Bloco();
+      if (b->tamanho < b->capacidade) {
+        Itens(b)[b->tamanho++] = c;
+        return;
+      }
+    }
+    AnexarCrescendo(c);
+  }
+  // push_back where a block must be made or grown.
+  [[gnu::noinline]] void AnexarCrescendo(TComponent* c) {
     BlocoDe* b = EmBloco() ? Bloco() : Novo(2);
     if (b->tamanho == b->capacidade) b = Crescer(b);
     Itens(b)[b->tamanho++] = c;
