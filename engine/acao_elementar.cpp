@@ -158,6 +158,7 @@ bool aAcaoElementar::ResolverReferencias() {
     atomo(AtomoDestinoOffset, empilhar);
     if (empilhar != padrao.AtomoAEmpilhar()) padrao.DefinirAtomoAEmpilhar(empilhar);
   }
+  if (!padrao.RodaCodigo()) return resultado;  // no pre or post action
   for (aAcaoAdaptativa* acao : {padrao.AcaoPre(), padrao.AcaoPos()})
     if (acao != nullptr && acao->Ref && !acao->ResolverParametros()) resultado = false;
   return resultado;
