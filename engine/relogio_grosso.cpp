@@ -1,7 +1,8 @@
 // The ticker of the coarse clock and the reading without it.
 //
-// The ticker is one thread for the process, counted by its holders under a
-// mutex. It sleeps on a futex word with a timeout of one period and writes
+// The ticker is one thread for the process. Its holders are counted under a
+// mutex; the reading that falls back for the thousandth time under a hold
+// starts it. It sleeps on a futex word with a timeout of one period and writes
 // the monotonic clock into the clock word at each wake; stopping sets the
 // futex word, wakes it and joins it. Everything here is trivially
 // destructible, so a process that exits while a run of another thread holds
@@ -65,6 +66,12 @@ int64_t LerDoSistema(clockid_t relogio) {
 
 int64_t MonotonicoEmNs() { return LerDoSistema(CLOCK_MONOTONIC); }
 
+// Readings that fall back while a run holds the clock before the ticker
+// starts: a run that reads the clock this often (a few microseconds of
+// readings) pays for a thread; one that changes control seldom never
+// starts one.
+constexpr uint32_t LeiturasAteOMarcador = 1000;
+
 struct Marcador {
   std::mutex mutex;
   int usos = 0;
@@ -74,6 +81,9 @@ struct Marcador {
   pthread_t thread{};
   // The futex word the ticker sleeps on: 1 once it must stop.
   std::atomic<uint32_t> parar{0};
+  // Whether some run holds the clock, and its readings that fell back.
+  std::atomic<bool> seguro{false};
+  std::atomic<uint32_t> leiturasSemMarcador{0};
 };
 static_assert(std::is_trivially_destructible_v<Marcador>);
 static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t));
@@ -103,6 +113,8 @@ void NoFilhoDepoisDoFork() {
   TornarPiso();
   marcador.ativo = false;
   marcador.usos = 0;
+  marcador.seguro.store(false, std::memory_order_relaxed);
+  marcador.leiturasSemMarcador.store(0, std::memory_order_relaxed);
   ++marcador.geracao;
   marcador.mutex.unlock();
 }
@@ -117,8 +129,9 @@ bool CriarThread() {
   return criada;
 }
 
-// The word holds the clock before the first holder reads it; without a
-// thread it goes back to being the floor and readings fall back.
+// The word holds the clock before the thread starts, never below a
+// reading that fell back before; without a thread it goes back to being the
+// floor and readings keep falling back.
 void Iniciar() {
   if (!marcador.forkTratado)
     marcador.forkTratado = pthread_atfork(AntesDoFork, NoPaiDepoisDoFork, NoFilhoDepoisDoFork) == 0;
@@ -129,7 +142,16 @@ void Iniciar() {
   if (!marcador.ativo) TornarPiso();
 }
 
+// Called by the reading that makes the fallen-back readings many: the
+// ticker starts if a run still holds the clock.
+void IniciarPorLeituras() {
+  std::lock_guard<std::mutex> trava(marcador.mutex);
+  if (marcador.usos > 0 && !marcador.ativo) Iniciar();
+}
+
 void Parar() {
+  marcador.seguro.store(false, std::memory_order_relaxed);
+  marcador.leiturasSemMarcador.store(0, std::memory_order_relaxed);
   if (marcador.ativo) {
     marcador.parar.store(1, std::memory_order_release);
     syscall(SYS_futex, FutexDe(marcador.parar), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
@@ -143,16 +165,20 @@ void Parar() {
 
 int64_t LeituraGrossaSemMarcador(int64_t piso) {
 #ifdef CLOCK_MONOTONIC_COARSE
-  return std::max(LerDoSistema(CLOCK_MONOTONIC_COARSE), piso);
+  int64_t ns = std::max(LerDoSistema(CLOCK_MONOTONIC_COARSE), piso);
 #else
-  return std::max(MonotonicoEmNs(), piso);
+  int64_t ns = std::max(MonotonicoEmNs(), piso);
 #endif
+  if (marcador.seguro.load(std::memory_order_relaxed) &&
+      marcador.leiturasSemMarcador.fetch_add(1, std::memory_order_relaxed) + 1 == LeiturasAteOMarcador)
+    IniciarPorLeituras();
+  return ns;
 }
 
 RelogioGrossoEmUso::RelogioGrossoEmUso() {
   std::lock_guard<std::mutex> trava(marcador.mutex);
   geracao_ = marcador.geracao;
-  if (marcador.usos++ == 0) Iniciar();
+  if (marcador.usos++ == 0) marcador.seguro.store(true, std::memory_order_relaxed);
 }
 
 RelogioGrossoEmUso::~RelogioGrossoEmUso() {

@@ -2,11 +2,12 @@
 // time in nanoseconds, and a ticker thread of the engine writes the clock
 // into it every millisecond, so that a reading is one load.
 //
-// The ticker runs only while some run needs it: a run holds it with a
-// RelogioGrossoEmUso; the first holder writes the word and starts the
-// ticker, the last one's end stops and joins it. A process that runs nothing
-// has no ticker thread and no wakeups, and a library unloaded between runs
-// leaves no thread behind.
+// The ticker runs only while some run needs it: a run holds the clock with
+// a RelogioGrossoEmUso, and once readings under a hold have fallen back a
+// thousand times the word is written and the ticker started; the last
+// holder's end stops and joins it. A run that changes control seldom
+// starts no thread; a process that runs nothing has no ticker and no
+// wakeups, and a library unloaded between runs leaves no thread behind.
 //
 // While no ticker runs (before the first run, between runs, in a child
 // process after fork, in a run not held), a reading falls back on the
@@ -42,8 +43,9 @@ inline int64_t LeituraGrossaEmNs() {
   return LeituraGrossaSemMarcador(-ns);
 }
 
-// Keeps the ticker running while it lives. A holder made before a fork
-// releases nothing in the child, where the ticker never ran.
+// Holds the clock for a run: while any holder lives, frequent readings start
+// the ticker and keep it running. A holder made before a fork releases
+// nothing in the child, where the ticker never ran.
 class TAVO_API RelogioGrossoEmUso {
  public:
   RelogioGrossoEmUso();

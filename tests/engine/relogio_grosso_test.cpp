@@ -1,7 +1,8 @@
-// The coarse clock: the ticker runs exactly while something holds it (a run
-// of a compiler, however it ends), its word advances and never goes back,
-// readings that fall back never precede the word's last time, and a forked
-// child, which has no ticker, reads sane values and starts one of its own.
+// The coarse clock: the ticker runs only while something holds it (a run of
+// a compiler, however it ends) and reads it often, its word advances and
+// never goes back, readings that fall back never precede the word's last
+// time, and a forked child, which has no ticker, reads sane values and
+// starts one of its own.
 #include "engine/relogio_grosso.h"
 
 #include <gtest/gtest.h>
@@ -44,10 +45,20 @@ int64_t EsperarPassar(int64_t ns) {
   return lida;
 }
 
-TEST(RelogioGrosso, MarcadorSoCorreEnquantoAlguemOSegura) {
+// As many readings as start the ticker under a hold.
+void LerMuito() {
+  for (int i = 0; i < 1000; ++i) LeituraGrossaEmNs();
+}
+
+TEST(RelogioGrosso, MarcadorSoCorreEnquantoAlguemOSeguraELeMuito) {
   ASSERT_FALSE(MarcadorAtivo());
+  LerMuito();
+  EXPECT_FALSE(MarcadorAtivo());
   {
     RelogioGrossoEmUso externo;
+    for (int i = 0; i < 10; ++i) LeituraGrossaEmNs();
+    EXPECT_FALSE(MarcadorAtivo());
+    LerMuito();
     EXPECT_TRUE(MarcadorAtivo());
     {
       RelogioGrossoEmUso interno;
@@ -57,6 +68,8 @@ TEST(RelogioGrosso, MarcadorSoCorreEnquantoAlguemOSegura) {
   }
   EXPECT_FALSE(MarcadorAtivo());
   RelogioGrossoEmUso outraVez;
+  EXPECT_FALSE(MarcadorAtivo());
+  LerMuito();
   EXPECT_TRUE(MarcadorAtivo());
 }
 
@@ -67,6 +80,8 @@ TEST(RelogioGrosso, MarcadorSoCorreEnquantoAlguemOSegura) {
 TEST(RelogioGrosso, LeiturasNaoRecuamComOuSemMarcador) {
   std::optional<RelogioGrossoEmUso> uso(std::in_place);
   int64_t antes = Monotonico(CLOCK_MONOTONIC);
+  LerMuito();
+  ASSERT_TRUE(MarcadorAtivo());
   int64_t anterior = LeituraGrossaEmNs();
   EXPECT_GT(anterior, 0);
   EXPECT_LE(anterior, Monotonico(CLOCK_MONOTONIC));
@@ -93,11 +108,13 @@ TEST(RelogioGrosso, ThreadsSeguramESoltamSemRecuo) {
   for (int t = 0; t < 4; ++t)
     threads.emplace_back([] {
       int64_t anterior = LeituraGrossaEmNs();
-      for (int vez = 0; vez < 200; ++vez) {
+      for (int vez = 0; vez < 100; ++vez) {
         RelogioGrossoEmUso uso;
-        int64_t lida = LeituraGrossaEmNs();
-        EXPECT_GE(lida, anterior);
-        anterior = lida;
+        for (int i = 0; i < 300; ++i) {
+          int64_t lida = LeituraGrossaEmNs();
+          EXPECT_GE(lida, anterior);
+          anterior = lida;
+        }
       }
       EXPECT_GE(LeituraGrossaEmNs(), anterior);
     });
@@ -118,6 +135,7 @@ Falha NoFilho(std::optional<RelogioGrossoEmUso>& doPai, int64_t lidaNoPai) {
   lida = LeituraDepoisDe(lida);
   if (lida == 0) return NaoAvancou;
   std::optional<RelogioGrossoEmUso> proprio(std::in_place);
+  LerMuito();
   if (!MarcadorAtivo()) return NaoIniciou;
   if (LeituraGrossaEmNs() < lida) return Recuou;
   doPai.reset();
@@ -129,6 +147,8 @@ Falha NoFilho(std::optional<RelogioGrossoEmUso>& doPai, int64_t lidaNoPai) {
 
 TEST(RelogioGrosso, FilhoDeForkLeSemMarcadorEIniciaOSeu) {
   std::optional<RelogioGrossoEmUso> uso(std::in_place);
+  LerMuito();
+  ASSERT_TRUE(MarcadorAtivo());
   int64_t lida = EsperarPassar(LeituraGrossaEmNs());
   pid_t filho = ::fork();
   ASSERT_GE(filho, 0);
@@ -141,42 +161,47 @@ TEST(RelogioGrosso, FilhoDeForkLeSemMarcadorEIniciaOSeu) {
   EsperarPassar(lida);
 }
 
-// A run of a compiler holds the ticker while its machines run and lets it go
-// however it ends.
-bool ativoNaRotina = false;
+// A run of a compiler holds the clock: one that changes control often runs
+// with the ticker and lets it go however it ends; one that changes control
+// seldom, or is stepped by a handler, starts none.
+// -1 until the routine runs.
+int ativoNaRotina = -1;
 void NotarMarcador(aSubMaquina*&, aCadeiaEntrada*, const std::string&) { ativoNaRotina = MarcadorAtivo(); }
 void Abortar(aSubMaquina*&, aCadeiaEntrada*, const std::string&) {
   ativoNaRotina = MarcadorAtivo();
   throw EAbort("parou");
 }
 
-struct ExecucaoComMarcador : Reconhecedor {};
-
-TEST_F(ExecucaoComMarcador, ExecucaoSeguraOMarcadorESoltaAoFim) {
+// m calls s for each 'a' (two changes of control), then accepts on 'b'
+// noting whether the ticker runs, or aborts on 'c'.
+struct ExecucaoComMarcador : Reconhecedor {
   aSubMaquina* m = M("m");
-  T(E(m, "e1"), 'a', nullptr, 0, nullptr, NotarMarcador);
-  T(E(m, "e1"), 'b', nullptr, 0, nullptr, Abortar);
+  aSubMaquina* s = M("s");
+  ExecucaoComMarcador() {
+    T(E(m, "e1"), 'a', nullptr, 0, s);
+    T(E(m, "e1"), 201, E(m, "e1"));
+    T(E(m, "e1"), 'b', nullptr, 0, nullptr, NotarMarcador);
+    T(E(m, "e1"), 'c', nullptr, 0, nullptr, Abortar);
+    T(E(s, "s1"), 'a', nullptr, 201);
+  }
+  // Whether the ticker ran when the run of `texto` ended, and how it ended.
+  std::pair<int, std::string> Rodar(const std::string& texto) {
+    ativoNaRotina = -1;
+    std::string fim = Executar(m, texto);
+    EXPECT_FALSE(MarcadorAtivo());
+    return {ativoNaRotina, fim};
+  }
+};
 
-  ativoNaRotina = false;
-  EXPECT_EQ(Executar(m, "a"), "");
-  EXPECT_TRUE(ativoNaRotina);
-  EXPECT_FALSE(MarcadorAtivo());
+TEST_F(ExecucaoComMarcador, MarcadorSoNaExecucaoQueTrocaMuitoDeControle) {
+  const std::string muitas(1000, 'a');
+  EXPECT_EQ(Rodar(muitas + "b"), std::make_pair(1, std::string()));
+  EXPECT_EQ(Rodar(muitas + "c"), std::make_pair(1, std::string("parou")));
+  EXPECT_EQ(Rodar("aab"), std::make_pair(0, std::string()));
 
-  ativoNaRotina = false;
-  EXPECT_EQ(Executar(m, "b"), "parou");
-  EXPECT_TRUE(ativoNaRotina);
-  EXPECT_FALSE(MarcadorAtivo());
-}
-
-// A run stepped by a handler keeps no ticker awake while its user thinks.
-TEST_F(ExecucaoComMarcador, ExecucaoPassoAPassoNaoSeguraOMarcador) {
-  aSubMaquina* m = M("m");
-  T(E(m, "e1"), 'a', nullptr, 0, nullptr, NotarMarcador);
   cb->PassoDepuracao = [] { return uint8_t{1}; };
   Contexto().ModoDepuracao = 1;
-  ativoNaRotina = true;
-  EXPECT_EQ(Executar(m, "a"), "");
-  EXPECT_FALSE(ativoNaRotina);
+  EXPECT_EQ(Rodar(muitas + "b"), std::make_pair(0, std::string()));
 }
 
 // A reading behind the one control passed at (a clock that went back, or
@@ -187,13 +212,12 @@ struct RelogioQueRecua : aRelogio {
 };
 
 TEST_F(ExecucaoComMarcador, LeituraAtrasadaNaoCobraNada) {
-  aSubMaquina* m = M("m");
-  T(E(m, "e1"), 'a', nullptr);
   RelogioQueRecua recua;
   InstalarRelogio(&recua);
-  EXPECT_EQ(Executar(m, "a"), "");
+  EXPECT_EQ(Executar(m, "aab"), "");
   InstalarRelogio(nullptr);
   EXPECT_EQ(m->TempoTotal, 0.0);
+  EXPECT_EQ(s->TempoTotal, 0.0);
 }
 
 }  // namespace
