@@ -101,27 +101,6 @@ TEST(RelogioGrosso, LeiturasNaoRecuamComOuSemMarcador) {
   EsperarPassar(ultima);
 }
 
-// Threads taking and releasing the ticker at once each read a clock that
-// never goes back, and the last release stops it.
-TEST(RelogioGrosso, ThreadsSeguramESoltamSemRecuo) {
-  std::vector<std::thread> threads;
-  for (int t = 0; t < 4; ++t)
-    threads.emplace_back([] {
-      int64_t anterior = LeituraGrossaEmNs();
-      for (int vez = 0; vez < 100; ++vez) {
-        RelogioGrossoEmUso uso;
-        for (int i = 0; i < 300; ++i) {
-          int64_t lida = LeituraGrossaEmNs();
-          EXPECT_GE(lida, anterior);
-          anterior = lida;
-        }
-      }
-      EXPECT_GE(LeituraGrossaEmNs(), anterior);
-    });
-  for (auto& t : threads) t.join();
-  EXPECT_FALSE(MarcadorAtivo());
-}
-
 // Child exit codes of the fork test.
 enum Falha { Nenhuma, TickerHerdado, Recuou, NaoAvancou, NaoIniciou, SoltouOAlheio, NaoParou };
 

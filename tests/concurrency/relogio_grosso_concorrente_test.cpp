@@ -1,0 +1,38 @@
+// The coarse clock under threads: runs of several threads taking and
+// releasing the clock at once, each reading it often enough to start the
+// ticker. Built under ThreadSanitizer as well, where the ticker's start, its
+// writes of the clock word and its stop race with the readers.
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "engine/relogio_grosso.h"
+
+namespace tavo {
+namespace {
+
+// Each thread reads a clock that never goes back, sees the ticker run while
+// it holds the clock and reads often, and the last release stops it.
+TEST(RelogioGrossoConcorrente, ThreadsSeguramLeemESoltamSemRecuo) {
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([] {
+      int64_t anterior = LeituraGrossaEmNs();
+      for (int vez = 0; vez < 50; ++vez) {
+        RelogioGrossoEmUso uso;
+        for (int i = 0; i < 1000; ++i) {
+          int64_t lida = LeituraGrossaEmNs();
+          EXPECT_GE(lida, anterior);
+          anterior = lida;
+        }
+        EXPECT_TRUE(MarcadorAtivo());
+      }
+      EXPECT_GE(LeituraGrossaEmNs(), anterior);
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_FALSE(MarcadorAtivo());
+}
+
+}  // namespace
+}  // namespace tavo
