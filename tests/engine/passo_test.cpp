@@ -169,16 +169,22 @@ TEST_F(Rotina, RecebeAImagemInteiraMesmoQuandoAEsvazia) {
   }
 }
 
-TEST_F(Rotina, AcaoPreQueExcluiAPropriaTransicaoCaiNaVazia) {
-  aSubMaquina* m = M("M");
-  aEstado* e1 = E(m, "e1");
-  aEstado* e2 = E(m, "e2");
+// A function of `m` that deletes the transition (de, atomo) -> para.
+aFuncao* FuncaoQueExclui(aSubMaquina* m, aEstado* de, int32_t atomo, aEstado* para) {
   auto* apaga = new aFuncao(m, "Apaga");
   apaga->CriarNomesVariaveis();
   apaga->DefinirConfiguracaoInicial();
   aAcaoElementar* exclusao = aAcaoElementar::CreateExclusao(apaga);
-  exclusao->DefinirPadrao(e1, 'a', e2, 0, "", "", nullptr, nullptr, -1, -1, -1, -1);
+  exclusao->DefinirPadrao(de, atomo, para, 0, "", "", nullptr, nullptr, -1, -1, -1, -1);
   apaga->AdicionarAcaoElementar(exclusao);
+  return apaga;
+}
+
+TEST_F(Rotina, AcaoPreQueExcluiAPropriaTransicaoCaiNaVazia) {
+  aSubMaquina* m = M("M");
+  aEstado* e1 = E(m, "e1");
+  aEstado* e2 = E(m, "e2");
+  aFuncao* apaga = FuncaoQueExclui(m, e1, 'a', e2);
   e1->DefinirTransicaoSemantica('a', e2, 0, "", "", aAcaoAdaptativa::CreateFunction(apaga), nullptr);
   T(e1, 0, E(m, "e3"));
   T(E(m, "e3"), 'a', nullptr);
@@ -198,12 +204,7 @@ TEST_F(Rotina, AcaoPosQueExcluiAPropriaTransicaoTerminaOPasso) {
   aSubMaquina* m = M("M");
   aEstado* e1 = E(m, "e1");
   aEstado* e2 = E(m, "e2");
-  auto* apaga = new aFuncao(m, "Apaga");
-  apaga->CriarNomesVariaveis();
-  apaga->DefinirConfiguracaoInicial();
-  aAcaoElementar* exclusao = aAcaoElementar::CreateExclusao(apaga);
-  exclusao->DefinirPadrao(e1, 'a', e2, 0, "", "", nullptr, nullptr, -1, -1, -1, -1);
-  apaga->AdicionarAcaoElementar(exclusao);
+  aFuncao* apaga = FuncaoQueExclui(m, e1, 'a', e2);
   e1->DefinirTransicaoSemantica('a', e2, 0, "", "", nullptr, aAcaoAdaptativa::CreateFunction(apaga));
   e1->ObterTransicaoAtomo('a')->DefinirEnderecoRotina(GuardaImagem);
   T(e2, 'b', nullptr);
