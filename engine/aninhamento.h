@@ -12,8 +12,9 @@ namespace tavo {
 class aSubMaquina;
 
 // Levels of one thread. A level of sub-machine calls costs a few hundred
-// bytes of stack, and about 2 KB in a build without optimisation under the
-// address sanitizer: the bound keeps a run within 4 MB of stack.
+// bytes of stack, so the bound keeps a run well within a thread's stack; in
+// a build without optimisation under the address sanitizer a level takes
+// about 5 KB, and its tests run with a larger stack.
 constexpr int LimiteAninhamento = 2048;
 
 class TAVO_API GuardaAninhamento {
