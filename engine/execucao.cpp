@@ -545,7 +545,13 @@ TAVO_EM_LINHA bool ComDepurador(const ContextoThread& ctx) {
 // whose atoms `maquinaEntrada` produces.
 TAVO_EM_LINHA Execucao PrepararExecucao(aSubMaquina& maquina, ContextoThread& ctx, aCadeiaEntrada& entrada,
                                         aSubMaquina& maquinaEntrada) {
-  return Execucao{ctx, maquina, entrada, maquinaEntrada, ComDepurador(ctx), &maquinaEntrada == &entrada, false};
+  return Execucao{.ctx = ctx,
+                  .maquina = maquina,
+                  .entrada = entrada,
+                  .maquinaEntrada = maquinaEntrada,
+                  .depurando = ComDepurador(ctx),
+                  .leCaracteres = &maquinaEntrada == &entrada,
+                  .entradaPropria = false};
 }
 
 // The same, the entry resolved from the thread's input string. Without one
@@ -649,7 +655,13 @@ __attribute__((noinline)) void AvancarEntrada(Execucao& ex) {
     return;
   }
   IniciarExecucao(maquina);
-  Execucao lexico{ctx, maquina, *entrada, *entrada, false, true, false};
+  Execucao lexico{.ctx = ctx,
+                  .maquina = maquina,
+                  .entrada = *entrada,
+                  .maquinaEntrada = *entrada,
+                  .depurando = false,
+                  .leCaracteres = true,
+                  .entradaPropria = false};
   Rodar<false, true>(maquina, lexico);
 }
 
