@@ -123,45 +123,48 @@ void aAcaoElementar::DefinirPadraoDireto(aEstado* Origem, int32_t Atomo, aEstado
 
 
 void aAcaoElementar::ExecutarAcaoElementar() {
-  if (!padrao_) return;
-  bool ligada = !Ref || ResolverReferencias();
-  if (ligada) {
-    if (Tipo == 'e') ExcluirPadrao();
-    if (Tipo == 'i') IncluirPadrao();
-  } else if (Tipo == 'c') {
-    Consultar();
+  aTransicao* padrao = padrao_.get();
+  if (padrao == nullptr) return;
+  if (Ref && !Resolver(*padrao)) {
+    if (Tipo == 'c') Consultar();
+    return;
   }
+  if (Tipo == 'e')
+    ExcluirPadrao();
+  else if (Tipo == 'i')
+    IncluirPadrao();
 }
 
-bool aAcaoElementar::ResolverReferencias() {
-  if (!padrao_) return false;
-  bool resultado = true;
-  aPilha& pilha = Pilha();
-  aTransicao& padrao = *padrao_;
-  // Each position that names a slot takes the slot's value; an undefined
-  // value makes the result false.
-  auto estado = [&](int32_t offset, aEstado*& posicao) {
-    if (offset != Indefinido && (posicao = pilha.ObterEstado(offset)) == nullptr) resultado = false;
-  };
-  auto atomo = [&](int32_t offset, int32_t& posicao) {
-    if (offset != Indefinido && (posicao = pilha.ObterAtomo(offset)) == Indefinido) resultado = false;
-  };
-  estado(OrigemOffset, EstadoOrigem);
+bool aAcaoElementar::ResolverReferencias() { return padrao_ && Resolver(*padrao_); }
+
+// Each position that names a slot takes the slot's value; an undefined value
+// makes the result false. The pattern is written only where its value changes.
+inline bool aAcaoElementar::Resolver(aTransicao& padrao) {
+  const aPilha& pilha = Pilha();
+  bool ligada = true;
+  if (OrigemOffset != Indefinido) {
+    EstadoOrigem = pilha.ObterEstado(OrigemOffset);
+    ligada = EstadoOrigem != nullptr;
+  }
   if (DestinoOffset != Indefinido) {
-    aEstado* destino = padrao.ProximoEstado();
-    estado(DestinoOffset, destino);
+    aEstado* destino = pilha.ObterEstado(DestinoOffset);
     if (destino != padrao.ProximoEstado()) padrao.DefinirProximoEstado(destino);
+    ligada = ligada && destino != nullptr;
   }
-  atomo(AtomoOrigemOffset, AtomoOrigem);
+  if (AtomoOrigemOffset != Indefinido) {
+    AtomoOrigem = pilha.ObterAtomo(AtomoOrigemOffset);
+    ligada = ligada && AtomoOrigem != Indefinido;
+  }
   if (AtomoDestinoOffset != Indefinido) {
-    int32_t empilhar = padrao.AtomoAEmpilhar();
-    atomo(AtomoDestinoOffset, empilhar);
+    const int32_t empilhar = pilha.ObterAtomo(AtomoDestinoOffset);
     if (empilhar != padrao.AtomoAEmpilhar()) padrao.DefinirAtomoAEmpilhar(empilhar);
+    ligada = ligada && empilhar != Indefinido;
   }
-  if (!padrao.RodaCodigo()) return resultado;  // no pre or post action
+  if (!padrao.RodaCodigo()) [[likely]]
+    return ligada;  // no pre or post action
   for (aAcaoAdaptativa* acao : {padrao.AcaoPre(), padrao.AcaoPos()})
-    if (acao != nullptr && acao->Ref && !acao->ResolverParametros()) resultado = false;
-  return resultado;
+    if (acao != nullptr && acao->Ref && !acao->ResolverParametros()) ligada = false;
+  return ligada;
 }
 
 void aAcaoElementar::Consultar() {

@@ -81,6 +81,7 @@ class TAVO_API aAcaoElementar : public TComponent {
                          aAcaoAdaptativa* AcaoPre, aAcaoAdaptativa* AcaoPos, int32_t OrigemOffset,
                          int32_t DestinoOffset, int32_t AtomoOrigemOffset, int32_t AtomoDestinoOffset);
   aPilha& Pilha() const;
+  bool Resolver(aTransicao& padrao);
   [[noreturn]] void ErroSemFuncao() const;
   void Consultar();
   void ConsultarAtomoOrigem();

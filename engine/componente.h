@@ -39,6 +39,11 @@ class TAVO_API TComponent {
     uint32_t numero;
   };
   TComponent(TComponent* owner, Numero numero);
+  // A component of `owner` kept outside the owner's list: the owner finds
+  // and frees it by other means (a state, the transitions its table holds),
+  // and it leaves no entry behind (SairSemLista) when it ends.
+  struct SemLista {};
+  TComponent(TComponent* owner, SemLista) : owner_(owner) {}
   virtual ~TComponent();
   TComponent(const TComponent&) = delete;
   TComponent& operator=(const TComponent&) = delete;
@@ -121,6 +126,8 @@ class TAVO_API TComponent {
       return true;
     });
   }
+  // A component made SemLista, ending: its owner holds no entry to drop.
+  void SairSemLista() { owner_ = nullptr; }
   // Drops the name index, for an owner about to free all its components.
   void DescartarIndiceDeNomes() { components_.DescartarIndice(); }
   // Called before this component is renamed: the names of its components

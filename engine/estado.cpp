@@ -55,11 +55,18 @@ aEstado* aEstado::Gerar(aSubMaquina* AOwner, ReservaBlocos& reserva, aCallBackPr
   return e;
 }
 
-// A state leaving with its machine lets its transitions go in one pass as
-// well, each freed without taking itself out of the state's list.
+// The transitions that elementary actions inserted are outside the state's
+// component list, so the state frees them from its table. A state leaving
+// with its machine had them ended already (SairComMaquina), and lets the
+// others go in one pass as well, each freed without taking itself out of the
+// state's list.
 aEstado::~aEstado() {
   TabelaAlterada();
   if (origem_ != Origem::SaiComMaquina) {
+    if (tabela_.TemForaDaLista())
+      tabela_.ParaCada([](aTransicao* t) {
+        if (t->ForaDaLista()) t->Excluir();
+      });
     DestroyComponents();
     EsquecerObjeto(this);
     return;
@@ -76,9 +83,15 @@ void aEstado::operator delete(aEstado* e, std::destroying_delete_t) {
     ::operator delete(e);
 }
 
-void aEstado::SairComMaquina(aEstado* e) {
+std::size_t aEstado::SairComMaquina(aEstado* e, const ReservaBlocos* transicoes) {
+  std::size_t soltas = 0;
+  if (e->tabela_.TemForaDaLista())
+    e->tabela_.ParaCada([&](aTransicao* t) {
+      if (t->ForaDaLista()) soltas += t->SairComReserva(transicoes) ? 1 : 0;
+    });
   e->origem_ = Origem::SaiComMaquina;
   e->~aEstado();
+  return soltas;
 }
 
 std::string aEstado::ClassName() const { return "aEstado"; }
@@ -179,11 +192,11 @@ void aEstado::IncluirTransicao(int32_t Atomo, const aTransicao& Padrao) { Inclui
 void aEstado::IncluirTransicao(int32_t Atomo, const aTransicao& Padrao, ReservaBlocos* reserva) {
   VerificarAtomo(Atomo);
   if (tabela_.Obter(Atomo) != nullptr) return;
-  auto* t = aTransicao::Criar(this, reserva);
-  t->Definir({.ProximoEstado = Padrao.ProximoEstado(),
-              .AtomoAEmpilhar = Padrao.AtomoAEmpilhar(),
-              .SubMaquina = Padrao.SubMaquina(),
-              .EnderecoRotina = Padrao.EnderecoRotina()});
+  auto* t = aTransicao::Criar(this, reserva,
+                              {.ProximoEstado = Padrao.ProximoEstado(),
+                               .AtomoAEmpilhar = Padrao.AtomoAEmpilhar(),
+                               .SubMaquina = Padrao.SubMaquina(),
+                               .EnderecoRotina = Padrao.EnderecoRotina()});
   if (Padrao.AcaoPre() != nullptr) {
     t->DefinirAcaoPre(new aAcaoAdaptativa(t));
     CopiarAcaoAdaptativa(*Padrao.AcaoPre(), t->AcaoPre());
@@ -192,7 +205,7 @@ void aEstado::IncluirTransicao(int32_t Atomo, const aTransicao& Padrao, ReservaB
     t->DefinirAcaoPos(new aAcaoAdaptativa(t));
     CopiarAcaoAdaptativa(*Padrao.AcaoPos(), t->AcaoPos());
   }
-  tabela_.Colocar(Atomo, t);
+  tabela_.ColocarNovo(Atomo, t);
   TabelaAlterada();
   Definido = true;
 }

@@ -52,8 +52,10 @@ class TAVO_API aEstado : public TComponent {
   void operator delete(aEstado* e, std::destroying_delete_t);
   // Ends `e`, a pooled state that its machine, leaving, already took out of
   // its components: no thread's context is asked to forget it (the machine
-  // asks once for all of them).
-  static void SairComMaquina(aEstado* e);
+  // asks once for all of them). Its transitions whose blocks lie in
+  // `transicoes`, the leaving machine's pool, and that hold nothing to free
+  // end with the pool (aTransicao::SairComReserva); returns how many.
+  static std::size_t SairComMaquina(aEstado* e, const ReservaBlocos* transicoes);
   bool DaReserva() const { return origem_ != Origem::Heap; }
   std::string ClassName() const override;
   void Loaded() override;

@@ -21,11 +21,6 @@ void aPilha::ErroTipo(int Indice, const char* tipo) {
   throw EAbort(erTipoSlot(Indice, tipo));
 }
 
-void aPilha::Definir(int Indice, ValorPilha Valor) {
-  Slot(Indice);
-  slots_[static_cast<std::size_t>(Indice)] = Valor;
-}
-
 ValorPilha aPilha::Obter(int Indice) const { return Slot(Indice); }
 
 aEstado* aPilha::EstadoDeOutroTipo(int Indice) const {

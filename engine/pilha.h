@@ -24,7 +24,10 @@ using ValorPilha = std::variant<aEstado*, aSubMaquina*, int32_t>;
 class TAVO_API aPilha {
  public:
   // Every operation that takes an index raises EListError outside the slots held.
-  void Definir(int Indice, ValorPilha Valor);
+  void Definir(int Indice, ValorPilha Valor) {
+    Slot(Indice);
+    slots_[static_cast<std::size_t>(Indice)] = Valor;
+  }
   ValorPilha Obter(int Indice) const;
   // A state or nil (a nil of either reference kind); any other kind fails
   // with an abort naming the slot.

@@ -30,6 +30,8 @@ class TAVO_API ReservaBlocos {
   void* Tomar();
   // Gives `bloco` back to the pool that holds it.
   static void Devolver(void* bloco);
+  // The pool that holds `bloco`, a block some pool gave.
+  static const ReservaBlocos* De(const void* bloco) { return PedacoDe(bloco)->reserva; }
   // `bloco` lies in one of this pool's chunks.
   bool Contem(const void* bloco) const;
   // Blocks taken and neither given back nor ended in bulk.

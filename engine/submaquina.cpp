@@ -57,18 +57,23 @@ aSubMaquina::~aSubMaquina() {
 
 // The generated states that the machine still owns leave in one pass over
 // its components, told apart by their address, and every thread forgets
-// them at once; their blocks go with the pool.
+// them at once; their blocks go with the pool, and so do those of the
+// transitions from the machine's pool that they hold, when these hold
+// nothing to free.
 void aSubMaquina::LiberarEstadosGerados() {
   if (!reservaEstados_) return;
   const ReservaBlocos& reserva = *reservaEstados_;
   EsquecerObjetosSe([&reserva](const void* objeto) { return reserva.Contem(objeto); });
+  const ReservaBlocos* transicoes = reservaTransicoes_.get();
   std::size_t saidos = 0;
+  std::size_t transicoesSoltas = 0;
   SoltarComponentes([&reserva](const TComponent* c) { return reserva.Contem(c); },
-                    [&saidos](TComponent* c) {
-                      aEstado::SairComMaquina(static_cast<aEstado*>(c));
+                    [&](TComponent* c) {
+                      transicoesSoltas += aEstado::SairComMaquina(static_cast<aEstado*>(c), transicoes);
                       ++saidos;
                     });
   reservaEstados_->SoltarEmBloco(saidos);
+  if (transicoesSoltas > 0) reservaTransicoes_->SoltarEmBloco(transicoesSoltas);
 }
 
 std::string aSubMaquina::ClassName() const { return "aSubMaquina"; }

@@ -12,14 +12,29 @@ namespace tavo {
 
 aTransicao::aTransicao(TComponent* AOwner) : TComponent(AOwner) {}
 
-aTransicao* aTransicao::Criar(TComponent* AOwner, ReservaBlocos* reserva) {
-  if (reserva == nullptr) return new aTransicao(AOwner);
-  auto* t = new (*reserva) aTransicao(AOwner);
+aTransicao* aTransicao::Criar(TComponent* AOwner, ReservaBlocos* reserva, const Campos& c) {
+  if (reserva == nullptr) {
+    auto* t = new aTransicao(AOwner);
+    t->Definir(c);
+    return t;
+  }
+  auto* t = new (*reserva) aTransicao(AOwner, SemLista{}, c);
   t->daReserva_ = true;
+  t->foraDaLista_ = true;
   return t;
 }
 
-aTransicao::~aTransicao() { DestroyComponents(); }
+aTransicao::~aTransicao() {
+  DestroyComponents();
+  if (foraDaLista_) SairSemLista();
+}
+
+bool aTransicao::SairComReserva(const ReservaBlocos* reserva) {
+  const bool soBloco = daReserva_ && ReservaBlocos::De(this) == reserva && retencoes_ == 0 && ComponentCount() == 0 &&
+                       RotinaSemantica.empty() && !Pendente;
+  if (!soBloco) Excluir();
+  return soBloco;
+}
 
 void aTransicao::operator delete(aTransicao* t, std::destroying_delete_t) {
   const bool daReserva = t->daReserva_;
@@ -62,6 +77,7 @@ void aTabelaTransicao::Colocar(int32_t atomo, aTransicao* t) {
   if (t != nullptr) {
     t->listada_ = true;
     t->atomo_ = static_cast<uint16_t>(atomo);
+    temForaDaLista_ = temForaDaLista_ || t->foraDaLista_;
   }
   count_ = std::max(count_, atomo + 1);
   auto i = static_cast<std::size_t>(atomo);
@@ -73,6 +89,18 @@ void aTabelaTransicao::Colocar(int32_t atomo, aTransicao* t) {
   }
   NotarSimples(t);
   ColocarEntrePoucas(i, t);
+}
+
+void aTabelaTransicao::ColocarNovo(int32_t atomo, aTransicao* t) {
+  if (denso_ != nullptr || usadas_ == Poucas) return Colocar(atomo, t);
+  t->listada_ = true;
+  t->atomo_ = static_cast<uint16_t>(atomo);
+  temForaDaLista_ = temForaDaLista_ || t->foraDaLista_;
+  NotarSimples(t);
+  count_ = std::max(count_, atomo + 1);
+  atomos_[usadas_] = static_cast<uint16_t>(atomo);
+  poucas_[usadas_] = t;
+  ++usadas_;
 }
 
 void aTabelaTransicao::ColocarEntrePoucas(std::size_t i, aTransicao* t) {

@@ -35,9 +35,12 @@ struct aTransicaoCompilacao {
 class TAVO_API aTransicao : public TComponent {
  public:
   explicit aTransicao(TComponent* AOwner);
-  // A transition owned by `AOwner` whose storage comes from `reserva` (a
-  // machine's pool of transitions), or from the heap when it is nullptr.
-  static aTransicao* Criar(TComponent* AOwner, ReservaBlocos* reserva);
+  struct Campos;
+  // A transition owned by `AOwner` with the fields `c`, whose storage comes
+  // from `reserva` (a machine's pool of transitions), or from the heap when
+  // it is nullptr. One from a pool is kept outside its owner's component
+  // list (SemLista): the state whose table holds it frees it.
+  static aTransicao* Criar(TComponent* AOwner, ReservaBlocos* reserva, const Campos& c);
   ~aTransicao() override;
 
   // Storage: the heap, or a pool (Criar); `delete` gives it back where it
@@ -98,11 +101,11 @@ class TAVO_API aTransicao : public TComponent {
   }
   void DefinirProximoEstado(aEstado* e) {
     proximoEstado_ = e;
-    Alterada();
+    TrocarBit(SaiBit, e == nullptr);
   }
   void DefinirAtomoAEmpilhar(int32_t atomo) {
     atomoAEmpilhar_ = atomo;
-    Alterada();
+    TrocarBit(EmpilhaBit, atomo != 0);
   }
   void DefinirSubMaquina(aSubMaquina* m) {
     subMaquina_ = m;
@@ -137,6 +140,15 @@ class TAVO_API aTransicao : public TComponent {
       delete this;
   }
 
+  // Its owner's component list does not hold it (Criar from a pool).
+  bool ForaDaLista() const { return foraDaLista_; }
+  // Ends a transition outside its owner's list whose storage is a block of
+  // `reserva`, as its state leaves together with the pool's machine: when
+  // it holds nothing to free and no step holds it, its block goes with the
+  // pool (ReservaBlocos::SoltarEmBloco) and true is returned; otherwise it
+  // is excluded as any other (false).
+  bool SairComReserva(const ReservaBlocos* reserva);
+
  private:
   friend class aTabelaTransicao;
   // The one place where a change of a transition takes effect: its kind,
@@ -148,7 +160,14 @@ class TAVO_API aTransicao : public TComponent {
                                  (atomoAEmpilhar_ != 0 ? EmpilhaBit : 0) | (proximoEstado_ == nullptr ? SaiBit : 0));
     if (listada_) AvisarEstado();
   }
+  // The same where one field changed, whose kind bit is `bit`.
+  void TrocarBit(uint8_t bit, bool ligado) {
+    tipo_ = static_cast<uint8_t>((tipo_ & ~bit) | (ligado ? bit : 0));
+    if (listada_) AvisarEstado();
+  }
   void AvisarEstado();
+  aTransicao(TComponent* AOwner, SemLista, const Campos& c) : TComponent(AOwner, SemLista{}) { Definir(c); }
+  void DonoMudou() override { foraDaLista_ = false; }
 
   // The atom first, in the word the component base leaves free.
   int32_t atomoAEmpilhar_ = 0;
@@ -162,6 +181,7 @@ class TAVO_API aTransicao : public TComponent {
   bool excluida_ : 1 = false;
   bool daReserva_ : 1 = false;  // its storage is a pool's block
   bool listada_ : 1 = false;  // a state's table holds it, at atomo_ (set by the table)
+  bool foraDaLista_ : 1 = false;  // its owner's component list does not hold it
   uint16_t atomo_ = 0;
 
  public:
@@ -217,11 +237,26 @@ class TAVO_API aTabelaTransicao {
   // Grows the count to atomo + 1 when smaller; raises for an atom outside
   // 0..AtomoMaximo.
   void Colocar(int32_t atomo, aTransicao* t);
+  // The same for a transition `t` on an atom in range whose slot is empty.
+  void ColocarNovo(int32_t atomo, aTransicao* t);
   // `t`, which the table holds, changed: its shadow follows.
   void Atualizar(const aTransicao& t);
   // False while no plain transition was ever written into the table: a run
   // of plain steps cannot go on from its state.
   bool TemSimples() const { return temSimples_; }
+  // True once a transition outside its owner's component list was written
+  // into the table.
+  bool TemForaDaLista() const { return temForaDaLista_; }
+  // Calls `f` with every transition the table holds.
+  template <class F>
+  void ParaCada(F f) const {
+    if (denso_ == nullptr) {
+      for (int k = 0; k < usadas_; ++k) f(poucas_[k]);
+      return;
+    }
+    for (int32_t i = 0; i < count_; ++i)
+      if (denso_[i].transicao != nullptr) f(denso_[i].transicao);
+  }
   int Count() const { return count_; }
   // A table read whole (a state of a loaded automaton): indexed by atom from
   // now on, so that each lookup is one index, unless its atoms span more
@@ -265,10 +300,11 @@ class TAVO_API aTabelaTransicao {
   int32_t count_ = 0;
   uint32_t capacidadeDensa_ = 0;
   uint16_t capacidade_;
-  // One byte for both, so that the state that holds the table has a byte
-  // of its own in the table's last word.
-  uint8_t usadas_ : 7 = 0;  // pairs in use
+  // One byte for the three, so that the state that holds the table has a
+  // byte of its own in the table's last word.
+  uint8_t usadas_ : 6 = 0;  // pairs in use
   uint8_t temSimples_ : 1 = false;
+  uint8_t temForaDaLista_ : 1 = false;
 };
 
 // The sub-machine that owns a transition: through its state, or through the

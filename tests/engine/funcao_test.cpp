@@ -258,6 +258,42 @@ TEST_F(Automato, TransicaoInseridaEmOutraMaquinaSobreviveAQuemAInseriu) {
   EXPECT_EQ(t->ProximoEstado(), x);
 }
 
+// A transition that a function inserts is the state's through its table:
+// the state's stream holds it as it holds a transition defined by generated
+// code, and it leaves, with the copy of its action, when an exclusion takes
+// it, when its state is freed alone and when the machine goes (sanitizers).
+TEST_F(Automato, TransicaoInseridaVistaComoQualquerOutra) {
+  aFuncao* g = F("G", "");
+  aFuncao* f = F("F", "", "", "e");
+  NovaAcaoElementar(f, 'i', E("e1"), 'b', nullptr, 0, -1, 0);
+  NovaAcaoElementar(f, 'i', nullptr, 'a', E("e1"), 0, 0, -1, -1, -1, teste::ChamadaComOffsets(g, {}));
+  NovaAcaoElementar(f, 'i', E("solto"), 'c', E("e1"), 0);
+  Chamar(f, {});
+  aEstado* gerado = f->Pilha().ObterEstado(0);
+  aTransicao* t = gerado->ObterTransicaoAtomo('a');
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->Owner(), gerado);
+  ASSERT_NE(t->AcaoPre(), nullptr);
+  EXPECT_EQ(t->AcaoPre()->Owner(), t);
+
+  aCompilador outro(nullptr, new aCallBackProcs, "C");
+  auto* n = new aSubMaquina(&outro, nullptr, "M");
+  outro.AdicionarMaquina(n);
+  aEstado* e1 = NovoEstado(n, "e1");
+  e1->DefinirTransicao('b', NovoEstado(n, "_M_1"), 0, nullptr, nullptr, nullptr, nullptr);
+  TWriter inserida, definida;
+  inserida.WriteRootComponent(*E("e1"));
+  definida.WriteRootComponent(*e1);
+  EXPECT_EQ(inserida.Bytes(), definida.Bytes());
+
+  aFuncao* apaga = F("Apaga", "");
+  NovaAcaoElementar(apaga, 'e', E("e1"), 'b', gerado, 0);
+  Chamar(apaga, {});
+  EXPECT_EQ(E("e1")->ObterTransicaoAtomo('b'), nullptr);
+  delete E("solto");
+  compilador.reset();
+}
+
 TEST_F(Automato, AcaoSemFuncaoNadaFaz) {
   aAcaoAdaptativa acao(nullptr);
   acao.AdicionarParametroAtomo(1);

@@ -12,6 +12,7 @@
 #include "engine/debug_info.h"
 #include "engine/funcao.h"
 #include "engine/relogio.h"
+#include "support/construcao_adaptativa.h"
 #include "support/reconhecedor_teste.h"
 
 namespace tavo::teste {
@@ -192,6 +193,26 @@ TEST_F(Rotina, AcaoPreQueExcluiAPropriaTransicaoCaiNaVazia) {
   EXPECT_EQ(erros, std::vector<Erro>{});
   EXPECT_EQ(e1->ObterTransicaoAtomo('a'), nullptr);
   EXPECT_EQ(e1->ComponentCount(), 1);  // the deleted transition was freed with the step
+}
+
+// The same for a transition that a function inserted while the automaton
+// ran: the step that holds it frees it once, after the action.
+TEST_F(Rotina, AcaoPreQueExcluiATransicaoInseridaCaiNaVazia) {
+  aSubMaquina* m = M("M");
+  aEstado* e1 = E(m, "e1");
+  aEstado* e2 = E(m, "e2");
+  auto* insere = new aFuncao(m, "Insere");
+  insere->CriarNomesVariaveis();
+  insere->DefinirConfiguracaoInicial();
+  NovaAcaoElementar(insere, 'i', e1, 'a', e2, 0, -1, -1, -1, -1,
+                    aAcaoAdaptativa::CreateFunction(FuncaoQueExclui(m, e1, 'a', e2)));
+  E(m, "e0")->DefinirTransicaoSemantica('x', e1, 0, "", "", aAcaoAdaptativa::CreateFunction(insere), nullptr);
+  m->DefinirEstadoInicial(E(m, "e0"));
+  T(e1, 0, E(m, "e3"));
+  T(E(m, "e3"), 'a', nullptr);
+  EXPECT_EQ(Executar(m, "xa"), "");
+  EXPECT_EQ(erros, std::vector<Erro>{});
+  EXPECT_EQ(e1->ObterTransicaoAtomo('a'), nullptr);
 }
 
 void GuardaImagem(aSubMaquina*&, aCadeiaEntrada*, const std::string& imagem) { observado.imagens.push_back(imagem); }
