@@ -87,10 +87,19 @@ std::size_t aEstado::SairComMaquina(aEstado* e, const ReservaBlocos* transicoes)
   std::size_t soltas = 0;
   if (e->tabela_.TemForaDaLista())
     e->tabela_.ParaCada([&](aTransicao* t) {
-      if (t->ForaDaLista()) soltas += t->SairComReserva(transicoes) ? 1 : 0;
+      if (!t->ForaDaLista()) return;
+      if (t->SoBlocoDe(transicoes))
+        ++soltas;
+      else
+        t->Excluir();
     });
-  e->origem_ = Origem::SaiComMaquina;
-  e->~aEstado();
+  // A state whose name is still its number and that holds nothing else to
+  // free ends with its block.
+  const bool soBloco = e->NomeAdiado() && e->ComponentCount() == 0 && !e->DebugInfo && !e->tabela_.Densa();
+  if (!soBloco) {
+    e->origem_ = Origem::SaiComMaquina;
+    e->~aEstado();
+  }
   return soltas;
 }
 

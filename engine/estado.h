@@ -54,7 +54,9 @@ class TAVO_API aEstado : public TComponent {
   // its components: no thread's context is asked to forget it (the machine
   // asks once for all of them). Its transitions whose blocks lie in
   // `transicoes`, the leaving machine's pool, and that hold nothing to free
-  // end with the pool (aTransicao::SairComReserva); returns how many.
+  // end with the pool (aTransicao::SoBlocoDe); returns how many. A
+  // state still named by its number that holds nothing else to free skips
+  // its destructor: its block goes with the pool too.
   static std::size_t SairComMaquina(aEstado* e, const ReservaBlocos* transicoes);
   bool DaReserva() const { return origem_ != Origem::Heap; }
   std::string ClassName() const override;

@@ -34,6 +34,23 @@ class TAVO_API ReservaBlocos {
   static const ReservaBlocos* De(const void* bloco) { return PedacoDe(bloco)->reserva; }
   // `bloco` lies in one of this pool's chunks.
   bool Contem(const void* bloco) const;
+  // Contem for a pass over objects mostly taken one after another: the
+  // chunk last found is tried first.
+  class Pertence {
+   public:
+    explicit Pertence(const ReservaBlocos& reserva) : reserva_(reserva) {}
+    bool operator()(const void* bloco) {
+      const auto pedaco = reinterpret_cast<uintptr_t>(PedacoDe(bloco));
+      if (pedaco == ultimo_) return true;
+      if (!reserva_.Contem(bloco)) return false;
+      ultimo_ = pedaco;
+      return true;
+    }
+
+   private:
+    const ReservaBlocos& reserva_;
+    uintptr_t ultimo_ = 0;
+  };
   // Blocks taken and neither given back nor ended in bulk.
   std::size_t Vivos() const { return vivos_; }
   // `n` blocks whose objects ended without coming back, as their owner

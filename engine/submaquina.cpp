@@ -67,7 +67,8 @@ void aSubMaquina::LiberarEstadosGerados() {
   const ReservaBlocos* transicoes = reservaTransicoes_.get();
   std::size_t saidos = 0;
   std::size_t transicoesSoltas = 0;
-  SoltarComponentes([&reserva](const TComponent* c) { return reserva.Contem(c); },
+  ReservaBlocos::Pertence gerado(reserva);
+  SoltarComponentes([&gerado](const TComponent* c) { return gerado(c); },
                     [&](TComponent* c) {
                       transicoesSoltas += aEstado::SairComMaquina(static_cast<aEstado*>(c), transicoes);
                       ++saidos;

@@ -29,12 +29,6 @@ aTransicao::~aTransicao() {
   if (foraDaLista_) SairSemLista();
 }
 
-bool aTransicao::SairComReserva(const ReservaBlocos* reserva) {
-  const bool soBloco = daReserva_ && ReservaBlocos::De(this) == reserva && retencoes_ == 0 && ComponentCount() == 0 &&
-                       RotinaSemantica.empty() && !Pendente;
-  if (!soBloco) Excluir();
-  return soBloco;
-}
 
 void aTransicao::operator delete(aTransicao* t, std::destroying_delete_t) {
   const bool daReserva = t->daReserva_;

@@ -142,12 +142,14 @@ class TAVO_API aTransicao : public TComponent {
 
   // Its owner's component list does not hold it (Criar from a pool).
   bool ForaDaLista() const { return foraDaLista_; }
-  // Ends a transition outside its owner's list whose storage is a block of
-  // `reserva`, as its state leaves together with the pool's machine: when
-  // it holds nothing to free and no step holds it, its block goes with the
-  // pool (ReservaBlocos::SoltarEmBloco) and true is returned; otherwise it
-  // is excluded as any other (false).
-  bool SairComReserva(const ReservaBlocos* reserva);
+  // A transition outside its owner's list whose storage is a block of
+  // `reserva`, that holds nothing to free and that no step holds: when its
+  // state leaves together with the pool's machine, its block goes with the
+  // pool (ReservaBlocos::SoltarEmBloco) without its destructor.
+  bool SoBlocoDe(const ReservaBlocos* reserva) const {
+    return daReserva_ && ReservaBlocos::De(this) == reserva && retencoes_ == 0 && ComponentCount() == 0 &&
+           RotinaSemantica.empty() && !Pendente;
+  }
 
  private:
   friend class aTabelaTransicao;
@@ -247,6 +249,8 @@ class TAVO_API aTabelaTransicao {
   // True once a transition outside its owner's component list was written
   // into the table.
   bool TemForaDaLista() const { return temForaDaLista_; }
+  // The table is a dense array (else a few pairs).
+  bool Densa() const { return denso_ != nullptr; }
   // Calls `f` with every transition the table holds.
   template <class F>
   void ParaCada(F f) const {
