@@ -206,6 +206,16 @@ void aEstado::IncluirTransicao(int32_t Atomo, const aTransicao& Padrao, ReservaB
                                .AtomoAEmpilhar = Padrao.AtomoAEmpilhar(),
                                .SubMaquina = Padrao.SubMaquina(),
                                .EnderecoRotina = Padrao.EnderecoRotina()});
+  if (Padrao.AcaoPre() != nullptr || Padrao.AcaoPos() != nullptr) CopiarAcoes(Padrao, t);
+  tabela_.ColocarNovo(Atomo, t);
+  TabelaAlterada();
+  Definido = true;
+}
+
+// `t`, which neither the table nor the state's list holds yet, is freed when
+// a copy fails.
+void aEstado::CopiarAcoes(const aTransicao& Padrao, aTransicao* t) {
+  Possuido<aTransicao> nova(t);
   if (Padrao.AcaoPre() != nullptr) {
     t->DefinirAcaoPre(new aAcaoAdaptativa(t));
     CopiarAcaoAdaptativa(*Padrao.AcaoPre(), t->AcaoPre());
@@ -214,9 +224,7 @@ void aEstado::IncluirTransicao(int32_t Atomo, const aTransicao& Padrao, ReservaB
     t->DefinirAcaoPos(new aAcaoAdaptativa(t));
     CopiarAcaoAdaptativa(*Padrao.AcaoPos(), t->AcaoPos());
   }
-  tabela_.ColocarNovo(Atomo, t);
-  TabelaAlterada();
-  Definido = true;
+  static_cast<void>(nova.release());
 }
 
 void aEstado::TransicaoAlterada(const aTransicao& t) {

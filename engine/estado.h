@@ -105,6 +105,8 @@ class TAVO_API aEstado : public TComponent {
   static int CapacidadeInicial(TComponent* owner);
   static int CapacidadeDaMaquina(const aSubMaquina* maquina);
   [[noreturn]] void ErroTransicaoDuplicada(int32_t Atomo);
+  // Gives `t`, a new transition, copies of the pattern's actions.
+  static void CopiarAcoes(const aTransicao& Padrao, aTransicao* t);
   // The table changed: compiled rows that include this state are dropped.
   void TabelaAlterada();
   friend class LinhasCompiladas;
