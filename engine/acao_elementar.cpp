@@ -122,7 +122,14 @@ void aAcaoElementar::DefinirPadraoDireto(aEstado* Origem, int32_t Atomo, aEstado
 
 
 
-void aAcaoElementar::ExecutarAcaoElementar() {
+void aAcaoElementar::ExecutarAcaoElementar() { Executar(); }
+
+// The actions run from this file, where each one's run is inlined.
+void aTabelaAcoesElementares::Executar() const {
+  for (std::size_t i = 0; i < acoes_.size(); ++i) acoes_[i].second->Executar();
+}
+
+inline void aAcaoElementar::Executar() {
   aTransicao* padrao = padrao_.get();
   if (padrao == nullptr) return;
   if (Ref && !Resolver(*padrao)) {
@@ -167,8 +174,11 @@ inline bool aAcaoElementar::Resolver(aTransicao& padrao) {
   return ligada;
 }
 
-void aAcaoElementar::Consultar() {
-  if (EstadoOrigem == nullptr) throw EAbort(erConsultaEstadoOrigem);
+void aAcaoElementar::ErroConsultaSemOrigem() { throw EAbort(erConsultaEstadoOrigem); }
+
+inline void aAcaoElementar::Consultar() {
+  if (EstadoOrigem == nullptr) [[unlikely]]
+    ErroConsultaSemOrigem();
   if (AtomoOrigem == Indefinido) ConsultarAtomoOrigem();
   if (padrao_->ProximoEstado() == nullptr) ConsultarDestino();
   if (padrao_->AtomoAEmpilhar() == Indefinido) ConsultarAtomoDestino();
@@ -185,7 +195,7 @@ void aAcaoElementar::ConsultarAtomoOrigem() {
   }
 }
 
-void aAcaoElementar::ConsultarDestino() {
+inline void aAcaoElementar::ConsultarDestino() {
   const aTransicao* t = EstadoOrigem->ObterTransicaoAtomo(AtomoOrigem);
   if (t != nullptr && DestinoOffset != Indefinido) Pilha().Definir(DestinoOffset, t->ProximoEstado());
 }

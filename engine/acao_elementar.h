@@ -80,8 +80,11 @@ class TAVO_API aAcaoElementar : public TComponent {
   aTransicao* NovoPadrao(aEstado* EstadoOrigem, int32_t AtomoOrigem, aEstado* ProximoEstado, int32_t AtomoAEmpilhar,
                          aAcaoAdaptativa* AcaoPre, aAcaoAdaptativa* AcaoPos, int32_t OrigemOffset,
                          int32_t DestinoOffset, int32_t AtomoOrigemOffset, int32_t AtomoDestinoOffset);
+  friend class aTabelaAcoesElementares;
   aPilha& Pilha() const;
+  void Executar();
   bool Resolver(aTransicao& padrao);
+  [[noreturn]] static void ErroConsultaSemOrigem();
   [[noreturn]] void ErroSemFuncao() const;
   void Consultar();
   void ConsultarAtomoOrigem();
@@ -103,6 +106,8 @@ class TAVO_API aTabelaAcoesElementares {
   int Adicionar(aAcaoElementar* A);
   int Count() const { return static_cast<int>(acoes_.size()); }
   aAcaoElementar* Item(int i) const { return acoes_[static_cast<std::size_t>(i)].second; }
+  // Runs every action in table order (ExecutarAcaoElementar).
+  void Executar() const;
 
  private:
   std::vector<std::pair<char, aAcaoElementar*>> acoes_;  // kind key (lower case), action

@@ -39,16 +39,6 @@ aEstado::aEstado(aSubMaquina* AOwner, aCallBackProcs* ACallBack, NomeLivre nm)
   NomearForaDoIndice(std::move(nm.nome));
 }
 
-aEstado::aEstado(aSubMaquina* AOwner, aCallBackProcs* ACallBack, Numero numero)
-    : TComponent(AOwner, numero), CallBackProcs(ACallBack), tabela_(CapacidadeDaMaquina(AOwner)) {}
-
-aEstado* aEstado::GerarNumerado(aSubMaquina* AOwner, ReservaBlocos& reserva, aCallBackProcs* ACallBack,
-                               uint32_t numero) {
-  auto* e = new (reserva) aEstado(AOwner, ACallBack, Numero{numero});
-  e->origem_ = Origem::Reserva;
-  return e;
-}
-
 aEstado* aEstado::Gerar(aSubMaquina* AOwner, ReservaBlocos& reserva, aCallBackProcs* ACallBack, NomeLivre nm) {
   auto* e = new (reserva) aEstado(AOwner, ACallBack, std::move(nm));
   e->origem_ = Origem::Reserva;
@@ -191,7 +181,7 @@ void aEstado::ExcluirTransicao(int32_t Atomo, const aTransicao& Padrao) {
   if (t->ProximoEstado() != Padrao.ProximoEstado()) return;
   if (Padrao.AtomoAEmpilhar() != 0 && Padrao.AtomoAEmpilhar() != t->AtomoAEmpilhar()) return;
   if (t->SubMaquina() != Padrao.SubMaquina()) return;
-  tabela_.Colocar(Atomo, nullptr);
+  tabela_.Retirar(Atomo, t);
   TabelaAlterada();
   t->Excluir();
 }

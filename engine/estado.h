@@ -37,9 +37,17 @@ class TAVO_API aEstado : public TComponent {
   // machine's pool of states, named outside the machine's index of
   // component names (the machine finds it through its state table).
   static aEstado* Gerar(aSubMaquina* AOwner, ReservaBlocos& reserva, aCallBackProcs* ACallBack, NomeLivre nm);
-  // The same named by its number `numero` (TComponent::Numero).
-  static aEstado* GerarNumerado(aSubMaquina* AOwner, ReservaBlocos& reserva, aCallBackProcs* ACallBack,
-                                uint32_t numero);
+  // The same named by its number `numero` (TComponent::Numero), its table
+  // of initial capacity `capacidade` (CapacidadeDaMaquina of `AOwner`).
+  static aEstado* GerarNumerado(TComponent* AOwner, ReservaBlocos& reserva, aCallBackProcs* ACallBack,
+                                uint32_t numero, int capacidade) {
+    auto* e = new (reserva) aEstado(AOwner, ACallBack, Numero{numero}, capacidade);
+    e->origem_ = Origem::Reserva;
+    return e;
+  }
+  // The initial capacity of the tables of the states of `maquina`: 256 for a
+  // machine that reads characters, 60 otherwise.
+  static int CapacidadeDaMaquina(const aSubMaquina* maquina);
   ~aEstado() override;
 
   // Storage: the heap, or the machine's pool (Gerar); `delete` gives it
@@ -103,7 +111,6 @@ class TAVO_API aEstado : public TComponent {
 
  private:
   static int CapacidadeInicial(TComponent* owner);
-  static int CapacidadeDaMaquina(const aSubMaquina* maquina);
   [[noreturn]] void ErroTransicaoDuplicada(int32_t Atomo);
   // Gives `t`, a new transition, copies of the pattern's actions.
   static void CopiarAcoes(const aTransicao& Padrao, aTransicao* t);
@@ -112,7 +119,8 @@ class TAVO_API aEstado : public TComponent {
   friend class LinhasCompiladas;
 
   aEstado(aSubMaquina* AOwner, aCallBackProcs* ACallBack, NomeLivre nm);
-  aEstado(aSubMaquina* AOwner, aCallBackProcs* ACallBack, Numero numero);
+  aEstado(TComponent* AOwner, aCallBackProcs* ACallBack, Numero numero, int capacidade)
+      : TComponent(AOwner, numero), CallBackProcs(ACallBack), tabela_(capacidade) {}
 
   [[no_unique_address]] aTabelaTransicao tabela_;
 

@@ -131,7 +131,7 @@ void aFuncao::ExecutarFuncao() { ExecutarFuncao(AgoraEmDias(Contexto())); }
 void aFuncao::ExecutarFuncao(double inicio) {
   VincularArgumentos();
   ExecutarAcaoPropria(AcaoInicial);
-  for (int i = 0; i < AcoesElementares.Count(); ++i) AcoesElementares.Item(i)->ExecutarAcaoElementar();
+  AcoesElementares.Executar();
   ExecutarAcaoPropria(AcaoFinal);
   Tempo += AgoraEmDias(Contexto()) - inicio;
 }
@@ -173,10 +173,7 @@ void aFuncao::VincularArgumentos() {
 aEstado* aFuncao::GerarEstado() {
   aSubMaquina* m = maquina_;
   if (m == nullptr) throw EAbort(erFuncaoSemSubMaquina(Nome()));
-  if (aEstado* e = m->GerarEstadoNumerado()) {
-    e->DefinirConfiguracaoInicial();
-    return e;
-  }
+  if (aEstado* e = m->GerarEstadoNumerado()) return e;
   // The name is an identifier: the machine's name is one (or empty). It is
   // hashed once, for the lookup, the machine's components and its table.
   aEstado::NomeLivre nome;

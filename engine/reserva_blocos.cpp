@@ -37,32 +37,14 @@ ReservaBlocos::~ReservaBlocos() {
   }
 }
 
-// A block given back holds the link of the free list in its first word;
-// under AddressSanitizer the rest of it stays poisoned until it is taken
-// again, so a use of a freed object is caught as with the heap.
-void* ReservaBlocos::Tomar() {
-  void* bloco;
-  if (livre_ != nullptr) {
-    bloco = livre_;
-    livre_ = *static_cast<void**>(bloco);
-  } else {
-    if (proximo_ == fim_) NovoPedaco();
-    bloco = proximo_;
-    proximo_ += tamanho_;
-  }
-  ASAN_UNPOISON_MEMORY_REGION(bloco, tamanho_);
-  ++vivos_;
+void* ReservaBlocos::TomarDeNovoPedaco() {
+  NovoPedaco();
+  void* bloco = proximo_;
+  proximo_ += tamanho_;
   return bloco;
 }
 
-void ReservaBlocos::Devolver(void* bloco) { PedacoDe(bloco)->reserva->Receber(bloco); }
-
-void ReservaBlocos::Receber(void* bloco) {
-  *static_cast<void**>(bloco) = livre_;
-  livre_ = bloco;
-  ASAN_POISON_MEMORY_REGION(static_cast<char*>(bloco) + sizeof(void*), tamanho_ - sizeof(void*));
-  if (--vivos_ == 0 && abandonada_) delete this;
-}
+void ReservaBlocos::Encerrar() { delete this; }
 
 bool ReservaBlocos::Contem(const void* bloco) const {
   return std::binary_search(pedacos_.begin(), pedacos_.end(), reinterpret_cast<uintptr_t>(PedacoDe(bloco)));

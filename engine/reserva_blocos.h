@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+#include <sanitizer/asan_interface.h>
+
 #include "engine/excecoes.h"
 
 namespace tavo {
@@ -27,9 +29,22 @@ class TAVO_API ReservaBlocos {
   ReservaBlocos(const ReservaBlocos&) = delete;
   ReservaBlocos& operator=(const ReservaBlocos&) = delete;
 
-  void* Tomar();
+  void* Tomar() {
+    void* bloco = livre_;
+    if (bloco != nullptr) {
+      livre_ = *static_cast<void**>(bloco);
+    } else if (proximo_ != fim_) {
+      bloco = proximo_;
+      proximo_ += tamanho_;
+    } else {
+      bloco = TomarDeNovoPedaco();
+    }
+    ASAN_UNPOISON_MEMORY_REGION(bloco, tamanho_);
+    ++vivos_;
+    return bloco;
+  }
   // Gives `bloco` back to the pool that holds it.
-  static void Devolver(void* bloco);
+  static void Devolver(void* bloco) { PedacoDe(bloco)->reserva->Receber(bloco); }
   // The pool that holds `bloco`, a block some pool gave.
   static const ReservaBlocos* De(const void* bloco) { return PedacoDe(bloco)->reserva; }
   // `bloco` lies in one of this pool's chunks.
@@ -70,7 +85,19 @@ class TAVO_API ReservaBlocos {
     return reinterpret_cast<Pedaco*>(reinterpret_cast<uintptr_t>(bloco) & ~(uintptr_t{TamanhoPedaco} - 1));
   }
   void NovoPedaco();
-  void Receber(void* bloco);
+  // The first block of a new chunk.
+  void* TomarDeNovoPedaco();
+  // A block given back holds the link of the free list in its first word;
+  // under AddressSanitizer the rest of it stays poisoned until it is taken
+  // again (Tomar), so a use of a freed object is caught as with the heap.
+  void Receber(void* bloco) {
+    *static_cast<void**>(bloco) = livre_;
+    livre_ = bloco;
+    ASAN_POISON_MEMORY_REGION(static_cast<char*>(bloco) + sizeof(void*), tamanho_ - sizeof(void*));
+    if (--vivos_ == 0 && abandonada_) Encerrar();
+  }
+  // Frees the pool, abandoned, whose last block came back.
+  void Encerrar();
 
   std::size_t tamanho_;
   void* livre_ = nullptr;          // the free list, linked through each block's first word

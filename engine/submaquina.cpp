@@ -153,7 +153,13 @@ aEstado* aSubMaquina::GerarEstadoNumerado() {
   const int32_t numero = NumeroGerados + 1;
   if (!numerados.empty() && static_cast<std::size_t>(numero - primeiroNumerado_) != numerados.size()) return nullptr;
   if (numerados.empty()) primeiroNumerado_ = numero;
-  auto* e = aEstado::GerarNumerado(this, ReservaEstados(), CallBackProcs, static_cast<uint32_t>(numero));
+  if (capacidadeDe_ != FMaquinaEntrada || capacidadeGerados_ == 0) {
+    capacidadeGerados_ = aEstado::CapacidadeDaMaquina(this);
+    capacidadeDe_ = FMaquinaEntrada;
+  }
+  auto* e = aEstado::GerarNumerado(this, ReservaEstados(), CallBackProcs, static_cast<uint32_t>(numero),
+                                   capacidadeGerados_);
+  e->aEstado::DefinirConfiguracaoInicial();
   NumeroGerados = numero;
   estados_.AdicionarForaDoIndice(e);
   return e;

@@ -131,7 +131,8 @@ class TAVO_API aSubMaquina : public TComponent {
   // state table's index under them, before the machine is renamed.
   void FixarNomesDosComponentes() override;
 
-  // The next state that the machine's generators create, numbered
+  // The next state that the machine's generators create, with its initial
+  // configuration (aEstado::DefinirConfiguracaoInicial), numbered
   // NumeroGerados after adding 1 to it and named by that number
   // (TComponent::Numero): the state table takes it outside its index, and the
   // machine finds it by the number in its name. nullptr, and nothing done,
@@ -216,6 +217,10 @@ class TAVO_API aSubMaquina : public TComponent {
   bool nomeSublinhado_ = false;
   // The number of the first state the table holds outside its index.
   int32_t primeiroNumerado_ = 0;
+  // The initial capacity of the generated states' tables, as found for the
+  // entry machine capacidadeDe_.
+  int capacidadeGerados_ = 0;
+  const aSubMaquina* capacidadeDe_ = nullptr;
 };
 
 // The record that receives the reports about `maquina`: its own, else its

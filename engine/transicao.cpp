@@ -12,15 +12,9 @@ namespace tavo {
 
 aTransicao::aTransicao(TComponent* AOwner) : TComponent(AOwner) {}
 
-aTransicao* aTransicao::Criar(TComponent* AOwner, ReservaBlocos* reserva, const Campos& c) {
-  if (reserva == nullptr) {
-    auto* t = new aTransicao(AOwner);
-    t->Definir(c);
-    return t;
-  }
-  auto* t = new (*reserva) aTransicao(AOwner, SemLista{}, c);
-  t->daReserva_ = true;
-  t->foraDaLista_ = true;
+aTransicao* aTransicao::CriarNoHeap(TComponent* AOwner, const Campos& c) {
+  auto* t = new aTransicao(AOwner);
+  t->Definir(c);
   return t;
 }
 
@@ -31,6 +25,10 @@ aTransicao::~aTransicao() {
 
 
 void aTransicao::operator delete(aTransicao* t, std::destroying_delete_t) {
+  if (t->SoBloco()) {
+    ReservaBlocos::Devolver(t);
+    return;
+  }
   const bool daReserva = t->daReserva_;
   t->~aTransicao();
   if (daReserva)
@@ -83,18 +81,6 @@ void aTabelaTransicao::Colocar(int32_t atomo, aTransicao* t) {
   }
   NotarSimples(t);
   ColocarEntrePoucas(i, t);
-}
-
-void aTabelaTransicao::ColocarNovo(int32_t atomo, aTransicao* t) {
-  if (denso_ != nullptr || usadas_ == Poucas) return Colocar(atomo, t);
-  t->listada_ = true;
-  t->atomo_ = static_cast<uint16_t>(atomo);
-  temForaDaLista_ = temForaDaLista_ || t->foraDaLista_;
-  NotarSimples(t);
-  count_ = std::max(count_, atomo + 1);
-  atomos_[usadas_] = static_cast<uint16_t>(atomo);
-  poucas_[usadas_] = t;
-  ++usadas_;
 }
 
 void aTabelaTransicao::ColocarEntrePoucas(std::size_t i, aTransicao* t) {

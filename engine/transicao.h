@@ -40,7 +40,11 @@ class TAVO_API aTransicao : public TComponent {
   // from `reserva` (a machine's pool of transitions), or from the heap when
   // it is nullptr. One from a pool is kept outside its owner's component
   // list (SemLista): the state whose table holds it frees it.
-  static aTransicao* Criar(TComponent* AOwner, ReservaBlocos* reserva, const Campos& c);
+  static aTransicao* Criar(TComponent* AOwner, ReservaBlocos* reserva, const Campos& c) {
+    if (reserva == nullptr) [[unlikely]]
+      return CriarNoHeap(AOwner, c);
+    return new (*reserva) aTransicao(AOwner, SemLista{}, c);
+  }
   ~aTransicao() override;
 
   // Storage: the heap, or a pool (Criar); `delete` gives it back where it
@@ -146,10 +150,7 @@ class TAVO_API aTransicao : public TComponent {
   // `reserva`, that holds nothing to free and that no step holds: when its
   // state leaves together with the pool's machine, its block goes with the
   // pool (ReservaBlocos::SoltarEmBloco) without its destructor.
-  bool SoBlocoDe(const ReservaBlocos* reserva) const {
-    return daReserva_ && ReservaBlocos::De(this) == reserva && retencoes_ == 0 && ComponentCount() == 0 &&
-           RotinaSemantica.empty() && !Pendente;
-  }
+  bool SoBlocoDe(const ReservaBlocos* reserva) const { return SoBloco() && ReservaBlocos::De(this) == reserva; }
 
  private:
   friend class aTabelaTransicao;
@@ -168,7 +169,19 @@ class TAVO_API aTransicao : public TComponent {
     if (listada_) AvisarEstado();
   }
   void AvisarEstado();
-  aTransicao(TComponent* AOwner, SemLista, const Campos& c) : TComponent(AOwner, SemLista{}) { Definir(c); }
+  // A pooled transition outside its owner's list that holds nothing its
+  // destructor would free and that no step holds: ending it is giving its
+  // block back.
+  bool SoBloco() const {
+    return daReserva_ && foraDaLista_ && retencoes_ == 0 && ComponentCount() == 0 && RotinaSemantica.empty() &&
+           !Pendente;
+  }
+  // A pooled transition outside its owner's list (Criar).
+  aTransicao(TComponent* AOwner, SemLista, const Campos& c)
+      : TComponent(AOwner, SemLista{}), daReserva_(true), foraDaLista_(true) {
+    Definir(c);
+  }
+  static aTransicao* CriarNoHeap(TComponent* AOwner, const Campos& c);
   void DonoMudou() override { foraDaLista_ = false; }
 
   // The atom first, in the word the component base leaves free.
@@ -240,7 +253,33 @@ class TAVO_API aTabelaTransicao {
   // 0..AtomoMaximo.
   void Colocar(int32_t atomo, aTransicao* t);
   // The same for a transition `t` on an atom in range whose slot is empty.
-  void ColocarNovo(int32_t atomo, aTransicao* t);
+  void ColocarNovo(int32_t atomo, aTransicao* t) {
+    const auto i = static_cast<uint32_t>(atomo);
+    const bool cabe = denso_ != nullptr ? i < capacidadeDensa_ : usadas_ < Poucas;
+    if (!cabe) [[unlikely]]
+      return Colocar(atomo, t);
+    t->listada_ = true;
+    t->atomo_ = static_cast<uint16_t>(atomo);
+    if (t->foraDaLista_) temForaDaLista_ = true;
+    if (atomo >= count_) count_ = atomo + 1;
+    if (denso_ != nullptr) {
+      denso_[i] = CasaDe(t);
+      return;
+    }
+    NotarSimples(t);
+    atomos_[usadas_] = static_cast<uint16_t>(atomo);
+    poucas_[usadas_] = t;
+    ++usadas_;
+  }
+  // Empties the slot of `atomo`, which holds `t`.
+  void Retirar(int32_t atomo, aTransicao* t) {
+    t->listada_ = false;
+    if (denso_ != nullptr) {
+      denso_[static_cast<uint32_t>(atomo)] = Casa{nullptr, nullptr};
+      return;
+    }
+    Colocar(atomo, nullptr);
+  }
   // `t`, which the table holds, changed: its shadow follows.
   void Atualizar(const aTransicao& t);
   // False while no plain transition was ever written into the table: a run
