@@ -61,6 +61,7 @@ void ContextoThread::Reiniciar() {
   Relogio = nullptr;
   MaquinaCobrada = nullptr;
   MaquinaCobradaDesde = 0;
+  PalavraCobrada = SemPalavraCobrada;
 }
 
 // Every entry that may point at an object that someone frees.

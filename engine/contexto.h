@@ -77,6 +77,12 @@ struct TAVO_API ContextoThread {
   // belongs to (see aSubMaquina::Executar).
   EntradaContexto<aSubMaquina> MaquinaCobrada;
   double MaquinaCobradaDesde = 0;
+  // The coarse clock's word (see relogio_grosso.h) from which
+  // MaquinaCobradaDesde was taken while the ticker ran and no clock was
+  // installed; else SemPalavraCobrada, a value the word never holds. While
+  // the word still holds it, a change of control charges nothing.
+  static constexpr int64_t SemPalavraCobrada = INT64_MIN;
+  int64_t PalavraCobrada = SemPalavraCobrada;
 
   ContextoThread() = default;
   ContextoThread(const ContextoThread&) = delete;

@@ -121,16 +121,31 @@ void ChamarDepurador(ContextoThread& ctx) {
 // when. Control passes when a machine starts, calls another, lets its entry
 // machine scan a token, and accepts; only then is the coarse clock read and
 // the machine that had control charged. A step reads no clock, and a machine
-// that calls itself reads none either. Returns the machine that had control.
+// that calls itself reads none either. While the ticker's word still holds
+// the value the last charge read, the reading is the same and nothing is
+// charged: a change of control within one tick, the usual one, costs one
+// load and one compare.
+
+// The charge when the reading may have moved: the time since the last
+// change goes to `anterior`, the machine that had control. Within one tick
+// (or a reading behind the last) nothing is charged: no total waits on a sum
+// of nothing, and none goes down.
+__attribute__((noinline)) void Cobrar(ContextoThread& ctx, aSubMaquina* anterior, int64_t palavra) {
+  bool daPalavra = palavra > 0 && ctx.Relogio == nullptr;
+  double agora = daPalavra ? static_cast<double>(palavra) * DiasPorNs : AgoraGrossoEmDias(ctx);
+  if (anterior != nullptr && agora > ctx.MaquinaCobradaDesde) anterior->TempoTotal += agora - ctx.MaquinaCobradaDesde;
+  ctx.MaquinaCobradaDesde = agora;
+  ctx.PalavraCobrada = daPalavra ? palavra : ContextoThread::SemPalavraCobrada;
+}
+
+// Gives control to `maquina`; returns the machine that had it.
 TAVO_EM_LINHA aSubMaquina* PassarControle(ContextoThread& ctx, aSubMaquina* maquina) {
   aSubMaquina* anterior = ctx.MaquinaCobrada;
   if (anterior == maquina) return anterior;
-  double agora = AgoraGrossoEmDias(ctx);
-  // Within one tick (or a reading behind the last) nothing is charged: no
-  // total waits on a sum of nothing, and none goes down.
-  if (anterior != nullptr && agora > ctx.MaquinaCobradaDesde) anterior->TempoTotal += agora - ctx.MaquinaCobradaDesde;
   ctx.MaquinaCobrada = maquina;
-  ctx.MaquinaCobradaDesde = agora;
+  int64_t palavra = palavraRelogioGrosso.load(std::memory_order_relaxed);
+  if (palavra != ctx.PalavraCobrada) [[unlikely]]
+    Cobrar(ctx, anterior, palavra);
   return anterior;
 }
 

@@ -95,8 +95,10 @@ double LeituraRapidaLenta() {
 }
 
 const aRelogio* InstalarRelogio(const aRelogio* relogio) {
-  const aRelogio* anterior = Contexto().Relogio;
-  Contexto().Relogio = relogio;
+  ContextoThread& ctx = Contexto();
+  const aRelogio* anterior = ctx.Relogio;
+  ctx.Relogio = relogio;
+  ctx.PalavraCobrada = ContextoThread::SemPalavraCobrada;
   return anterior;
 }
 

@@ -151,17 +151,23 @@ void Abortar(aSubMaquina*&, aCadeiaEntrada*, const std::string&) {
   throw EAbort("parou");
 }
 
-// m calls s for each 'a' (two changes of control), then accepts on 'b'
-// noting whether the ticker runs, or aborts on 'c'.
+void Dormir(aSubMaquina*&, aCadeiaEntrada*, const std::string&) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(3));
+}
+
+// m calls s for each 'a' or 'd' (two changes of control; s sleeps 3 ms on
+// 'd'), then accepts on 'b' noting whether the ticker runs, or aborts on 'c'.
 struct ExecucaoComMarcador : Reconhecedor {
   aSubMaquina* m = M("m");
   aSubMaquina* s = M("s");
   ExecucaoComMarcador() {
     T(E(m, "e1"), 'a', nullptr, 0, s);
+    T(E(m, "e1"), 'd', nullptr, 0, s);
     T(E(m, "e1"), 201, E(m, "e1"));
     T(E(m, "e1"), 'b', nullptr, 0, nullptr, NotarMarcador);
     T(E(m, "e1"), 'c', nullptr, 0, nullptr, Abortar);
     T(E(s, "s1"), 'a', nullptr, 201);
+    T(E(s, "s1"), 'd', nullptr, 201, nullptr, Dormir);
   }
   // Whether the ticker ran when the run of `texto` ended, and how it ended.
   std::pair<int, std::string> Rodar(const std::string& texto) {
@@ -181,6 +187,19 @@ TEST_F(ExecucaoComMarcador, MarcadorSoNaExecucaoQueTrocaMuitoDeControle) {
   cb->PassoDepuracao = [] { return uint8_t{1}; };
   Contexto().ModoDepuracao = 1;
   EXPECT_EQ(Rodar(muitas + "b"), std::make_pair(0, std::string()));
+}
+
+// With the ticker running, control changes many times within each tick and
+// charges nothing there; the time s spends asleep still goes to s once the
+// ticker's word moves, and the two totals cover the run.
+TEST_F(ExecucaoComMarcador, MarcadorCobraOTempoDeCadaMaquina) {
+  const std::string texto = std::string(1000, 'a') + "ddddd" + std::string(1000, 'a') + "b";
+  auto inicio = std::chrono::steady_clock::now();
+  EXPECT_EQ(Rodar(texto), std::make_pair(1, std::string()));
+  double decorrido = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count() / 86400;
+  const double ms = 1e-3 / 86400;
+  EXPECT_GE(s->TempoTotal, 5 * ms);
+  EXPECT_LE(m->TempoTotal + s->TempoTotal, decorrido + 5 * ms);
 }
 
 // A reading behind the one control passed at (a clock that went back, or
