@@ -107,7 +107,7 @@ class TAVO_API aCadeiaEntrada : public aSubMaquina {
   bool AtomoEmpilhado() const { return topo_ >= 0; }
   // A character that may become current within a run: no line is counted
   // when it does, and it is not the empty atom (code 0, never consumed).
-  static bool SegueNaCorrida(unsigned char c) { return c > CR || (c != CR && c != LF && c != 0); }
+  TAVO_EM_LINHA static bool SegueNaCorrida(unsigned char c) { return c > CR || (c != CR && c != LF && c != 0); }
   // The characters before `ate` consumed, as that many reads would leave
   // them; `esvaziadaEm`, when not null, is the position after the last
   // character at which the image was emptied.

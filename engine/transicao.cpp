@@ -64,6 +64,10 @@ void aTransicao::AvisarEstado() {
   if (auto* estado = dynamic_cast<aEstado*>(Owner())) estado->TransicaoAlterada(*this);
 }
 
+aEstado* aTabelaTransicao::ProximoSimplesEntrePoucas(unsigned char atomo) const {
+  return ProximoSeSimples(ObterEntrePoucas(atomo));
+}
+
 void aTabelaTransicao::Colocar(int32_t atomo, aTransicao* t) {
   VerificarAtomo(atomo);
   if (t != nullptr) {

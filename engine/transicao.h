@@ -245,9 +245,10 @@ class TAVO_API aTabelaTransicao {
   }
   // The next state of the plain transition on `atomo`; nullptr when there is
   // none or it is not plain.
-  aEstado* ProximoSimples(unsigned char atomo) const {
-    if (denso_ != nullptr) return atomo < capacidadeDensa_ ? denso_[atomo].proximoSimples : nullptr;
-    return ProximoSeSimples(ObterEntrePoucas(atomo));
+  TAVO_EM_LINHA aEstado* ProximoSimples(unsigned char atomo) const {
+    if (denso_ != nullptr) [[likely]]
+      return atomo < capacidadeDensa_ ? denso_[atomo].proximoSimples : nullptr;
+    return ProximoSimplesEntrePoucas(atomo);
   }
   // Grows the count to atomo + 1 when smaller; raises for an atom outside
   // 0..AtomoMaximo.
@@ -311,6 +312,7 @@ class TAVO_API aTabelaTransicao {
  private:
   static constexpr int Poucas = 4;
 
+  aEstado* ProximoSimplesEntrePoucas(unsigned char atomo) const;
   static aEstado* ProximoSeSimples(const aTransicao* t) {
     return t != nullptr && t->Simples() ? t->ProximoEstado() : nullptr;
   }
