@@ -37,7 +37,7 @@ class TAVO_API aCadeiaEntrada : public aSubMaquina {
   int32_t AtomoCorrente() const { return atomo_; }
   // Pushes onto the reused cells; a cell is made only when all are in use.
   // A cell keeps the atom its push covered: the current one once it drops.
-  void EmpilharAtomo(int32_t Atomo) {
+  TAVO_EM_LINHA void EmpilharAtomo(int32_t Atomo) {
     int32_t topo = topo_ + 1;
     if (topo < celulas_) {
       pilha_[static_cast<std::size_t>(topo)] = atomo_;

@@ -538,6 +538,8 @@ class Controle {
 TAVO_EM_LINHA void LimparImagemDaEntrada(Execucao& ex, bool leCaracteres, bool limpar) {
   if (leCaracteres)
     ex.entrada.EsvaziarImagemSe(limpar);
+  else if (limpar && ex.entradaPropria)
+    ex.maquinaEntrada.Imagem.clear();  // aSubMaquina::LimparImagem, without the virtual call
   else if (limpar)
     ex.maquinaEntrada.LimparImagem();
 }
@@ -588,11 +590,11 @@ TAVO_EM_LINHA bool Rodar(aSubMaquina& maquina, Execucao& ex) {
   ContextoThread& ctx = ex.ctx;
   GuardaAninhamento nivel(ctx, &maquina);
   Controle controle(ctx, maquina);
+  if (!LeCaracteres) ex.entradaPropria = ex.maquinaEntrada.Entrada.propria;
   LimparImagemDaEntrada(ex, LeCaracteres, true);
   maquina.EstadoCorrente = maquina.EstadoInicial;
   ctx.MaquinaAtual = &maquina;
   ctx.DirecaoPilha = DirecaoInicio;
-  if (!LeCaracteres) ex.entradaPropria = ex.maquinaEntrada.Entrada.propria;
   if (!LeCaracteres && ctx.PrimeiraLeitura) PrimeiraLeitura(ex);
 
   constexpr bool Correr = LeCaracteres && !Depurando;
