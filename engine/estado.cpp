@@ -175,33 +175,6 @@ void aEstado::ErroTransicaoDuplicada(int32_t Atomo) {
   ReportarErro(CallBackProcs, linha, coluna, coluna, msg);
 }
 
-void aEstado::ExcluirTransicao(int32_t Atomo, const aTransicao& Padrao) {
-  aTransicao* t = tabela_.Obter(Atomo);
-  if (t == nullptr) return;
-  if (t->ProximoEstado() != Padrao.ProximoEstado()) return;
-  if (Padrao.AtomoAEmpilhar() != 0 && Padrao.AtomoAEmpilhar() != t->AtomoAEmpilhar()) return;
-  if (t->SubMaquina() != Padrao.SubMaquina()) return;
-  tabela_.Retirar(Atomo, t);
-  TabelaAlterada();
-  t->Excluir();
-}
-
-void aEstado::IncluirTransicao(int32_t Atomo, const aTransicao& Padrao) { IncluirTransicao(Atomo, Padrao, nullptr); }
-
-void aEstado::IncluirTransicao(int32_t Atomo, const aTransicao& Padrao, ReservaBlocos* reserva) {
-  VerificarAtomo(Atomo);
-  if (tabela_.Obter(Atomo) != nullptr) return;
-  auto* t = aTransicao::Criar(this, reserva,
-                              {.ProximoEstado = Padrao.ProximoEstado(),
-                               .AtomoAEmpilhar = Padrao.AtomoAEmpilhar(),
-                               .SubMaquina = Padrao.SubMaquina(),
-                               .EnderecoRotina = Padrao.EnderecoRotina()});
-  if (Padrao.AcaoPre() != nullptr || Padrao.AcaoPos() != nullptr) CopiarAcoes(Padrao, t);
-  tabela_.ColocarNovo(Atomo, t);
-  TabelaAlterada();
-  Definido = true;
-}
-
 // `t`, which neither the table nor the state's list holds yet, is freed when
 // a copy fails.
 void aEstado::CopiarAcoes(const aTransicao& Padrao, aTransicao* t) {
@@ -222,8 +195,7 @@ void aEstado::TransicaoAlterada(const aTransicao& t) {
   TabelaAlterada();
 }
 
-void aEstado::TabelaAlterada() {
-  if (linha_ == SemLinha) return;
+void aEstado::DescartarLinhasDaMaquina() {
   if (auto* maquina = dynamic_cast<aSubMaquina*>(Owner())) maquina->DescartarLinhas();
 }
 

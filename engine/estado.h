@@ -3,8 +3,8 @@
 // that generated code and the semantic routines call; the pattern operations
 // are those that elementary actions use while the automaton runs.
 //
-// aEstado's members live in three files: estado.cpp (construction and the
-// pattern operations), execucao.cpp (ExecutarPasso, the recognition step)
+// aEstado's members live in three files: estado.cpp (construction; the
+// pattern operations are inline here), execucao.cpp (ExecutarPasso, the recognition step)
 // and fluxo_modelo.cpp (the stream form, with the transition table's).
 #pragma once
 
@@ -82,10 +82,36 @@ class TAVO_API aEstado : public TComponent {
                                  const std::string& NomeSubMaquina, const std::string& RotinaSemantica,
                                  aAcaoAdaptativa* AcaoPre, aAcaoAdaptativa* AcaoPos);
   aTransicao* ObterTransicaoAtomo(int32_t Atomo) const { return tabela_.Obter(Atomo); }
-  void ExcluirTransicao(int32_t Atomo, const aTransicao& Padrao);
-  void IncluirTransicao(int32_t Atomo, const aTransicao& Padrao);
-  // The same, the new transition's storage from `reserva` (nullptr: the heap).
-  void IncluirTransicao(int32_t Atomo, const aTransicao& Padrao, ReservaBlocos* reserva);
+  // The transition on `Atomo`, when it matches `Padrao` (its destination and
+  // called machine, and its pushed atom unless the pattern's is 0), leaves
+  // the table and is freed (or marked, while a step holds it).
+  void ExcluirTransicao(int32_t Atomo, const aTransicao& Padrao) {
+    aTransicao* t = tabela_.Obter(Atomo);
+    if (t == nullptr) return;
+    if (t->ProximoEstado() != Padrao.ProximoEstado()) return;
+    if (Padrao.AtomoAEmpilhar() != 0 && Padrao.AtomoAEmpilhar() != t->AtomoAEmpilhar()) return;
+    if (t->SubMaquina() != Padrao.SubMaquina()) return;
+    tabela_.Retirar(Atomo, t);
+    TabelaAlterada();
+    t->Excluir();
+  }
+  void IncluirTransicao(int32_t Atomo, const aTransicao& Padrao) { IncluirTransicao(Atomo, Padrao, nullptr); }
+  // A new transition on `Atomo`, a copy of `Padrao` with copies of its
+  // actions, when the table holds none there; its storage comes from
+  // `reserva` (nullptr: the heap).
+  void IncluirTransicao(int32_t Atomo, const aTransicao& Padrao, ReservaBlocos* reserva) {
+    VerificarAtomo(Atomo);
+    if (tabela_.Obter(Atomo) != nullptr) return;
+    auto* t = aTransicao::Criar(this, reserva,
+                                {.ProximoEstado = Padrao.ProximoEstado(),
+                                 .AtomoAEmpilhar = Padrao.AtomoAEmpilhar(),
+                                 .SubMaquina = Padrao.SubMaquina(),
+                                 .EnderecoRotina = Padrao.EnderecoRotina()});
+    if (Padrao.AcaoPre() != nullptr || Padrao.AcaoPos() != nullptr) CopiarAcoes(Padrao, t);
+    tabela_.ColocarNovo(Atomo, t);
+    TabelaAlterada();
+    Definido = true;
+  }
   // `t`, which this state's table holds, changed (aTransicao::Alterada).
   void TransicaoAlterada(const aTransicao& t);
   // The index of the state's row among its machine's compiled rows
@@ -115,7 +141,11 @@ class TAVO_API aEstado : public TComponent {
   // Gives `t`, a new transition, copies of the pattern's actions.
   static void CopiarAcoes(const aTransicao& Padrao, aTransicao* t);
   // The table changed: compiled rows that include this state are dropped.
-  void TabelaAlterada();
+  void TabelaAlterada() {
+    if (linha_ != SemLinha) [[unlikely]]
+      DescartarLinhasDaMaquina();
+  }
+  void DescartarLinhasDaMaquina();
   friend class LinhasCompiladas;
 
   aEstado(aSubMaquina* AOwner, aCallBackProcs* ACallBack, NomeLivre nm);

@@ -145,23 +145,24 @@ void aFuncao::ExecutarAcaoPropria(aAcaoAdaptativa* acao) {
 void aFuncao::VincularArgumentos() {
   if (pilha_.Tamanho() != NumeroParametros)
     throw EAbort(erNumeroArgumentos(NumeroParametros, pilha_.Tamanho(), Nome()));
+  // The stack holds exactly the parameters, so each slot goes on top.
   int fimVariaveis = NumeroParametros + NumeroVariaveis;
   for (int i = NumeroParametros; i < fimVariaveis; ++i) {
     switch (TipoVariavel(i)) {
       case TipoEstado:
-        pilha_.Inserir(i, static_cast<aEstado*>(nullptr));
+        pilha_.Empilhar(static_cast<aEstado*>(nullptr));
         break;
       case TipoSubMaquina:
-        pilha_.Inserir(i, static_cast<aSubMaquina*>(nullptr));
+        pilha_.Empilhar(static_cast<aSubMaquina*>(nullptr));
         break;
       case TipoAtomo:
-        pilha_.Inserir(i, -1);
+        pilha_.Empilhar(-1);
         break;
       default:
         throw EAbort(erTipoVariavel(i));
     }
   }
-  for (int i = fimVariaveis; i < fimVariaveis + NumeroGeradores; ++i) pilha_.Inserir(i, GerarEstado());
+  for (int i = 0; i < NumeroGeradores; ++i) pilha_.Empilhar(GerarEstado());
 }
 
 

@@ -36,11 +36,6 @@ aSubMaquina* aPilha::ObterSubMaquina(int Indice) const {
   return *m;
 }
 
-void aPilha::Empilhar(ValorPilha Valor) {
-  slots_.push_back(Valor);
-  if (Tamanho() > capacidade_) capacidade_ = Tamanho();
-}
-
 void aPilha::InserirAntes(int Indice, ValorPilha Valor) {
   if (Indice < 0 || Indice > Tamanho()) ErroIndiceLista(Indice);
   slots_.insert(slots_.begin() + Indice, Valor);

@@ -48,7 +48,10 @@ class TAVO_API aPilha {
   // fails with an abort naming the slot.
   aSubMaquina* ObterSubMaquina(int Indice) const;
 
-  void Empilhar(ValorPilha Valor);
+  void Empilhar(ValorPilha Valor) {
+    slots_.push_back(Valor);
+    if (Tamanho() > capacidade_) capacidade_ = Tamanho();
+  }
   // Inserts at Indice (0..Tamanho), moving later slots up.
   void Inserir(int Indice, ValorPilha Valor) {
     if (Indice != Tamanho()) [[unlikely]]

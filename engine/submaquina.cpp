@@ -147,22 +147,9 @@ aEstado* aSubMaquina::ProcurarNumerado(std::string_view nome) const {
   return MesmoNome(e->Name(), nome) ? e : nullptr;
 }
 
-aEstado* aSubMaquina::GerarEstadoNumerado() {
-  if (nomeSublinhado_ || NumeroGerados < 0 || NumeroGerados == INT32_MAX) return nullptr;
-  const std::vector<aEstado*>& numerados = estados_.ForaDoIndice();
-  const int32_t numero = NumeroGerados + 1;
-  if (!numerados.empty() && static_cast<std::size_t>(numero - primeiroNumerado_) != numerados.size()) return nullptr;
-  if (numerados.empty()) primeiroNumerado_ = numero;
-  if (capacidadeDe_ != FMaquinaEntrada || capacidadeGerados_ == 0) {
-    capacidadeGerados_ = aEstado::CapacidadeDaMaquina(this);
-    capacidadeDe_ = FMaquinaEntrada;
-  }
-  auto* e = aEstado::GerarNumerado(this, ReservaEstados(), CallBackProcs, static_cast<uint32_t>(numero),
-                                   capacidadeGerados_);
-  e->aEstado::DefinirConfiguracaoInicial();
-  NumeroGerados = numero;
-  estados_.AdicionarForaDoIndice(e);
-  return e;
+void aSubMaquina::AcharCapacidadeGerados() {
+  capacidadeGerados_ = aEstado::CapacidadeDaMaquina(this);
+  capacidadeDe_ = FMaquinaEntrada;
 }
 
 // One lookup of the table serves both the check and the addition that

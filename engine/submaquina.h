@@ -139,7 +139,21 @@ class TAVO_API aSubMaquina : public TComponent {
   // when a component or a state of the table may bear a name of that form,
   // or the count went back or below zero: the state is then named whole
   // (ProximoNomeGerado).
-  aEstado* GerarEstadoNumerado();
+  aEstado* GerarEstadoNumerado() {
+    if (nomeSublinhado_ || NumeroGerados < 0 || NumeroGerados == INT32_MAX) return nullptr;
+    const std::vector<aEstado*>& numerados = estados_.ForaDoIndice();
+    const int32_t numero = NumeroGerados + 1;
+    if (!numerados.empty() && static_cast<std::size_t>(numero - primeiroNumerado_) != numerados.size())
+      return nullptr;
+    if (numerados.empty()) primeiroNumerado_ = numero;
+    if (capacidadeDe_ != FMaquinaEntrada || capacidadeGerados_ == 0) AcharCapacidadeGerados();
+    auto* e = aEstado::GerarNumerado(this, ReservaEstados(), CallBackProcs, static_cast<uint32_t>(numero),
+                                     capacidadeGerados_);
+    e->aEstado::DefinirConfiguracaoInicial();
+    NumeroGerados = numero;
+    estados_.AdicionarForaDoIndice(e);
+    return e;
+  }
   // The name of the next state that the machine's generators create, "_" +
   // machine + "_" + n with n the count NumeroGerados after adding 1 to it,
   // and the name's hash, taken on from the cached hash of its first part.
@@ -221,6 +235,7 @@ class TAVO_API aSubMaquina : public TComponent {
   // entry machine capacidadeDe_.
   int capacidadeGerados_ = 0;
   const aSubMaquina* capacidadeDe_ = nullptr;
+  void AcharCapacidadeGerados();
 };
 
 // The record that receives the reports about `maquina`: its own, else its
