@@ -301,11 +301,9 @@ struct PassosSimples {
 TAVO_EM_LINHA aEstado* SegundoPassoSimples(const aCadeiaEntrada& entrada, const aEstado& primeiro) {
   const aCadeiaEntrada::Corrida aberta = entrada.AbrirCorrida();
   const unsigned char* p = aberta.atual;
-  if (p + 1 >= aberta.ultimo) return nullptr;
-  aEstado* segundo = primeiro.Transicoes().ProximoSimples(p[1]);
-  if (segundo == nullptr || !aCadeiaEntrada::SegueNaCorrida(p[1]) || !aCadeiaEntrada::SegueNaCorrida(p[2]))
+  if (p + 1 >= aberta.ultimo || !aCadeiaEntrada::SegueNaCorrida(p[1]) || !aCadeiaEntrada::SegueNaCorrida(p[2]))
     return nullptr;
-  return segundo;
+  return primeiro.Transicoes().ProximoSimples(p[1]);
 }
 
 // A run of plain steps from `atual`, reached from `anterior` by the
