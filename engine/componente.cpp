@@ -43,18 +43,6 @@ void TComponent::SetName(const std::string& nome, uint32_t hash) {
 
 void TComponent::NomearForaDoIndice(std::string nome) { name_ = std::move(nome); }
 
-namespace {
-std::string NomeNumerado(uint32_t n) {
-  const char codigo[5] = {'0', static_cast<char>(n), static_cast<char>(n >> 8), static_cast<char>(n >> 16),
-                          static_cast<char>(n >> 24)};
-  return std::string(codigo, sizeof codigo);
-}
-}  // namespace
-
-TComponent::TComponent(TComponent* owner, Numero numero) : owner_(owner), name_(NomeNumerado(numero.numero)) {
-  if (owner != nullptr) owner->components_.push_back(this);
-}
-
 void TComponent::FixarNome() const {
   uint32_t numero = 0;
   for (std::size_t i = name_.size(); i-- > 1;) numero = (numero << 8) | static_cast<unsigned char>(name_[i]);

@@ -38,7 +38,12 @@ class TAVO_API TComponent {
   struct Numero {
     uint32_t numero;
   };
-  TComponent(TComponent* owner, Numero numero);
+  TComponent(TComponent* owner, Numero numero) : owner_(owner) {
+    const char codigo[5] = {'0', static_cast<char>(numero.numero), static_cast<char>(numero.numero >> 8),
+                            static_cast<char>(numero.numero >> 16), static_cast<char>(numero.numero >> 24)};
+    name_.assign(codigo, sizeof codigo);
+    if (owner != nullptr) owner->components_.push_back(this);
+  }
   // A component of `owner` kept outside the owner's list: the owner finds
   // and frees it by other means (a state, the transitions its table holds),
   // and it leaves no entry behind (SairSemLista) when it ends.
