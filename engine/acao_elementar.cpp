@@ -146,7 +146,7 @@ bool aAcaoElementar::ResolverReferencias() { return padrao_ && Resolver(*padrao_
 
 // Each position that names a slot takes the slot's value; an undefined value
 // makes the result false. The pattern is written only where its value changes.
-inline bool aAcaoElementar::Resolver(aTransicao& padrao) {
+[[gnu::always_inline]] inline bool aAcaoElementar::Resolver(aTransicao& padrao) {
   const aPilha& pilha = Pilha();
   bool ligada = true;
   if (OrigemOffset != Indefinido) {

@@ -38,10 +38,8 @@ class TAVO_API TComponent {
   struct Numero {
     uint32_t numero;
   };
-  TComponent(TComponent* owner, Numero numero) : owner_(owner) {
-    const char codigo[5] = {'0', static_cast<char>(numero.numero), static_cast<char>(numero.numero >> 8),
-                            static_cast<char>(numero.numero >> 16), static_cast<char>(numero.numero >> 24)};
-    name_.assign(codigo, sizeof codigo);
+  TComponent(TComponent* owner, Numero numero)
+      : owner_(owner), name_(CodigoDoNumero(numero).bytes, sizeof(CodigoNumero::bytes)) {
     if (owner != nullptr) owner->components_.push_back(this);
   }
   // A component of `owner` kept outside the owner's list: the owner finds
@@ -152,6 +150,14 @@ class TAVO_API TComponent {
   void Indexar(TComponent* c, uint32_t hash);
   void Desindexar(TComponent* c);
   void FixarNome() const;
+  // The name kept for a number: '0' and the number's four bytes.
+  struct CodigoNumero {
+    char bytes[5];
+  };
+  static CodigoNumero CodigoDoNumero(Numero n) {
+    return {{'0', static_cast<char>(n.numero), static_cast<char>(n.numero >> 8), static_cast<char>(n.numero >> 16),
+             static_cast<char>(n.numero >> 24)}};
+  }
 
   TComponent* owner_;
   mutable std::string name_;  // '0' and four bytes while the name is kept as a number

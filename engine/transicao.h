@@ -32,7 +32,7 @@ struct aTransicaoCompilacao {
   std::string NomeSubMaquina;
 };
 
-class TAVO_API aTransicao : public TComponent {
+class TAVO_API aTransicao final : public TComponent {
  public:
   explicit aTransicao(TComponent* AOwner);
   struct Campos;
