@@ -64,7 +64,7 @@ class TAVO_API ReservaBlocos {
 
    private:
     const ReservaBlocos& reserva_;
-    uintptr_t ultimo_ = 0;
+    uintptr_t ultimo_ = 1;  // odd: no chunk's address
   };
   // Blocks taken and neither given back nor ended in bulk.
   std::size_t Vivos() const { return vivos_; }

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <set>
+#include <vector>
 
 #include "engine/reserva_blocos.h"
 
@@ -40,6 +41,22 @@ TEST(ReservaBlocos, BlocosDeMuitosPedacosSaoDistintosEDaReserva) {
   EXPECT_EQ(blocos.size(), 20000u);
   for (void* b : blocos) ReservaBlocos::Devolver(b);
   EXPECT_EQ(reserva.Vivos(), 0u);
+}
+
+// A pass that remembers the chunk it last found answers as Contem does,
+// whatever blocks of other pools or of the stack come between.
+TEST(ReservaBlocos, PertenceRespondeComoContem) {
+  ReservaBlocos reserva(152, 8);
+  ReservaBlocos outra(152, 8);
+  int local = 0;
+  std::vector<void*> blocos{&local};
+  for (int i = 0; i < 20000; ++i) {  // about three chunks of each
+    blocos.push_back(reserva.Tomar());
+    blocos.push_back(outra.Tomar());
+    if (i % 1000 == 0) blocos.push_back(&local);
+  }
+  ReservaBlocos::Pertence pertence(reserva);
+  for (void* b : blocos) ASSERT_EQ(pertence(b), reserva.Contem(b));
 }
 
 TEST(ReservaBlocos, AbandonadaViveAteOUltimoBlocoVoltar) {
