@@ -120,8 +120,6 @@ void aAcaoElementar::DefinirPadraoDireto(aEstado* Origem, int32_t Atomo, aEstado
   t->DefinirEnderecoRotina(Rotina);
 }
 
-
-
 void aAcaoElementar::ExecutarAcaoElementar() { Executar(); }
 
 // The actions run from this file, where each one's run is inlined.

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/contexto.h"
 #include "engine/excecoes.h"
 
 namespace tavo {
@@ -36,6 +37,12 @@ class TAVO_API aCallBackProcs {
   TLineProc NovaLinha;
   TStepProc PassoDepuracao;
 };
+
+// The thread's record has a step handler: a run is paced by the debugger.
+inline bool ComPassoDepuracao(const ContextoThread& ctx) {
+  aCallBackProcs* cb = ctx.CallBackProcsAtual;
+  return cb != nullptr && static_cast<bool>(cb->PassoDepuracao);
+}
 
 // Reports `msg` once through `cb` at the position and raises the silent
 // abort. Without a record the message travels in the abort itself.

@@ -537,7 +537,7 @@ TAVO_EM_LINHA void LimparImagemDaEntrada(Execucao& ex, bool leCaracteres, bool l
   if (leCaracteres)
     ex.entrada.EsvaziarImagemSe(limpar);
   else if (limpar && ex.entradaPropria)
-    ex.maquinaEntrada.Imagem.clear();  // aSubMaquina::LimparImagem, without the virtual call
+    ex.maquinaEntrada.aSubMaquina::LimparImagem();  // exactly an aSubMaquina: no virtual call
   else if (limpar)
     ex.maquinaEntrada.LimparImagem();
 }
@@ -552,12 +552,6 @@ void PrimeiraLeitura(Execucao& ex) {
   ctx.DirecaoPilha = DirecaoRetorno;
 }
 
-// The thread's record has a step handler.
-TAVO_EM_LINHA bool ComDepurador(const ContextoThread& ctx) {
-  aCallBackProcs* cb = ctx.CallBackProcsAtual;
-  return cb != nullptr && cb->PassoDepuracao;
-}
-
 // The frame of a run of `maquina` in the thread of `ctx` over `entrada`,
 // whose atoms `maquinaEntrada` produces.
 TAVO_EM_LINHA Execucao PrepararExecucao(aSubMaquina& maquina, ContextoThread& ctx, aCadeiaEntrada& entrada,
@@ -566,7 +560,7 @@ TAVO_EM_LINHA Execucao PrepararExecucao(aSubMaquina& maquina, ContextoThread& ct
                   .maquina = maquina,
                   .entrada = entrada,
                   .maquinaEntrada = maquinaEntrada,
-                  .depurando = ComDepurador(ctx),
+                  .depurando = ComPassoDepuracao(ctx),
                   .leCaracteres = &maquinaEntrada == &entrada,
                   .entradaPropria = false};
 }
@@ -667,7 +661,7 @@ __attribute__((noinline)) void AvancarEntrada(Execucao& ex) {
   }
   entrada->Ler(ctx);
   // The new-line handler may have run: anything it changed is resolved again.
-  if (ctx.CadeiaEntradaAtual != entrada || ComDepurador(ctx) || !Ligada(maquina)) [[unlikely]] {
+  if (ctx.CadeiaEntradaAtual != entrada || ComPassoDepuracao(ctx) || !Ligada(maquina)) [[unlikely]] {
     ExecutarNoContexto(maquina, ctx);
     return;
   }

@@ -45,7 +45,7 @@ void aCompilador::ExecutarCompilador(const std::string& NomeArquivo, std::istrea
   // A run stepped by a handler waits on its user: it reads the kernel's
   // coarse clock rather than keep a ticker awake.
   std::optional<RelogioGrossoEmUso> relogioGrosso;
-  if (aCallBackProcs* cb = ctx.CallBackProcsAtual; cb == nullptr || !cb->PassoDepuracao) relogioGrosso.emplace();
+  if (!ComPassoDepuracao(ctx)) relogioGrosso.emplace();
   MaquinaInicial->Executar();
   entrada = ctx.CadeiaEntradaAtual;
   if (entrada != nullptr) {

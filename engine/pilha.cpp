@@ -36,7 +36,7 @@ aSubMaquina* aPilha::ObterSubMaquina(int Indice) const {
   return *m;
 }
 
-void aPilha::InserirAntes(int Indice, ValorPilha Valor) {
+void aPilha::Inserir(int Indice, ValorPilha Valor) {
   if (Indice < 0 || Indice > Tamanho()) ErroIndiceLista(Indice);
   slots_.insert(slots_.begin() + Indice, Valor);
   if (Tamanho() > capacidade_) capacidade_ = Tamanho();

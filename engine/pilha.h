@@ -53,12 +53,7 @@ class TAVO_API aPilha {
     if (Tamanho() > capacidade_) capacidade_ = Tamanho();
   }
   // Inserts at Indice (0..Tamanho), moving later slots up.
-  void Inserir(int Indice, ValorPilha Valor) {
-    if (Indice != Tamanho()) [[unlikely]]
-      return InserirAntes(Indice, Valor);
-    slots_.push_back(Valor);
-    if (Tamanho() > capacidade_) capacidade_ = Tamanho();
-  }
+  void Inserir(int Indice, ValorPilha Valor);
   int Tamanho() const { return static_cast<int>(slots_.size()); }
 
   // Reserves n slots; raises EListError when fewer than the slots held.
@@ -85,8 +80,6 @@ class TAVO_API aPilha {
       ErroIndiceLista(Indice);
     return slots_[static_cast<std::size_t>(Indice)];
   }
-  // Inserir before the last slot, or at an index outside the slots.
-  void InserirAntes(int Indice, ValorPilha Valor);
   // ObterEstado of a slot that holds no state: nil for a nil sub-machine,
   // else the failure.
   aEstado* EstadoDeOutroTipo(int Indice) const;

@@ -203,7 +203,6 @@ aCallBackProcs* RegistroDaMaquina(const aSubMaquina* maquina) {
 std::string aSubMaquina::ObterImagem() { return Imagem; }
 void aSubMaquina::CriarConfiguracaoInicial() { EstadoInicial = nullptr; }
 void aSubMaquina::DefinirConfiguracaoInicial() {}
-void aSubMaquina::LimparImagem() { Imagem.clear(); }
 
 void aSubMaquina::CompilarLinhas() {
   linhasTentadas_ = true;

@@ -113,7 +113,7 @@ class TAVO_API aSubMaquina : public TComponent {
   // and FMaquinaEntrada as they stand (the linker calls it once they are
   // bound; recognition engine).
   void LigarExecucao();
-  virtual void LimparImagem();
+  virtual void LimparImagem() { Imagem.clear(); }
 
   // The machine's compiled rows, built the first time a run over characters
   // asks for them; nullptr when it may not have them or once they were

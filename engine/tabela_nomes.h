@@ -129,7 +129,6 @@ class TabelaNomes {
     return indice_.Procurar(nome, hash, [this](uint32_t p) -> std::string_view { return entradas_[p - 1]->Name(); });
   }
 
-
   void Reindexar() const {
     indice_.Limpar();
     for (std::size_t i = 0; i < entradas_.size(); ++i)

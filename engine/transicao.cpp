@@ -23,7 +23,6 @@ aTransicao::~aTransicao() {
   if (foraDaLista_) SairSemLista();
 }
 
-
 void aTransicao::operator delete(aTransicao* t, std::destroying_delete_t) {
   if (t->SoBloco()) {
     ReservaBlocos::Devolver(t);
