@@ -174,7 +174,7 @@ bool aAcaoElementar::ResolverReferencias() { return padrao_ && Resolver(*padrao_
 
 void aAcaoElementar::ErroConsultaSemOrigem() { throw EAbort(erConsultaEstadoOrigem); }
 
-inline void aAcaoElementar::Consultar() {
+TAVO_EM_LINHA void aAcaoElementar::Consultar() {
   if (EstadoOrigem == nullptr) [[unlikely]]
     ErroConsultaSemOrigem();
   if (AtomoOrigem == Indefinido) ConsultarAtomoOrigem();
@@ -193,7 +193,7 @@ void aAcaoElementar::ConsultarAtomoOrigem() {
   }
 }
 
-inline void aAcaoElementar::ConsultarDestino() {
+TAVO_EM_LINHA void aAcaoElementar::ConsultarDestino() {
   const aTransicao* t = EstadoOrigem->ObterTransicaoAtomo(AtomoOrigem);
   if (t != nullptr && DestinoOffset != Indefinido) Pilha().Definir(DestinoOffset, t->ProximoEstado());
 }
@@ -203,12 +203,12 @@ void aAcaoElementar::ConsultarAtomoDestino() {
   if (t != nullptr && AtomoDestinoOffset != Indefinido) Pilha().Definir(AtomoDestinoOffset, t->AtomoAEmpilhar());
 }
 
-void aAcaoElementar::ExcluirPadrao() {
+TAVO_EM_LINHA void aAcaoElementar::ExcluirPadrao() {
   if (EstadoOrigem != nullptr) EstadoOrigem->ExcluirTransicao(AtomoOrigem, *padrao_);
 }
 
 // The new transition's storage is the pool of the function's machine.
-void aAcaoElementar::IncluirPadrao() {
+TAVO_EM_LINHA void aAcaoElementar::IncluirPadrao() {
   if (EstadoOrigem == nullptr) return;
   aSubMaquina* maquina = funcao_ != nullptr ? funcao_->Maquina() : nullptr;
   EstadoOrigem->IncluirTransicao(AtomoOrigem, *padrao_, maquina != nullptr ? &maquina->ReservaTransicoes() : nullptr);

@@ -38,7 +38,7 @@ class TAVO_API TComponent {
   struct Numero {
     uint32_t numero;
   };
-  TComponent(TComponent* owner, Numero numero)
+  TAVO_EM_LINHA TComponent(TComponent* owner, Numero numero)
       : owner_(owner), name_(CodigoDoNumero(numero).bytes, sizeof(CodigoNumero::bytes)) {
     if (owner != nullptr) owner->components_.push_back(this);
   }
@@ -46,7 +46,7 @@ class TAVO_API TComponent {
   // and frees it by other means (a state, the transitions its table holds),
   // and it leaves no entry behind (SairSemLista) when it ends.
   struct SemLista {};
-  TComponent(TComponent* owner, SemLista) : owner_(owner) {}
+  TAVO_EM_LINHA TComponent(TComponent* owner, SemLista) : owner_(owner) {}
   virtual ~TComponent();
   TComponent(const TComponent&) = delete;
   TComponent& operator=(const TComponent&) = delete;

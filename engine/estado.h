@@ -39,7 +39,7 @@ class TAVO_API aEstado : public TComponent {
   static aEstado* Gerar(aSubMaquina* AOwner, ReservaBlocos& reserva, aCallBackProcs* ACallBack, NomeLivre nm);
   // The same named by its number `numero` (TComponent::Numero), its table
   // of initial capacity `capacidade` (CapacidadeDaMaquina of `AOwner`).
-  static aEstado* GerarNumerado(TComponent* AOwner, ReservaBlocos& reserva, aCallBackProcs* ACallBack,
+  TAVO_EM_LINHA static aEstado* GerarNumerado(TComponent* AOwner, ReservaBlocos& reserva, aCallBackProcs* ACallBack,
                                 uint32_t numero, int capacidade) {
     auto* e = new (reserva) aEstado(AOwner, ACallBack, Numero{numero}, capacidade);
     e->origem_ = Origem::Reserva;
@@ -85,7 +85,7 @@ class TAVO_API aEstado : public TComponent {
   // The transition on `Atomo`, when it matches `Padrao` (its destination and
   // called machine, and its pushed atom unless the pattern's is 0), leaves
   // the table and is freed (or marked, while a step holds it).
-  void ExcluirTransicao(int32_t Atomo, const aTransicao& Padrao) {
+  TAVO_EM_LINHA void ExcluirTransicao(int32_t Atomo, const aTransicao& Padrao) {
     aTransicao* t = tabela_.Obter(Atomo);
     if (t == nullptr) return;
     if (t->ProximoEstado() != Padrao.ProximoEstado()) return;
@@ -99,7 +99,7 @@ class TAVO_API aEstado : public TComponent {
   // A new transition on `Atomo`, a copy of `Padrao` with copies of its
   // actions, when the table holds none there; its storage comes from
   // `reserva` (nullptr: the heap).
-  void IncluirTransicao(int32_t Atomo, const aTransicao& Padrao, ReservaBlocos* reserva) {
+  TAVO_EM_LINHA void IncluirTransicao(int32_t Atomo, const aTransicao& Padrao, ReservaBlocos* reserva) {
     VerificarAtomo(Atomo);
     if (tabela_.Obter(Atomo) != nullptr) return;
     auto* t = aTransicao::Criar(this, reserva,
@@ -149,7 +149,7 @@ class TAVO_API aEstado : public TComponent {
   friend class LinhasCompiladas;
 
   aEstado(aSubMaquina* AOwner, aCallBackProcs* ACallBack, NomeLivre nm);
-  aEstado(TComponent* AOwner, aCallBackProcs* ACallBack, Numero numero, int capacidade)
+  TAVO_EM_LINHA aEstado(TComponent* AOwner, aCallBackProcs* ACallBack, Numero numero, int capacidade)
       : TComponent(AOwner, numero), CallBackProcs(ACallBack), tabela_(capacidade) {}
 
   [[no_unique_address]] aTabelaTransicao tabela_;

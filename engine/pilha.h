@@ -48,7 +48,7 @@ class TAVO_API aPilha {
   // fails with an abort naming the slot.
   aSubMaquina* ObterSubMaquina(int Indice) const;
 
-  void Empilhar(ValorPilha Valor) {
+  TAVO_EM_LINHA void Empilhar(ValorPilha Valor) {
     slots_.push_back(Valor);
     if (Tamanho() > capacidade_) capacidade_ = Tamanho();
   }

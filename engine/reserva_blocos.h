@@ -29,7 +29,7 @@ class TAVO_API ReservaBlocos {
   ReservaBlocos(const ReservaBlocos&) = delete;
   ReservaBlocos& operator=(const ReservaBlocos&) = delete;
 
-  void* Tomar() {
+  TAVO_EM_LINHA void* Tomar() {
     void* bloco = livre_;
     if (bloco != nullptr) {
       livre_ = *static_cast<void**>(bloco);

@@ -139,7 +139,7 @@ class TAVO_API aSubMaquina : public TComponent {
   // when a component or a state of the table may bear a name of that form,
   // or the count went back or below zero: the state is then named whole
   // (ProximoNomeGerado).
-  aEstado* GerarEstadoNumerado() {
+  TAVO_EM_LINHA aEstado* GerarEstadoNumerado() {
     if (nomeSublinhado_ || NumeroGerados < 0 || NumeroGerados == INT32_MAX) return nullptr;
     const std::vector<aEstado*>& numerados = estados_.ForaDoIndice();
     const int32_t numero = NumeroGerados + 1;

@@ -40,7 +40,7 @@ class TAVO_API aTransicao final : public TComponent {
   // from `reserva` (a machine's pool of transitions), or from the heap when
   // it is nullptr. One from a pool is kept outside its owner's component
   // list (SemLista): the state whose table holds it frees it.
-  static aTransicao* Criar(TComponent* AOwner, ReservaBlocos* reserva, const Campos& c) {
+  TAVO_EM_LINHA static aTransicao* Criar(TComponent* AOwner, ReservaBlocos* reserva, const Campos& c) {
     if (reserva == nullptr) [[unlikely]]
       return CriarNoHeap(AOwner, c);
     return new (*reserva) aTransicao(AOwner, SemLista{}, c);
@@ -177,7 +177,7 @@ class TAVO_API aTransicao final : public TComponent {
            !Pendente;
   }
   // A pooled transition outside its owner's list (Criar).
-  aTransicao(TComponent* AOwner, SemLista, const Campos& c)
+  TAVO_EM_LINHA aTransicao(TComponent* AOwner, SemLista, const Campos& c)
       : TComponent(AOwner, SemLista{}), daReserva_(true), foraDaLista_(true) {
     Definir(c);
   }
@@ -254,7 +254,7 @@ class TAVO_API aTabelaTransicao {
   // 0..AtomoMaximo.
   void Colocar(int32_t atomo, aTransicao* t);
   // The same for a transition `t` on an atom in range whose slot is empty.
-  void ColocarNovo(int32_t atomo, aTransicao* t) {
+  TAVO_EM_LINHA void ColocarNovo(int32_t atomo, aTransicao* t) {
     const auto i = static_cast<uint32_t>(atomo);
     const bool cabe = denso_ != nullptr ? i < capacidadeDensa_ : usadas_ < Poucas;
     if (!cabe) [[unlikely]]
