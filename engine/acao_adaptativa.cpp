@@ -150,10 +150,14 @@ void ContarTrabalho(ContextoThread& ctx, const aSubMaquina* maquina, int32_t aco
 }  // namespace
 
 void aAcaoAdaptativa::ExecutarAcaoAdaptativa() {
+  if (Funcao == nullptr) return;
+  ExecutarAcaoAdaptativa(Cronometro(Contexto()));
+}
+
+double aAcaoAdaptativa::ExecutarAcaoAdaptativa(const Cronometro& cronometro) {
   aFuncao* funcao = Funcao;
-  if (funcao == nullptr) return;
-  ContextoThread& ctx = Contexto();
-  double inicio = AgoraEmDias(ctx);
+  if (funcao == nullptr) return cronometro.Decorrido();
+  ContextoThread& ctx = cronometro.Contexto();
   // A function that runs itself again through its own actions nests here.
   aSubMaquina* maquina = funcao->Maquina();
   GuardaAninhamento nivel(ctx, maquina);
@@ -163,7 +167,7 @@ void aAcaoAdaptativa::ExecutarAcaoAdaptativa() {
   // The call may free this action, by deleting the transition that owns it:
   // nothing of it is touched afterwards. Its time, pushing included, goes to
   // the function.
-  funcao->ExecutarFuncao(inicio);
+  return funcao->ExecutarFuncao(cronometro);
 }
 
 namespace {

@@ -18,6 +18,7 @@ namespace tavo {
 class aEstado;
 class aSubMaquina;
 class aFuncao;
+class Cronometro;
 
 class TAVO_API aAcaoParametro : public TComponent {
  public:
@@ -57,6 +58,10 @@ class TAVO_API aAcaoAdaptativa : public TComponent {
   // Pushes the arguments onto the called function's stack and runs it; an
   // action without a function does nothing.
   void ExecutarAcaoAdaptativa();
+  // The same within a span the caller started: the function's time counts
+  // from the span's start, and the span up to the call's end is returned
+  // (days), so that the caller charges the same reading.
+  double ExecutarAcaoAdaptativa(const Cronometro& cronometro);
   // Reads every offset argument from the enclosing function's stack, by the
   // kind declared for its slot; false when one of them is unbound or there
   // is no enclosing function.

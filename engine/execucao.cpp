@@ -199,14 +199,17 @@ void Informar(aCallBackProcs* cb, int32_t linha, int32_t colunaInicio, int32_t c
   }
 }
 
+// The action's span is read once at each end: the function's time and the
+// machine's are the same span.
 void ExecutarAcao(const aEstado& estado, Execucao& ex, aAcaoAdaptativa& acao, const aTransicao& t) {
   Cronometro cronometro(ex.ctx);
+  double decorrido = 0;
   try {
-    acao.ExecutarAcaoAdaptativa();
+    decorrido = acao.ExecutarAcaoAdaptativa(cronometro);
   } catch (...) {
     ReportarFalha(estado, ex.entrada, t);
   }
-  ex.maquina.TempoAcoesAdaptativas += cronometro.Decorrido();
+  ex.maquina.TempoAcoesAdaptativas += decorrido;
 }
 
 // The routine gets the owning compiler's machine under construction by

@@ -126,14 +126,16 @@ void aFuncao::EmpilharArgumento(const aAcaoParametro& A) {
     throw EAbort(erTipoParametroIndefinido(Nome()));
 }
 
-void aFuncao::ExecutarFuncao() { ExecutarFuncao(AgoraEmDias(Contexto())); }
+void aFuncao::ExecutarFuncao() { ExecutarFuncao(Cronometro(Contexto())); }
 
-void aFuncao::ExecutarFuncao(double inicio) {
+double aFuncao::ExecutarFuncao(const Cronometro& cronometro) {
   VincularArgumentos();
   ExecutarAcaoPropria(AcaoInicial);
   AcoesElementares.Executar();
   ExecutarAcaoPropria(AcaoFinal);
-  Tempo += AgoraEmDias(Contexto()) - inicio;
+  const double decorrido = cronometro.Decorrido();
+  Tempo += decorrido;
+  return decorrido;
 }
 
 void aFuncao::ExecutarAcaoPropria(aAcaoAdaptativa* acao) {

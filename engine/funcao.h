@@ -24,6 +24,7 @@ namespace tavo {
 
 class aEstado;
 class aSubMaquina;
+class Cronometro;
 
 // Slot types of a function's parameters, variables and generators.
 constexpr int32_t TipoEstado = 0;
@@ -67,9 +68,10 @@ class TAVO_API aFuncao : public TComponent {
   void IniciarChamada();
   void EmpilharArgumento(const aAcaoParametro& A);
   void ExecutarFuncao();
-  // The same, the call's time counted from the reading `inicio` (the caller
-  // read the clock before pushing the arguments).
-  void ExecutarFuncao(double inicio);
+  // The same, the call's time counted from the start of `cronometro` (the
+  // caller started it before pushing the arguments); returns that time, in
+  // days, which was added to Tempo.
+  double ExecutarFuncao(const Cronometro& cronometro);
 
   aPilha& Pilha() { return pilha_; }
   const aPilha& Pilha() const { return pilha_; }

@@ -107,7 +107,7 @@ inline double AgoraGrossoEmDias(const ContextoThread& ctx) {
 // otherwise two readings in days.
 class Cronometro {
  public:
-  explicit Cronometro(const ContextoThread& ctx) : ctx_(ctx) {
+  explicit Cronometro(ContextoThread& ctx) : ctx_(ctx) {
 #if defined(__x86_64__) || defined(__i386__)
     if (ctx.Relogio == nullptr && calibracaoPublicada.pronta.load(std::memory_order_acquire)) {
       contador_ = true;
@@ -117,6 +117,8 @@ class Cronometro {
 #endif
     dias_ = AgoraEmDias(ctx);
   }
+  // The context of the thread whose clock the span reads.
+  ContextoThread& Contexto() const { return ctx_; }
   // Days since the span started.
   double Decorrido() const {
 #if defined(__x86_64__) || defined(__i386__)
@@ -130,7 +132,7 @@ class Cronometro {
   }
 
  private:
-  const ContextoThread& ctx_;
+  ContextoThread& ctx_;
   bool contador_ = false;
   uint64_t tick_ = 0;
   double dias_ = 0;
