@@ -127,7 +127,7 @@ void aTabelaAcoesElementares::Executar() const {
   for (std::size_t i = 0; i < acoes_.size(); ++i) acoes_[i].second->Executar();
 }
 
-inline void aAcaoElementar::Executar() {
+TAVO_EM_LINHA void aAcaoElementar::Executar() {
   aTransicao* padrao = padrao_.get();
   if (padrao == nullptr) return;
   if (Ref && !Resolver(*padrao)) {

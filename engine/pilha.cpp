@@ -2,6 +2,7 @@
 
 #include "engine/erros.h"
 
+#include <algorithm>
 #include <string>
 
 namespace tavo {
@@ -36,21 +37,34 @@ aSubMaquina* aPilha::ObterSubMaquina(int Indice) const {
   return *m;
 }
 
+void aPilha::Alocar(int n) {
+  int alocar = alocados_ * 2 > n ? alocados_ * 2 : n;
+  auto novos = std::make_unique<ValorPilha[]>(static_cast<std::size_t>(alocar));
+  std::copy(slots_.get(), slots_.get() + tamanho_, novos.get());
+  slots_ = std::move(novos);
+  alocados_ = alocar;
+}
+
 void aPilha::Inserir(int Indice, ValorPilha Valor) {
   if (Indice < 0 || Indice > Tamanho()) ErroIndiceLista(Indice);
-  slots_.insert(slots_.begin() + Indice, Valor);
-  if (Tamanho() > capacidade_) capacidade_ = Tamanho();
+  if (tamanho_ == alocados_) Alocar(tamanho_ + 1);
+  std::copy_backward(slots_.get() + Indice, slots_.get() + tamanho_, slots_.get() + tamanho_ + 1);
+  slots_[static_cast<std::size_t>(Indice)] = Valor;
+  ++tamanho_;
 }
 
 void aPilha::DefinirCapacidade(int n) {
   if (n < Tamanho()) ErroIndiceLista(n);
-  slots_.reserve(static_cast<std::size_t>(n));
+  if (alocados_ < n) Alocar(n);
   capacidade_ = n;
 }
 
 void aPilha::DefinirTamanho(int n) {
   if (n < 0) ErroIndiceLista(n);
-  slots_.resize(static_cast<std::size_t>(n), ValorPilha(static_cast<aEstado*>(nullptr)));
+  FixarCapacidade();
+  if (alocados_ < n) Alocar(n);
+  std::fill(slots_.get() + std::min(tamanho_, n), slots_.get() + n, ValorPilha(static_cast<aEstado*>(nullptr)));
+  tamanho_ = n;
   if (n > capacidade_) capacidade_ = n;
 }
 

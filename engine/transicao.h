@@ -140,6 +140,8 @@ class TAVO_API aTransicao final : public TComponent {
   void Excluir() {
     if (retencoes_ > 0)
       excluida_ = true;
+    else if (SoBloco())  // most transitions that actions insert: only the block goes back
+      ReservaBlocos::Devolver(this);
     else
       delete this;
   }
