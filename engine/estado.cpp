@@ -101,8 +101,6 @@ void aEstado::Loaded() {
   tabela_.Fixar();
 }
 
-void aEstado::DefinirConfiguracaoInicial() { EstadoFinal = false; }
-
 void aEstado::DefinirTransicao(int32_t Atomo, aEstado* ProximoEstado, int32_t AtomoAEmpilhar,
                                aSubMaquina* SubMaquina, aRotinaSemantica RotinaSemantica,
                                aAcaoAdaptativa* AcaoPre, aAcaoAdaptativa* AcaoPos) {

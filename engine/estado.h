@@ -102,11 +102,12 @@ class TAVO_API aEstado : public TComponent {
   TAVO_EM_LINHA void IncluirTransicao(int32_t Atomo, const aTransicao& Padrao, ReservaBlocos* reserva) {
     VerificarAtomo(Atomo);
     if (tabela_.Obter(Atomo) != nullptr) return;
-    auto* t = aTransicao::Criar(this, reserva,
-                                {.ProximoEstado = Padrao.ProximoEstado(),
-                                 .AtomoAEmpilhar = Padrao.AtomoAEmpilhar(),
-                                 .SubMaquina = Padrao.SubMaquina(),
-                                 .EnderecoRotina = Padrao.EnderecoRotina()});
+    auto* t = reserva != nullptr ? aTransicao::CriarCopia(this, *reserva, Padrao)
+                                 : aTransicao::Criar(this, nullptr,
+                                                     {.ProximoEstado = Padrao.ProximoEstado(),
+                                                      .AtomoAEmpilhar = Padrao.AtomoAEmpilhar(),
+                                                      .SubMaquina = Padrao.SubMaquina(),
+                                                      .EnderecoRotina = Padrao.EnderecoRotina()});
     if (Padrao.AcaoPre() != nullptr || Padrao.AcaoPos() != nullptr) CopiarAcoes(Padrao, t);
     tabela_.ColocarNovo(Atomo, t);
     TabelaAlterada();
@@ -125,7 +126,7 @@ class TAVO_API aEstado : public TComponent {
   // One recognition step from this state (the recognition engine).
   virtual aEstado* ExecutarPasso();
   // Sets EstadoFinal to false; generated states add their transitions.
-  virtual void DefinirConfiguracaoInicial();
+  virtual void DefinirConfiguracaoInicial() { EstadoFinal = false; }
 
   const aTabelaTransicao& Transicoes() const { return tabela_; }
 

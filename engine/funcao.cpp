@@ -144,6 +144,13 @@ void aFuncao::ExecutarAcaoPropria(aAcaoAdaptativa* acao) {
   acao->ExecutarAcaoAdaptativa();
 }
 
+// Every caller is in this file, so the common way is inlined.
+inline aEstado* aFuncao::GerarEstado() {
+  if (maquina_ != nullptr) [[likely]]
+    if (aEstado* e = maquina_->GerarEstadoNumerado()) return e;
+  return GerarEstadoNomeado();
+}
+
 void aFuncao::VincularArgumentos() {
   if (pilha_.Tamanho() != NumeroParametros)
     throw EAbort(erNumeroArgumentos(NumeroParametros, pilha_.Tamanho(), Nome()));
@@ -172,11 +179,11 @@ void aFuncao::VincularArgumentos() {
 // the states that the machine's generators created (a name some other state
 // already bears is passed over). It reports to the machine's record. Where no
 // other name can be in the way, the machine names it by its number and the
-// name is made when someone reads it (aSubMaquina::GerarEstadoNumerado).
-aEstado* aFuncao::GerarEstado() {
+// name is made when someone reads it (aSubMaquina::GerarEstadoNumerado,
+// GerarEstado); this is the other way.
+aEstado* aFuncao::GerarEstadoNomeado() {
   aSubMaquina* m = maquina_;
   if (m == nullptr) throw EAbort(erFuncaoSemSubMaquina(Nome()));
-  if (aEstado* e = m->GerarEstadoNumerado()) return e;
   // The name is an identifier: the machine's name is one (or empty). It is
   // hashed once, for the lookup, the machine's components and its table.
   aEstado::NomeLivre nome;

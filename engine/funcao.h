@@ -93,7 +93,10 @@ class TAVO_API aFuncao : public TComponent {
   void ReiniciarPilha();
   void AdicionarNome(const std::string& nm);
   void VincularArgumentos();
+  // A new state of the owning machine: named by its number where the
+  // machine allows (inline), else by its whole name (GerarEstadoNomeado).
   aEstado* GerarEstado();
+  aEstado* GerarEstadoNomeado();
   void ExecutarAcaoPropria(aAcaoAdaptativa* acao);
   void DonoMudou() override;
 

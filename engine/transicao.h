@@ -45,6 +45,12 @@ class TAVO_API aTransicao final : public TComponent {
       return CriarNoHeap(AOwner, c);
     return new (*reserva) aTransicao(AOwner, SemLista{}, c);
   }
+  // The same from the pool `reserva` with the destination, atom to push,
+  // called machine and routine of `padrao`, but none of its actions: the
+  // caller copies those next (and the kind follows then).
+  TAVO_EM_LINHA static aTransicao* CriarCopia(TComponent* AOwner, ReservaBlocos& reserva, const aTransicao& padrao) {
+    return new (reserva) aTransicao(AOwner, SemLista{}, padrao);
+  }
   ~aTransicao() override;
 
   // Storage: the heap, or a pool (Criar); `delete` gives it back where it
@@ -183,6 +189,17 @@ class TAVO_API aTransicao final : public TComponent {
       : TComponent(AOwner, SemLista{}), daReserva_(true), foraDaLista_(true) {
     Definir(c);
   }
+  // CriarCopia's: the kind is the pattern's, but for the actions it lacks.
+  TAVO_EM_LINHA aTransicao(TComponent* AOwner, SemLista, const aTransicao& padrao)
+      : TComponent(AOwner, SemLista{}),
+        atomoAEmpilhar_(padrao.atomoAEmpilhar_),
+        proximoEstado_(padrao.proximoEstado_),
+        subMaquina_(padrao.subMaquina_),
+        enderecoRotina_(padrao.enderecoRotina_),
+        tipo_(static_cast<uint8_t>((padrao.tipo_ & ~RodaCodigoBit) |
+                                   (padrao.enderecoRotina_ != nullptr ? RodaCodigoBit : 0))),
+        daReserva_(true),
+        foraDaLista_(true) {}
   static aTransicao* CriarNoHeap(TComponent* AOwner, const Campos& c);
   void DonoMudou() override { foraDaLista_ = false; }
 
