@@ -23,8 +23,6 @@
 // AdotarAcao copies one that another component owns already.
 #include "engine/acao_adaptativa.h"
 
-#include <variant>
-
 #include "engine/aninhamento.h"
 #include "engine/cadeia_entrada.h"
 #include "engine/callback.h"
@@ -192,16 +190,19 @@ bool LerArgumento(aAcaoParametro& p, int32_t tipo, const ValorPilha& valor) {
   p.Estado = nullptr;
   p.SubMaquina = nullptr;
   p.Atomo = -1;
-  if (const auto* estado = std::get_if<aEstado*>(&valor)) {
-    if (*estado == nullptr) return false;
-    if (tipo == TipoEstado) p.Estado = *estado;
-  } else if (const auto* maquina = std::get_if<aSubMaquina*>(&valor)) {
-    if (*maquina == nullptr) return false;
-    if (tipo == TipoSubMaquina) p.SubMaquina = *maquina;
-  } else {
-    const int32_t atomo = std::get<int32_t>(valor);
-    if (atomo == -1) return false;
-    if (tipo == TipoAtomo) p.Atomo = atomo;
+  switch (valor.Qual()) {
+    case ValorPilha::Tipo::Estado:
+      if (valor.Estado() == nullptr) return false;
+      if (tipo == TipoEstado) p.Estado = valor.Estado();
+      break;
+    case ValorPilha::Tipo::SubMaquina:
+      if (valor.SubMaquina() == nullptr) return false;
+      if (tipo == TipoSubMaquina) p.SubMaquina = valor.SubMaquina();
+      break;
+    case ValorPilha::Tipo::Atomo:
+      if (valor.Atomo() == -1) return false;
+      if (tipo == TipoAtomo) p.Atomo = valor.Atomo();
+      break;
   }
   return true;
 }

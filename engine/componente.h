@@ -6,7 +6,9 @@
 // name in one process-wide registry.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -154,9 +156,16 @@ class TAVO_API TComponent {
   struct CodigoNumero {
     char bytes[5];
   };
+  // The number's bytes go lowest first: on a little-endian machine, its
+  // memory image as it stands.
   static CodigoNumero CodigoDoNumero(Numero n) {
-    return {{'0', static_cast<char>(n.numero), static_cast<char>(n.numero >> 8), static_cast<char>(n.numero >> 16),
-             static_cast<char>(n.numero >> 24)}};
+    CodigoNumero codigo{{'0'}};
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(codigo.bytes + 1, &n.numero, sizeof n.numero);
+    } else {
+      for (int i = 0; i < 4; ++i) codigo.bytes[1 + i] = static_cast<char>(n.numero >> (8 * i));
+    }
+    return codigo;
   }
 
   TComponent* owner_;

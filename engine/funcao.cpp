@@ -145,7 +145,7 @@ void aFuncao::ExecutarAcaoPropria(aAcaoAdaptativa* acao) {
 }
 
 // Every caller is in this file, so the common way is inlined.
-inline aEstado* aFuncao::GerarEstado() {
+TAVO_EM_LINHA aEstado* aFuncao::GerarEstado() {
   if (maquina_ != nullptr) [[likely]]
     if (aEstado* e = maquina_->GerarEstadoNumerado()) return e;
   return GerarEstadoNomeado();

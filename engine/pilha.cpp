@@ -7,17 +7,6 @@
 
 namespace tavo {
 
-namespace {
-
-// nil is nil whichever kind of reference the slot was given: an unbound
-// sub-machine variable reads as no state, and the reverse.
-bool Nulo(const ValorPilha& v) {
-  if (const auto* e = std::get_if<aEstado*>(&v)) return *e == nullptr;
-  if (const auto* m = std::get_if<aSubMaquina*>(&v)) return *m == nullptr;
-  return false;
-}
-}  // namespace
-
 void aPilha::ErroTipo(int Indice, const char* tipo) {
   throw EAbort(erTipoSlot(Indice, tipo));
 }
@@ -25,16 +14,15 @@ void aPilha::ErroTipo(int Indice, const char* tipo) {
 ValorPilha aPilha::Obter(int Indice) const { return Slot(Indice); }
 
 aEstado* aPilha::EstadoDeOutroTipo(int Indice) const {
-  if (Nulo(Slot(Indice))) return nullptr;
+  if (Slot(Indice).Nulo()) return nullptr;
   ErroTipo(Indice, "Estado");
 }
 
 aSubMaquina* aPilha::ObterSubMaquina(int Indice) const {
   const ValorPilha& v = Slot(Indice);
-  if (Nulo(v)) return nullptr;
-  const auto* m = std::get_if<aSubMaquina*>(&v);
-  if (m == nullptr) ErroTipo(Indice, "SubMaquina");
-  return *m;
+  if (v.Nulo()) return nullptr;
+  if (v.Qual() != ValorPilha::Tipo::SubMaquina) ErroTipo(Indice, "SubMaquina");
+  return v.SubMaquina();
 }
 
 void aPilha::Alocar(int n) {

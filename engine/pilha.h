@@ -9,18 +9,11 @@
 
 #include <cstdint>
 #include <memory>
-#include <variant>
 
 #include "engine/excecoes.h"
+#include "engine/valor_pilha.h"
 
 namespace tavo {
-
-class aEstado;
-class aSubMaquina;
-
-// A slot's value: nil state, nil sub-machine and atom -1 are the undefined
-// values of the three kinds.
-using ValorPilha = std::variant<aEstado*, aSubMaquina*, int32_t>;
 
 class TAVO_API aPilha {
  public:
@@ -34,16 +27,16 @@ class TAVO_API aPilha {
   // with an abort naming the slot.
   aEstado* ObterEstado(int Indice) const {
     const ValorPilha& v = Slot(Indice);
-    if (const auto* e = std::get_if<aEstado*>(&v)) [[likely]]
-      return *e;
+    if (v.Qual() == ValorPilha::Tipo::Estado) [[likely]]
+      return v.Estado();
     return EstadoDeOutroTipo(Indice);
   }
   // An atom code in -1..9999; anything else fails with an abort naming the slot.
   int32_t ObterAtomo(int Indice) const {
-    const auto* a = std::get_if<int32_t>(&Slot(Indice));
-    if (a == nullptr || *a < AtomoIndefinido || *a > AtomoLimite) [[unlikely]]
+    const ValorPilha& v = Slot(Indice);
+    if (v.Qual() != ValorPilha::Tipo::Atomo || v.Atomo() < AtomoIndefinido || v.Atomo() > AtomoLimite) [[unlikely]]
       ErroTipo(Indice, "atomo");
-    return *a;
+    return v.Atomo();
   }
   // A sub-machine or nil (a nil of either reference kind); any other kind
   // fails with an abort naming the slot.
