@@ -148,6 +148,26 @@ TEST_F(Rotina, CadaChamadaSomaSeuSpanAoTempoDasRotinas) {
   EXPECT_EQ(m->TempoRotinasSemanticas, 2.0);
 }
 
+// An action that a transition runs is one span, read once at each end, for
+// its function and its machine alike: with a clock that advances a day at
+// each reading, a day per call to each.
+TEST_F(Rotina, AcaoDaTransicaoSomaOMesmoSpanAFuncaoEAMaquina) {
+  aSubMaquina* m = M("M");
+  aEstado* e1 = E(m, "e1");
+  auto* vazia = new aFuncao(m, "Vazia");
+  vazia->CriarNomesVariaveis();
+  vazia->DefinirConfiguracaoInicial();
+  e1->DefinirTransicaoSemantica('a', e1, 0, "", "", nullptr, aAcaoAdaptativa::CreateFunction(vazia));
+  T(e1, '.', nullptr);
+  RelogioQueAnda relogio;
+  InstalarRelogio(&relogio);
+  std::string relato = Executar(m, "aa.");
+  InstalarRelogio(nullptr);
+  EXPECT_EQ(relato, "");
+  EXPECT_EQ(vazia->Tempo, 2.0);
+  EXPECT_EQ(m->TempoAcoesAdaptativas, 2.0);
+}
+
 // Empties the input's image, then keeps the image it received.
 void EsvaziaEObserva(aSubMaquina*&, aCadeiaEntrada* entrada, const std::string& imagem) {
   entrada->LimparImagem();
