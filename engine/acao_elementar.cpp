@@ -122,9 +122,10 @@ void aAcaoElementar::DefinirPadraoDireto(aEstado* Origem, int32_t Atomo, aEstado
 
 void aAcaoElementar::ExecutarAcaoElementar() { Executar(); }
 
-// The actions run from this file, where each one's run is inlined.
+// The actions run from this file, where each one's run is inlined. No
+// action changes a table of actions, so the range is read once.
 void aTabelaAcoesElementares::Executar() const {
-  for (std::size_t i = 0; i < acoes_.size(); ++i) acoes_[i].second->Executar();
+  for (const auto& [tipo, acao] : acoes_) acao->Executar();
 }
 
 TAVO_EM_LINHA void aAcaoElementar::Executar() {
