@@ -133,6 +133,15 @@ struct RelogioQueAnda : aRelogio {
   double Agora() const override { return ++dias; }
 };
 
+// The run of `m` over `texto` timed by a RelogioQueAnda.
+std::string ExecutarComRelogioQueAnda(Reconhecedor& r, aSubMaquina* m, const std::string& texto) {
+  RelogioQueAnda relogio;
+  InstalarRelogio(&relogio);
+  std::string relato = r.Executar(m, texto);
+  InstalarRelogio(nullptr);
+  return relato;
+}
+
 // Each routine call is charged the span of the clock around it: with a clock
 // that advances a day at each reading, a day per call.
 TEST_F(Rotina, CadaChamadaSomaSeuSpanAoTempoDasRotinas) {
@@ -140,11 +149,7 @@ TEST_F(Rotina, CadaChamadaSomaSeuSpanAoTempoDasRotinas) {
   aEstado* e1 = E(m, "e1");
   T(e1, 'a', e1, 0, nullptr, Observa);
   T(e1, '.', nullptr);
-  RelogioQueAnda relogio;
-  InstalarRelogio(&relogio);
-  std::string relato = Executar(m, "aa.");
-  InstalarRelogio(nullptr);
-  EXPECT_EQ(relato, "");
+  EXPECT_EQ(ExecutarComRelogioQueAnda(*this, m, "aa."), "");
   EXPECT_EQ(m->TempoRotinasSemanticas, 2.0);
 }
 
@@ -159,11 +164,7 @@ TEST_F(Rotina, AcaoDaTransicaoSomaOMesmoSpanAFuncaoEAMaquina) {
   vazia->DefinirConfiguracaoInicial();
   e1->DefinirTransicaoSemantica('a', e1, 0, "", "", nullptr, aAcaoAdaptativa::CreateFunction(vazia));
   T(e1, '.', nullptr);
-  RelogioQueAnda relogio;
-  InstalarRelogio(&relogio);
-  std::string relato = Executar(m, "aa.");
-  InstalarRelogio(nullptr);
-  EXPECT_EQ(relato, "");
+  EXPECT_EQ(ExecutarComRelogioQueAnda(*this, m, "aa."), "");
   EXPECT_EQ(vazia->Tempo, 2.0);
   EXPECT_EQ(m->TempoAcoesAdaptativas, 2.0);
 }
