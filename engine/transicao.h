@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/componente.h"
+#include "engine/nome_opcional.h"
 #include "engine/reserva_blocos.h"
 
 namespace tavo {
@@ -219,10 +220,10 @@ class TAVO_API aTransicao final : public TComponent {
   uint16_t atomo_ = 0;
 
  public:
-  // Neither is read by the step nor changes the kind: the routine's name
-  // until the link step binds it, the called machine's name until it
-  // resolves it.
-  std::string RotinaSemantica;
+  // Neither is read by the step nor changes the kind: the routine's name,
+  // which the link step binds, and the called machine's name until it
+  // resolves it. Most transitions have neither: each is one word.
+  NomeOpcional RotinaSemantica;
   std::unique_ptr<aTransicaoCompilacao> Pendente;
 };
 

@@ -59,7 +59,7 @@ void Detalhes(std::ostream& o, const aSubMaquina& M, const aTransicao& t, int32_
   if (t.Pendente) o << " chama " << t.Pendente->NomeSubMaquina;
   if (t.AcaoPre() != nullptr) o << " pre " << Acao(*t.AcaoPre());
   if (t.AcaoPos() != nullptr) o << " pos " << Acao(*t.AcaoPos());
-  if (!t.RotinaSemantica.empty()) o << " rotina " << t.RotinaSemantica;
+  if (!t.RotinaSemantica.empty()) o << " rotina " << t.RotinaSemantica.Texto();
 }
 
 void DescreverEstado(std::ostream& o, const aSubMaquina& M, const aEstado& e) {
