@@ -111,11 +111,7 @@ void aFuncao::DefinirAcaoElementar(std::string_view Tipo, aEstado* EstadoOrigem,
   AdicionarAcaoElementar(a);
 }
 
-void aFuncao::ReiniciarPilha() { pilha_.Esvaziar(NumeroParametros + NumeroVariaveis + NumeroGeradores); }
-
 void aFuncao::DefinirConfiguracaoInicial() { ReiniciarPilha(); }
-
-void aFuncao::IniciarChamada() { ReiniciarPilha(); }
 
 void aFuncao::EmpilharArgumento(const aAcaoParametro& A) {
   if (A.Estado != nullptr)

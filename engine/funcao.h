@@ -65,7 +65,7 @@ class TAVO_API aFuncao : public TComponent {
 
   // Running.
   virtual void DefinirConfiguracaoInicial();
-  void IniciarChamada();
+  void IniciarChamada() { ReiniciarPilha(); }
   void EmpilharArgumento(const aAcaoParametro& A);
   void ExecutarFuncao();
   // The same, the call's time counted from the start of `cronometro` (the
@@ -90,7 +90,7 @@ class TAVO_API aFuncao : public TComponent {
   double Tempo = 0;  // days
 
  private:
-  void ReiniciarPilha();
+  void ReiniciarPilha() { pilha_.Esvaziar(NumeroParametros + NumeroVariaveis + NumeroGeradores); }
   void AdicionarNome(const std::string& nm);
   void VincularArgumentos();
   // A new state of the owning machine: named by its number where the
