@@ -68,6 +68,9 @@ class TAVO_API TComponent {
   void SetName(const std::string& nome, uint32_t hash);
 
   int ComponentCount() const { return static_cast<int>(components_.size()); }
+  // Owns no component and keeps no list for any: nothing of its own list
+  // to free (one test).
+  bool SemComponentes() const { return components_.Nada(); }
   TComponent* Component(int i) const { return components_[static_cast<std::size_t>(i)]; }
   // The owned component of that name (case-insensitive), or nullptr.
   TComponent* FindComponent(std::string_view nome) const;

@@ -84,8 +84,9 @@ std::size_t aEstado::SairComMaquina(aEstado* e, const ReservaBlocos* transicoes)
         t->Excluir();
     });
   // A state whose name is still its number and that holds nothing else to
-  // free ends with its block.
-  const bool soBloco = e->NomeAdiado() && e->ComponentCount() == 0 && !e->DebugInfo && !e->tabela_.Densa();
+  // free ends with its block: not even the list of components that all
+  // left it since.
+  const bool soBloco = e->NomeAdiado() && e->SemComponentes() && !e->DebugInfo && !e->tabela_.Densa();
   if (!soBloco) {
     e->origem_ = Origem::SaiComMaquina;
     e->~aEstado();

@@ -33,6 +33,8 @@ class ListaComponentes {
     return palavra_ == 0 ? 0 : 1;
   }
   bool empty() const { return size() == 0; }
+  // Neither a component nor a block: the one word is null.
+  bool Nada() const { return palavra_ == 0; }
   TComponent* operator[](std::size_t i) const {
     if (EmBloco()) return Itens(Bloco())[i];
     return Unico();

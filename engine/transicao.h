@@ -182,8 +182,7 @@ class TAVO_API aTransicao final : public TComponent {
   // destructor would free and that no step holds: ending it is giving its
   // block back.
   bool SoBloco() const {
-    return daReserva_ && foraDaLista_ && retencoes_ == 0 && ComponentCount() == 0 && RotinaSemantica.empty() &&
-           !Pendente;
+    return daReserva_ && foraDaLista_ && retencoes_ == 0 && SemComponentes() && RotinaSemantica.empty() && !Pendente;
   }
   // A pooled transition outside its owner's list (Criar).
   TAVO_EM_LINHA aTransicao(TComponent* AOwner, SemLista, const Campos& c)

@@ -174,6 +174,20 @@ TEST_F(Automato, EstadoGeradoSaiComAMaquinaEEhEsquecido) {
   EXPECT_EQ(Contexto().EstadoEmpilhado, nullptr);
 }
 
+// A generated state that held transitions of its own list, all deleted
+// since, still frees that list when it leaves with its machine (sanitizers).
+TEST_F(Automato, EstadoGeradoCujaListaSeEsvaziouSaiComAMaquina) {
+  aFuncao* f = F("F", "", "", "e");
+  Chamar(f, {});
+  aEstado* gerado = f->Pilha().ObterEstado(0);
+  aTransicao padrao(nullptr);
+  padrao.DefinirProximoEstado(gerado);
+  for (int32_t atomo : {'a', 'b'}) gerado->DefinirTransicao(atomo, gerado, 0, nullptr, nullptr, nullptr, nullptr);
+  for (int32_t atomo : {'a', 'b'}) gerado->ExcluirTransicao(atomo, padrao);
+  EXPECT_EQ(gerado->ComponentCount(), 0);
+  compilador.reset();
+}
+
 // A generated state freed alone gives its storage back and leaves the
 // machine's components; the machine then frees only the rest (sanitizers).
 TEST_F(Automato, EstadoGeradoLiberadoSozinho) {
