@@ -170,7 +170,6 @@ void aFuncao::VincularArgumentos() {
   for (int i = 0; i < NumeroGeradores; ++i) pilha_.Empilhar(GerarEstado());
 }
 
-
 // A new state of the owning machine named "_" + machine + "_" + n, n counting
 // the states that the machine's generators created (a name some other state
 // already bears is passed over). It reports to the machine's record. Where no

@@ -69,11 +69,7 @@ aEstado* aTabelaTransicao::ProximoSimplesEntrePoucas(unsigned char atomo) const 
 
 void aTabelaTransicao::Colocar(int32_t atomo, aTransicao* t) {
   VerificarAtomo(atomo);
-  if (t != nullptr) {
-    t->listada_ = true;
-    t->atomo_ = static_cast<uint16_t>(atomo);
-    temForaDaLista_ = temForaDaLista_ || t->foraDaLista_;
-  }
+  if (t != nullptr) Marcar(atomo, t);
   count_ = std::max(count_, atomo + 1);
   auto i = static_cast<std::size_t>(atomo);
   if (denso_ != nullptr) {
@@ -106,9 +102,7 @@ void aTabelaTransicao::ColocarEntrePoucas(std::size_t i, aTransicao* t) {
     denso_[i] = CasaDe(t);
     return;
   }
-  atomos_[usadas_] = static_cast<uint16_t>(i);
-  poucas_[usadas_] = t;
-  ++usadas_;
+  AcrescentarPar(i, t);
 }
 
 // The pairs read each transition as they go; only a dense array keeps a

@@ -278,18 +278,14 @@ class TAVO_API aTabelaTransicao {
     const bool cabe = denso_ != nullptr ? i < capacidadeDensa_ : usadas_ < Poucas;
     if (!cabe) [[unlikely]]
       return Colocar(atomo, t);
-    t->listada_ = true;
-    t->atomo_ = static_cast<uint16_t>(atomo);
-    if (t->foraDaLista_) temForaDaLista_ = true;
+    Marcar(atomo, t);
     if (atomo >= count_) count_ = atomo + 1;
     if (denso_ != nullptr) {
       denso_[i] = CasaDe(t);
       return;
     }
     NotarSimples(t);
-    atomos_[usadas_] = static_cast<uint16_t>(atomo);
-    poucas_[usadas_] = t;
-    ++usadas_;
+    AcrescentarPar(i, t);
   }
   // Empties the slot of `atomo`, which holds `t`.
   void Retirar(int32_t atomo, aTransicao* t) {
@@ -336,6 +332,18 @@ class TAVO_API aTabelaTransicao {
     return t != nullptr && t->Simples() ? t->ProximoEstado() : nullptr;
   }
   void NotarSimples(const aTransicao* t) { temSimples_ = temSimples_ || ProximoSeSimples(t) != nullptr; }
+  // `t` is held at `atomo` from now on.
+  void Marcar(int32_t atomo, aTransicao* t) {
+    t->listada_ = true;
+    t->atomo_ = static_cast<uint16_t>(atomo);
+    if (t->foraDaLista_) temForaDaLista_ = true;
+  }
+  // A new pair, while fewer than Poucas are in use.
+  void AcrescentarPar(std::size_t atomo, aTransicao* t) {
+    atomos_[usadas_] = static_cast<uint16_t>(atomo);
+    poucas_[usadas_] = t;
+    ++usadas_;
+  }
   Casa CasaDe(aTransicao* t) {
     NotarSimples(t);
     return {t, ProximoSeSimples(t)};
