@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes one target for a bounded time from a scratch copy of its seed corpus.
 set -euo pipefail
-target=$1 corpus=$2 seconds=$3
+target=$(realpath "$1") corpus=$2 seconds=$3
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cp -r "$corpus"/. "$scratch"/ 2>/dev/null || true
