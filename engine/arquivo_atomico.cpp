@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "engine/abertura_leitura.h"
 #include "engine/erro_sistema.h"
 #include "engine/erros.h"
 
@@ -113,10 +114,133 @@ void RemoverAbandonados(const std::string& pasta, const std::string& prefixo) {
   ::closedir(dir);
 }
 
+// A fresh file named `prefixo` + a random part in `pasta`, locked; a name
+// that a cleaner removed between the creation and the lock is given up for
+// another. Empty, with `erro` set, when none can be made.
+struct TemporarioNomeado {
+  DescritorArquivo arquivo;
+  std::string nome;
+};
+
+TemporarioNomeado CriarTemporarioNomeado(const std::string& pasta, const std::string& prefixo, int& erro) {
+  for (int tentativa = 0; tentativa < kTentativasNome; ++tentativa) {
+    std::string nome = (fs::path(pasta) / (prefixo + ParteAleatoria())).string();
+    DescritorArquivo fd(::open(nome.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (!fd) {
+      if (errno == EEXIST) continue;
+      erro = errno;
+      return {};
+    }
+    struct stat aberto {}, nomeado {};
+    if (::flock(fd.Fd(), LOCK_EX) == 0 && ::fstat(fd.Fd(), &aberto) == 0 && ::lstat(nome.c_str(), &nomeado) == 0 &&
+        MesmoArquivo(aberto, nomeado))
+      return {std::move(fd), std::move(nome)};
+  }
+  erro = EEXIST;
+  return {};
+}
+
+// Owner and group first: changing them may clear the set-id bits, which the
+// mode then puts back. The owner changes only for a privileged process and
+// the group only to one of the user's; the file otherwise stays the user's.
+int DarDonoEModo(int fd, unsigned dono, unsigned grupo, unsigned modo) {
+  if (::fchown(fd, dono, grupo) != 0) {
+    [[maybe_unused]] int ignorado = ::fchown(fd, static_cast<uid_t>(-1), grupo);
+  }
+  return ::fchmod(fd, modo) == 0 ? 0 : errno;
+}
+
+[[noreturn]] void FalhaCopia(const std::string& copia, const std::string& motivo) {
+  throw EInOutError(erGuardarCopia(copia, motivo));
+}
+
+// The refusals of a file system that keeps one name per file, or of a
+// file that may take no more names: its bytes are copied instead.
+bool LigacaoRecusada(int erro) {
+  return erro == EPERM || erro == EXDEV || erro == EMLINK || erro == EOPNOTSUPP || erro == ENOSYS;
+}
+
+// The copy of `nome` kept by its bytes: written to a locked temporary in the
+// copy's folder, with the file's mode, owner, group and times, then renamed
+// onto `copia`. False when `nome` does not exist.
+bool CopiarParaCopia(const std::string& nome, const std::string& copia, const std::string& prefixo,
+                     const ChamadasArquivo& chamadas, bool sincronizar) {
+  AberturaLeitura origem = AbrirParaLeitura(nome);
+  if (origem.erro == ENOENT) return false;
+  if (origem.NaoComum()) FalhaCopia(copia, "não é um arquivo comum");
+  if (!origem.arquivo) FalhaCopia(copia, MotivoErro(origem.erro));
+  int erro = 0;
+  TemporarioNomeado temporario = CriarTemporarioNomeado(PastaDe(copia), prefixo, erro);
+  if (!temporario.arquivo) FalhaCopia(copia, MotivoErro(erro));
+  const int fd = temporario.arquivo.Fd();
+  struct stat estado {};
+  erro = CopiarBytes(origem.arquivo.Fd(), fd);
+  if (erro == 0 && ::fstat(origem.arquivo.Fd(), &estado) != 0) erro = errno;
+  if (erro == 0) erro = DarDonoEModo(fd, estado.st_uid, estado.st_gid, estado.st_mode & 07777);
+  const struct timespec tempos[2] = {estado.st_atim, estado.st_mtim};
+  if (erro == 0 && ::futimens(fd, tempos) != 0) erro = errno;
+  if (erro == 0 && sincronizar && ::fsync(fd) != 0) erro = errno;
+  if (erro == 0 && chamadas.Renomear(temporario.nome.c_str(), copia.c_str()) != 0) erro = errno;
+  if (erro == 0) return true;
+  ::unlink(temporario.nome.c_str());
+  FalhaCopia(copia, MotivoErro(erro));
+}
+
+// Makes `copia` name the file `nome` names now: a hard link under a hidden
+// name of `prefixo`, locked (the lock is the file's own: RemoverAbandonados
+// of another save leaves the name alone meanwhile, and removes only that
+// name when a save dies holding it), then renamed onto `copia`. `nome` is
+// never touched. False when `nome` does not exist. A name that a cleaner
+// took before it was locked is made again.
+bool GuardarCopiaDe(const std::string& nome, const std::string& copia, const std::string& prefixo,
+                    const ChamadasArquivo& chamadas, bool sincronizar) {
+  const std::string pasta = PastaDe(copia);
+  for (int tentativa = 0; tentativa < kTentativasNome; ++tentativa) {
+    std::string ligacao = (fs::path(pasta) / (prefixo + ParteAleatoria())).string();
+    if (chamadas.Ligar(AT_FDCWD, nome.c_str(), ligacao.c_str(), 0) != 0) {
+      int erro = errno;
+      if (erro == EEXIST) continue;
+      if (erro == ENOENT) return false;
+      if (LigacaoRecusada(erro)) return CopiarParaCopia(nome, copia, prefixo, chamadas, sincronizar);
+      FalhaCopia(copia, MotivoErro(erro));
+    }
+    DescritorArquivo trava(::open(ligacao.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (trava) ::flock(trava.Fd(), LOCK_EX | LOCK_NB);  // a cleaner holding it now may take the name
+    struct stat ligado {};
+    if (::lstat(ligacao.c_str(), &ligado) != 0) continue;
+    if (chamadas.Renomear(ligacao.c_str(), copia.c_str()) != 0) {
+      int erro = errno;
+      if (erro == ENOENT) continue;
+      ::unlink(ligacao.c_str());
+      FalhaCopia(copia, MotivoErro(erro));
+    }
+    // A copy that already was a name of this file takes nothing from a
+    // rename, which then leaves both names.
+    struct stat restante {};
+    if (::lstat(ligacao.c_str(), &restante) == 0 && MesmoArquivo(ligado, restante)) ::unlink(ligacao.c_str());
+    return true;
+  }
+  FalhaCopia(copia, MotivoErro(EEXIST));
+}
+
 }  // namespace
 
-ArquivoTemporario::ArquivoTemporario(std::string destino)
-    : destino_(std::move(destino)),
+int ChamadasArquivo::Ligar(int pasta, const char* origem, const char* nome, int opcoes) const {
+  return ::linkat(pasta, origem, AT_FDCWD, nome, opcoes);
+}
+
+int ChamadasArquivo::Renomear(const char* de, const char* para) const { return ::rename(de, para); }
+
+int ChamadasArquivo::Remover(const char* nome) const { return ::unlink(nome); }
+
+const ChamadasArquivo& ChamadasArquivo::DoSistema() {
+  static const ChamadasArquivo sistema;
+  return sistema;
+}
+
+ArquivoTemporario::ArquivoTemporario(std::string destino, const ChamadasArquivo& chamadas)
+    : chamadas_(&chamadas),
+      destino_(std::move(destino)),
       alvo_(AlvoReal(destino_)),
       pasta_(PastaDe(alvo_)),
       prefixo_(PrefixoTemporario(alvo_)) {
@@ -155,36 +279,16 @@ void ArquivoTemporario::Criar() {
   }
 }
 
-// A file of a fresh name, locked; a name that a cleaner removed between the
-// creation and the lock is given up for another.
 void ArquivoTemporario::CriarComNome() {
-  for (int tentativa = 0; tentativa < kTentativasNome; ++tentativa) {
-    std::string nome = (fs::path(pasta_) / (prefixo_ + ParteAleatoria())).string();
-    int fd = ::open(nome.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      Falha(alvo_, errno);
-    }
-    struct stat aberto {}, nomeado {};
-    if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &aberto) == 0 && ::lstat(nome.c_str(), &nomeado) == 0 &&
-        MesmoArquivo(aberto, nomeado)) {
-      descritor_ = fd;
-      temporario_ = std::move(nome);
-      return;
-    }
-    ::close(fd);
-  }
-  Falha(alvo_, EEXIST);
+  int erro = 0;
+  TemporarioNomeado novo = CriarTemporarioNomeado(pasta_, prefixo_, erro);
+  if (!novo.arquivo) Falha(alvo_, erro);
+  descritor_ = novo.arquivo.Soltar();
+  temporario_ = std::move(novo.nome);
 }
 
-// Owner and group first: changing them may clear the set-id bits, which the
-// mode then puts back. The owner changes only for a privileged process and
-// the group only to one of the user's; the file otherwise stays the user's.
 void ArquivoTemporario::ManterDonoEModo() {
-  if (::fchown(descritor_, dono_, grupo_) != 0) {
-    [[maybe_unused]] int ignorado = ::fchown(descritor_, static_cast<uid_t>(-1), grupo_);
-  }
-  if (::fchmod(descritor_, modo_) != 0) Falhar(errno);
+  if (int erro = DarDonoEModo(descritor_, dono_, grupo_, modo_); erro != 0) Falhar(erro);
 }
 
 // The unnamed file gets a short name of its own for the rename.
@@ -192,8 +296,8 @@ void ArquivoTemporario::DarNome() {
   std::string viaProc = "/proc/self/fd/" + std::to_string(descritor_);
   for (int tentativa = 0; tentativa < kTentativasNome; ++tentativa) {
     std::string nome = (fs::path(pasta_) / (prefixo_ + ParteAleatoria())).string();
-    if (::linkat(descritor_, "", AT_FDCWD, nome.c_str(), AT_EMPTY_PATH) == 0 ||
-        (errno != EEXIST && ::linkat(AT_FDCWD, viaProc.c_str(), AT_FDCWD, nome.c_str(), AT_SYMLINK_FOLLOW) == 0)) {
+    if (chamadas_->Ligar(descritor_, "", nome.c_str(), AT_EMPTY_PATH) == 0 ||
+        (errno != EEXIST && chamadas_->Ligar(AT_FDCWD, viaProc.c_str(), nome.c_str(), AT_SYMLINK_FOLLOW) == 0)) {
       temporario_ = std::move(nome);
       return;
     }
@@ -243,31 +347,24 @@ void ArquivoTemporario::Confirmar(Sincronizar sincronizar, const std::string& ex
   if (temporario_.empty()) DarNome();
   std::string copia = extensaoCopia.empty() ? std::string() : fs::path(alvo_).replace_extension(extensaoCopia).string();
   if (copia == alvo_) copia.clear();  // a file that is its own copy's name
+  bool semAnterior = false;
   if (!copia.empty()) {
     try {
-      GuardarCopiaArquivo(alvo_, copia);
+      semAnterior = !GuardarCopiaDe(alvo_, copia, prefixo_, *chamadas_, sincronizar == Sincronizar::Sim);
     } catch (...) {
       Descartar();
       throw;
     }
   }
-  if (::rename(temporario_.c_str(), alvo_.c_str()) != 0) {
-    int erro = errno;
-    if (!copia.empty()) ::rename(copia.c_str(), alvo_.c_str());  // the previous file back under its name
-    Falhar(erro);
-  }
+  if (chamadas_->Renomear(temporario_.c_str(), alvo_.c_str()) != 0) Falhar(errno);
   temporario_.clear();
   Descartar();
+  if (semAnterior) chamadas_->Remover(copia.c_str());  // no previous file to keep: an old copy goes
 }
 
 void GuardarCopiaArquivo(const std::string& nome, const std::string& copia) {
-  if (::rename(nome.c_str(), copia.c_str()) == 0) return;  // replaces an older copy atomically
-  int erro = errno;
-  if (erro == ENOENT) {
-    ::unlink(copia.c_str());  // no file to keep: an old copy simply goes
-    return;
-  }
-  throw EInOutError(erGuardarCopia(copia, MotivoErro(erro)));
+  const ChamadasArquivo& chamadas = ChamadasArquivo::DoSistema();
+  if (!GuardarCopiaDe(nome, copia, PrefixoTemporario(nome), chamadas, false)) chamadas.Remover(copia.c_str());
 }
 
 void GravarArquivoAtomico(const std::string& nome, std::string_view bytes) {

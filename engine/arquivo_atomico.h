@@ -11,6 +11,13 @@
 // stays short, so a target whose name is near the file system's limit can
 // still be written.
 //
+// A save that keeps a copy of the previous file never takes the target's
+// name away from it: the copy is a second name of the previous file (a hard
+// link made under such a hidden name, locked, then renamed onto the copy's
+// name), or, where the file system refuses hard links, a copy of its bytes
+// made the same way. Only then is the new file renamed over the target. A
+// copy that cannot be made stops the save with the target untouched.
+//
 // A target that is a symbolic link is written through to the file it names.
 // A target that exists keeps its permissions (and owner and group where the
 // process may set them); a target its owner made read-only is refused, never
@@ -25,13 +32,30 @@
 
 namespace tavo {
 
+// The calls by which a save changes the names in a folder, each behaving as
+// the system call it stands for (0, or -1 with errno set). DoSistema makes
+// the calls themselves; a test gives its own to stop a save between two of
+// them.
+class TAVO_API ChamadasArquivo {
+ public:
+  virtual ~ChamadasArquivo() = default;
+  // linkat(pasta, origem, AT_FDCWD, nome, opcoes)
+  virtual int Ligar(int pasta, const char* origem, const char* nome, int opcoes) const;
+  // rename(de, para)
+  virtual int Renomear(const char* de, const char* para) const;
+  // unlink(nome)
+  virtual int Remover(const char* nome) const;
+
+  static const ChamadasArquivo& DoSistema();
+};
+
 // A file being written beside its target; Confirmar puts it in place. Until
 // then the target is untouched, and a file never confirmed is removed.
 class TAVO_API ArquivoTemporario {
  public:
   // Creates the new file; raises EInOutError when it cannot, or when the
   // target may not be replaced (read-only, a folder, not a regular file).
-  explicit ArquivoTemporario(std::string destino);
+  explicit ArquivoTemporario(std::string destino, const ChamadasArquivo& chamadas = ChamadasArquivo::DoSistema());
   ~ArquivoTemporario();
   ArquivoTemporario(const ArquivoTemporario&) = delete;
   ArquivoTemporario& operator=(const ArquivoTemporario&) = delete;
@@ -43,9 +67,10 @@ class TAVO_API ArquivoTemporario {
 
   // Flushes the bytes (to the disk itself when `Sincronizar::Sim`) and
   // renames the file over the target. With an `extensaoCopia` (".BAK"), the
-  // previous target is first renamed to its name with that extension (an old
-  // copy goes when there is no previous target). Raises EInOutError when a
-  // step fails; the new file is removed then.
+  // previous target is first kept under its name with that extension, as
+  // GuardarCopiaArquivo keeps it (an old copy goes, once the new file is in
+  // place, when there is no previous target). Raises EInOutError when a step
+  // fails; the new file is removed then, and the target is left as it was.
   enum class Sincronizar { Sim, Nao };
   void Confirmar(Sincronizar sincronizar, const std::string& extensaoCopia = "");
   // Removes the new file; nothing when already confirmed.
@@ -59,6 +84,7 @@ class TAVO_API ArquivoTemporario {
   void ManterDonoEModo();
   [[noreturn]] void Falhar(int erro);
 
+  const ChamadasArquivo* chamadas_;
   std::string destino_;
   std::string alvo_;
   std::string pasta_;
@@ -72,9 +98,11 @@ class TAVO_API ArquivoTemporario {
   std::FILE* arquivo_ = nullptr;
 };
 
-// Renames `nome` to `copia`, replacing an older copy; when `nome` does not
-// exist (or vanishes meanwhile) an old copy simply goes. Raises EInOutError
-// when the rename fails otherwise.
+// Keeps the file `nome` names under the name `copia` (in the same folder)
+// too, replacing an older copy at once: `copia` becomes a second name of the
+// file, or a copy of its bytes where hard links are refused. `nome` keeps
+// its file all along. When `nome` does not exist an old copy simply goes.
+// Raises EInOutError when the copy cannot be made; nothing temporary stays.
 TAVO_API void GuardarCopiaArquivo(const std::string& nome, const std::string& copia);
 
 // Writes `bytes` as the whole content of `nome`; raises EInOutError when the

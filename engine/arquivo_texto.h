@@ -37,7 +37,8 @@ class TAVO_API aArquivoTexto {
   // NomeArquivo := nm expanded against the current directory, its extension
   // replaced by Extensao.
   void DefinirNomeArquivo(const std::string& nm);
-  // Keeps the file nm under the extension ".BAK", replacing an older copy.
+  // Keeps the file nm under the extension ".BAK" too, replacing an older
+  // copy; nm itself stays.
   static void GuardarCopia(const std::string& nm);
   // Starts a new text for NomeArquivo; nothing when open.
   void Abrir();

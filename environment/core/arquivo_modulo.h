@@ -1,10 +1,10 @@
 // Reading a module file whole, and writing it so that a failure never costs
 // the file: the new text is written as a whole file replaced safely
 // (engine/arquivo_atomico.h: mode, owner and group kept, symbolic links
-// written through, read-only files refused), the old file first renamed to
-// its backup name. A failure at any step raises EInOutError and leaves the
-// old file in place, or at worst whole under its backup name; nothing
-// temporary is left.
+// written through, read-only files refused), the old file first kept under
+// its backup name too. The module's name holds the old text or the new one
+// at every moment, a save killed at any step included. A failure raises
+// EInOutError and leaves the old file in place; nothing temporary is left.
 #pragma once
 
 #include <filesystem>

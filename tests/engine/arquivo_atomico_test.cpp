@@ -2,16 +2,22 @@
 // replaced file stay, a symbolic link is written through, a read-only file is
 // refused, names near the file system's limit work, and a save killed at any
 // moment leaves the previous file whole and nothing else behind once the
-// next save has run.
+// next save has run. A save that keeps a copy never leaves the target's name
+// empty: neither a reader beside it nor a save stopped between two of its
+// calls finds the target missing or the copy short.
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -226,6 +232,53 @@ TEST_F(ArquivoAtomico, CopiaDeSegurancaAoLadoDoAlvoReal) {
   EXPECT_EQ(Ler("real/u.pas"), "novo");
   EXPECT_EQ(Ler("real/u.BAK"), "antigo");
   EXPECT_TRUE(fs::is_symlink(fs::symlink_status("u.pas")));
+}
+
+// The whole content of `nome`, opened once; the error number when it cannot
+// be opened.
+int LerInteiro(const char* nome, std::string& bytes) {
+  int fd = ::open(nome, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  bytes.clear();
+  char bloco[4096];
+  for (ssize_t n; (n = ::read(fd, bloco, sizeof bloco)) > 0;) bytes.append(bloco, static_cast<std::size_t>(n));
+  ::close(fd);
+  return 0;
+}
+
+// A reader opening the target over and over while another thread saves it
+// with a copy, alternating two texts: every open finds the target, holding
+// one of the texts whole.
+TEST_F(ArquivoAtomico, LeitorAoLadoDeQuemGravaSempreAchaOAlvoInteiro) {
+  const std::string textos[2] = {std::string(1000, 'a'), std::string(3000, 'b')};
+  Escrever("m.tzm", textos[0]);
+  std::atomic<bool> parar{false};
+  std::atomic<int> gravacoes{0};
+  std::string falhaGravacao;
+  std::thread gravador([&] {
+    try {
+      for (int vez = 1; !parar.load(); ++vez) {
+        ArquivoTemporario arquivo("m.tzm");
+        std::fputs(textos[vez % 2].c_str(), arquivo.Arquivo());
+        arquivo.Confirmar(ArquivoTemporario::Sincronizar::Nao, ".tzb");
+        gravacoes.fetch_add(1);
+      }
+    } catch (const EInOutError& e) {
+      falhaGravacao = e.Message();
+      gravacoes.store(1 << 30);
+    }
+  });
+  int leituras = 0, ausente = 0, incompleto = 0;
+  for (std::string lido; leituras < 2000 || gravacoes.load() < 200; ++leituras) {
+    int erro = LerInteiro("m.tzm", lido);
+    if (erro == ENOENT) ++ausente;
+    else if (erro != 0 || (lido != textos[0] && lido != textos[1])) ++incompleto;
+  }
+  parar.store(true);
+  gravador.join();
+  EXPECT_EQ(falhaGravacao, "");
+  EXPECT_EQ(ausente, 0) << "of " << leituras << " opens";
+  EXPECT_EQ(incompleto, 0) << "of " << leituras << " opens";
 }
 
 }  // namespace
