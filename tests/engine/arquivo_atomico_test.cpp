@@ -281,5 +281,153 @@ TEST_F(ArquivoAtomico, LeitorAoLadoDeQuemGravaSempreAchaOAlvoInteiro) {
   EXPECT_EQ(incompleto, 0) << "of " << leituras << " opens";
 }
 
+constexpr int kInterrompida = 42;
+
+// The system's calls, each counted; the call numbered `parada` (from 0) ends
+// the process instead, as kill -9 would between two steps. With
+// `recusaLigacoes` every hard link is refused, as by a file system that keeps
+// one name per file.
+class ChamadasInterrompidas : public ChamadasArquivo {
+ public:
+  ChamadasInterrompidas(int parada, bool recusaLigacoes) : parada_(parada), recusaLigacoes_(recusaLigacoes) {}
+  int Ligar(int pasta, const char* origem, const char* nome, int opcoes) const override {
+    Passo();
+    if (!recusaLigacoes_) return ChamadasArquivo::Ligar(pasta, origem, nome, opcoes);
+    errno = EPERM;
+    return -1;
+  }
+  int Renomear(const char* de, const char* para) const override {
+    Passo();
+    return ChamadasArquivo::Renomear(de, para);
+  }
+  int Remover(const char* nome) const override {
+    Passo();
+    return ChamadasArquivo::Remover(nome);
+  }
+
+ private:
+  void Passo() const {
+    if (feitas_++ == parada_) ::_exit(kInterrompida);
+  }
+  int parada_;
+  bool recusaLigacoes_;
+  mutable int feitas_ = 0;
+};
+
+// Saves "novo" over m.tzm keeping the copy m.tzb, in a child process through
+// `chamadas`; its exit status: kInterrompida when stopped, 1 on a failure.
+int GravarNoFilho(int parada, bool recusaLigacoes) {
+  pid_t filho = ::fork();
+  if (filho == 0) {
+    ChamadasInterrompidas chamadas(parada, recusaLigacoes);
+    try {
+      ArquivoTemporario arquivo("m.tzm", chamadas);
+      std::fputs("novo", arquivo.Arquivo());
+      arquivo.Confirmar(ArquivoTemporario::Sincronizar::Sim, ".tzb");
+    } catch (...) {
+      ::_exit(1);
+    }
+    ::_exit(0);
+  }
+  int estado = 0;
+  if (filho < 0 || ::waitpid(filho, &estado, 0) != filho || !WIFEXITED(estado)) return -1;
+  return WEXITSTATUS(estado);
+}
+
+struct Interrupcao {
+  const char* nome;
+  bool recusaLigacoes;
+  bool copiaAntiga;  // m.tzb holds "antiga" before the save
+};
+
+void PrintTo(const Interrupcao& caso, std::ostream* saida) { *saida << caso.nome; }
+
+class GravacaoInterrompida : public ArquivoAtomico, public ::testing::WithParamInterface<Interrupcao> {};
+
+// The save is stopped before each of its calls in turn, then runs whole. At
+// every stop m.tzm holds the old text or the new one; m.tzb holds the old
+// text, or the older copy, and the old text once the new one is in place.
+// The next save leaves only the two files, whatever the stopped one left.
+TEST_P(GravacaoInterrompida, OAlvoFicaInteiroEACopiaGuardada) {
+  const Interrupcao& caso = GetParam();
+  const std::set<std::string> copiasAceitas =
+      caso.copiaAntiga ? std::set<std::string>{"velho", "antiga"} : std::set<std::string>{"velho", "(nenhuma)"};
+  int paradas = 0;
+  for (int parada = 0;; ++parada) {
+    SCOPED_TRACE(parada);
+    fs::remove("m.tzm");
+    fs::remove("m.tzb");
+    Escrever("m.tzm", "velho");
+    if (caso.copiaAntiga) Escrever("m.tzb", "antiga");
+    int status = GravarNoFilho(parada, caso.recusaLigacoes);
+    if (status == 0) break;
+    ASSERT_EQ(status, kInterrompida);
+    ++paradas;
+    std::string alvo, copia = "(nenhuma)";
+    ASSERT_EQ(LerInteiro("m.tzm", alvo), 0);
+    if (fs::exists("m.tzb")) copia = Ler("m.tzb");
+    EXPECT_TRUE(alvo == "velho" || alvo == "novo") << alvo;
+    EXPECT_TRUE(copiasAceitas.contains(copia)) << copia;
+    if (alvo == "novo") {
+      EXPECT_EQ(copia, "velho");
+    }
+
+    ArquivoTemporario seguinte("m.tzm");
+    std::fputs("depois", seguinte.Arquivo());
+    seguinte.Confirmar(ArquivoTemporario::Sincronizar::Nao, ".tzb");
+    EXPECT_EQ(Ler("m.tzm"), "depois");
+    EXPECT_EQ(Ler("m.tzb"), alvo);
+    EXPECT_EQ(Nomes("."), (std::set<std::string>{"m.tzb", "m.tzm"}));
+  }
+  EXPECT_EQ(Ler("m.tzm"), "novo");
+  EXPECT_EQ(Ler("m.tzb"), "velho");
+  EXPECT_EQ(Nomes("."), (std::set<std::string>{"m.tzb", "m.tzm"}));
+  EXPECT_GE(paradas, 2);  // at least the copy's rename and the target's
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, GravacaoInterrompida,
+                         ::testing::Values(Interrupcao{"PorLigacao", false, false},
+                                           Interrupcao{"PorLigacaoSobreCopiaAntiga", false, true},
+                                           Interrupcao{"PorBytes", true, false},
+                                           Interrupcao{"PorBytesSobreCopiaAntiga", true, true}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+// A copy that cannot be made (its name is a folder that is not empty) stops
+// the save with the copy's error, whether by a link or by bytes: the target
+// keeps its old text and nothing temporary stays.
+TEST_F(ArquivoAtomico, CopiaQueNaoSeFazDeixaOAlvoIntacto) {
+  for (bool recusaLigacoes : {false, true}) {
+    SCOPED_TRACE(recusaLigacoes);
+    Escrever("m.tzm", "velho");
+    fs::create_directories("m.tzb/dentro");
+    ChamadasInterrompidas chamadas(-1, recusaLigacoes);
+    ArquivoTemporario arquivo("m.tzm", chamadas);
+    std::fputs("novo", arquivo.Arquivo());
+    try {
+      arquivo.Confirmar(ArquivoTemporario::Sincronizar::Nao, ".tzb");
+      ADD_FAILURE() << "saved without its copy";
+    } catch (const EInOutError& e) {
+      EXPECT_TRUE(e.Message().starts_with("Não foi possível guardar a cópia m.tzb: ")) << e.Message();
+    }
+    EXPECT_EQ(Ler("m.tzm"), "velho");
+    EXPECT_EQ(Nomes("."), (std::set<std::string>{"m.tzb", "m.tzm"}));
+  }
+}
+
+// A copy kept on its own leaves the file under its name; with no file, an
+// older copy goes. A copy that already is a second name of the file (a save
+// stopped after keeping it) stays one name, and nothing else is left.
+TEST_F(ArquivoAtomico, CopiaGuardadaDeixaOArquivoNoSeuNome) {
+  Escrever("u.pas", "texto");
+  GuardarCopiaArquivo("u.pas", "u.BAK");
+  EXPECT_EQ(Ler("u.pas"), "texto");
+  EXPECT_EQ(Ler("u.BAK"), "texto");
+  GuardarCopiaArquivo("u.pas", "u.BAK");
+  EXPECT_EQ(Nomes("."), (std::set<std::string>{"u.BAK", "u.pas"}));
+  fs::remove("u.pas");
+  GuardarCopiaArquivo("u.pas", "u.BAK");
+  EXPECT_EQ(Nomes("."), std::set<std::string>{});
+}
+
 }  // namespace
 }  // namespace tavo
