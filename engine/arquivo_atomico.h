@@ -55,6 +55,7 @@ class TAVO_API ArquivoTemporario {
  public:
   // Creates the new file; raises EInOutError when it cannot, or when the
   // target may not be replaced (read-only, a folder, not a regular file).
+  // `chamadas` makes the calls by which the save changes names.
   explicit ArquivoTemporario(std::string destino, const ChamadasArquivo& chamadas = ChamadasArquivo::DoSistema());
   ~ArquivoTemporario();
   ArquivoTemporario(const ArquivoTemporario&) = delete;

@@ -271,8 +271,8 @@ TEST_F(ArquivoAtomico, LeitorAoLadoDeQuemGravaSempreAchaOAlvoInteiro) {
   int leituras = 0, ausente = 0, incompleto = 0;
   for (std::string lido; leituras < 2000 || gravacoes.load() < 200; ++leituras) {
     int erro = LerInteiro("m.tzm", lido);
-    if (erro == ENOENT) ++ausente;
-    else if (erro != 0 || (lido != textos[0] && lido != textos[1])) ++incompleto;
+    ausente += erro == ENOENT;
+    incompleto += erro != ENOENT && (erro != 0 || (lido != textos[0] && lido != textos[1]));
   }
   parar.store(true);
   gravador.join();
