@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 namespace tavo {
@@ -43,18 +46,45 @@ AberturaLeitura AbrirParaLeitura(const std::string& nome) {
   return abertura;
 }
 
-bool LerAberto(const AberturaLeitura& abertura, std::string& bytes) {
-  bytes.assign(abertura.tamanho, '\0');
-  std::size_t lidos = 0;
+namespace {
+
+// Fills `bytes` from the descriptor's position on, from `lidos` to its size
+// or the end of the file, whichever comes first. Returns 0 or the system's
+// error number.
+int Preencher(int fd, std::string& bytes, std::size_t& lidos) {
   while (lidos < bytes.size()) {
-    ssize_t n = ::read(abertura.arquivo.Fd(), bytes.data() + lidos, bytes.size() - lidos);
+    ssize_t n = ::read(fd, bytes.data() + lidos, bytes.size() - lidos);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
+    if (n < 0) return errno != 0 ? errno : EIO;
     if (n == 0) break;  // the file shrank meanwhile
     lidos += static_cast<std::size_t>(n);
   }
+  return 0;
+}
+
+}  // namespace
+
+int LerAberto(const AberturaLeitura& abertura, std::string& bytes, std::size_t limite, std::string_view inicio) {
+  bytes.clear();
+  if (abertura.tamanho > limite) return EFBIG;
+  const int fd = abertura.arquivo.Fd();
+  std::size_t lidos = 0;
+  if (!inicio.empty()) {
+    bytes.assign(std::min(inicio.size(), abertura.tamanho), '\0');
+    if (int erro = Preencher(fd, bytes, lidos)) return erro;
+    bytes.resize(lidos);
+    if (bytes != inicio) return 0;
+  }
+  try {
+    bytes.resize(abertura.tamanho);
+  } catch (const std::bad_alloc&) {
+    return ENOMEM;
+  } catch (const std::length_error&) {
+    return ENOMEM;
+  }
+  if (int erro = Preencher(fd, bytes, lidos)) return erro;
   bytes.resize(lidos);
-  return true;
+  return 0;
 }
 
 }  // namespace tavo

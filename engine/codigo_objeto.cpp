@@ -3,11 +3,13 @@
 // Loading one reads the first two at once (so that every module's exported
 // names are known) and keeps the rest of the file's bytes; the link reads the
 // machine bodies of all the modules loaded since the last link. Only regular
-// files are read, and each within its size. An executable-code file is
-// one stream whose root is the whole compiler. Files are replaced whole.
+// files are read, each within its size and a bound, and only once its first
+// bytes hold a stream's signature. An executable-code file is one stream
+// whose root is the whole compiler. Files are replaced whole.
 #include "engine/codigo_objeto.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <iterator>
 #include <sstream>
@@ -26,15 +28,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The largest code file read. A code file takes some five bytes for each
+// byte of its modules' text, so even a recogniser of tens of MiB of grammar
+// stays far below; and a machine in memory takes several times its stream,
+// besides the copies loading keeps, so a larger file could not be loaded on
+// the machines this runs on anyway. A file past it is refused from its size.
+constexpr std::size_t kMaiorCodigo = std::size_t{1} << 30;  // 1 GiB
+
 // The bytes of a regular file, read within the size it has when opened. A
 // device, a FIFO or a folder is refused before anything is read (opening
-// does not wait for a FIFO's writer).
+// does not wait for a FIFO's writer). A file without a stream's signature is
+// read no further than its first bytes, on which the stream's reader then
+// fails as it would have on the whole.
 std::string LerArquivoRegular(const std::string& nome) {
   AberturaLeitura abertura = AbrirParaLeitura(nome);
   if (abertura.NaoComum()) throw EInOutError(erArquivoNaoComum(nome));
   if (!abertura.arquivo) throw EInOutError(erAbrirArquivo(nome, MotivoErro(abertura.erro)));
   std::string bytes;
-  if (!LerAberto(abertura, bytes)) throw EInOutError(erLeituraCodigo);
+  const int erro = LerAberto(abertura, bytes, kMaiorCodigo, kAssinaturaFluxo);
+  if (erro == EFBIG || erro == ENOMEM) throw EInOutError(erLerArquivo(nome, MotivoErro(erro)));
+  if (erro != 0) throw EInOutError(erLeituraCodigo);
   return bytes;
 }
 

@@ -1,6 +1,8 @@
 #include "engine/erro_sistema.h"
 
 #include <cerrno>
+#include <new>
+#include <stdexcept>
 #include <system_error>
 
 #include "engine/erros.h"
@@ -45,6 +47,13 @@ std::string MensagemErroArquivo(const fs::filesystem_error& falha) {
   const std::string motivo = MotivoErro(falha.code().value());
   if (falha.path1().empty()) return erFalhaSemArquivo(motivo);
   return erFalhaArquivoOuPasta(falha.path1().string(), falha.path2().string(), motivo);
+}
+
+std::string MensagemExcecao(const std::exception& falha) {
+  if (const auto* arquivo = dynamic_cast<const fs::filesystem_error*>(&falha)) return MensagemErroArquivo(*arquivo);
+  if (dynamic_cast<const std::bad_alloc*>(&falha) != nullptr || dynamic_cast<const std::length_error*>(&falha) != nullptr)
+    return erMemoriaInsuficiente;
+  return falha.what();
 }
 
 fs::path PastaAtual() {

@@ -4,6 +4,7 @@
 // rest of the program does.
 #pragma once
 
+#include <exception>
 #include <filesystem>
 #include <string>
 
@@ -17,6 +18,12 @@ TAVO_API std::string MotivoErro(int erro);
 // The message for a failure of the file-system library: what was being done
 // with which file or folder, and why.
 TAVO_API std::string MensagemErroArquivo(const std::filesystem::filesystem_error& falha);
+
+// The message for a failure the standard library raised: a failure of the
+// file-system library as MensagemErroArquivo words it, running out of memory
+// (std::bad_alloc, or std::length_error for a size past what a container
+// holds) as erMemoriaInsuficiente, anything else as it words itself.
+TAVO_API std::string MensagemExcecao(const std::exception& falha);
 
 // The current folder; raises EInOutError when it is gone.
 TAVO_API std::filesystem::path PastaAtual();

@@ -164,6 +164,11 @@ inline std::string erArquivoNaoComum(std::string_view arquivo) {
   return erAbrirArquivo(arquivo, "não é um arquivo comum");
 }
 
+// A code file too large to be read, or one memory ran out for.
+inline std::string erLerArquivo(std::string_view arquivo, std::string_view motivo) {
+  return "Não foi possível ler o arquivo \"" + std::string(arquivo) + "\": " + std::string(motivo) + ".";
+}
+
 // Reading a code file failed.
 inline constexpr char erLeituraCodigo[] = "Falha na leitura de um arquivo de código.";
 
@@ -221,6 +226,10 @@ inline std::string erEstatisticas(std::string_view motivo) {
 inline std::string erFalhaSemArquivo(std::string_view motivo) {
   return "Uma operação com arquivos falhou: " + std::string(motivo) + ".";
 }
+
+// Memory ran out in the middle of an operation. A fixed text, so that
+// reporting it asks for no memory.
+inline constexpr char erMemoriaInsuficiente[] = "Operação cancelada: memória insuficiente.";
 
 // A failure of the file-system library with one file or folder, or two.
 inline std::string erFalhaArquivoOuPasta(std::string_view arquivo, std::string_view outro, std::string_view motivo) {

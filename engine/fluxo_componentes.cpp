@@ -61,7 +61,6 @@ namespace tavo {
 
 namespace {
 
-constexpr char Assinatura[4] = {'T', 'P', 'F', '0'};
 // Records and value lists nested deeper than this fail the read; the model
 // needs seven levels.
 constexpr int ProfundidadeMaxima = 64;
@@ -125,7 +124,7 @@ TFiler::~TFiler() = default;
 void TWriter::WriteRootComponent(TComponent& raiz) {
   TComponent* anterior = root_;
   root_ = &raiz;
-  bytes_.append(Assinatura, sizeof Assinatura);
+  bytes_.append(kAssinaturaFluxo);
   WriteComponent(raiz);
   root_ = anterior;
 }
@@ -499,8 +498,8 @@ void TReader::DefineProperty(std::string_view nome, const Leitor& ler, const Esc
 }
 
 void TReader::ReadSignature() {
-  if (std::memcmp(ReadRaw(sizeof Assinatura), Assinatura, sizeof Assinatura) != 0) {
-    pos_ -= sizeof Assinatura;
+  if (std::string_view(ReadRaw(kAssinaturaFluxo.size()), kAssinaturaFluxo.size()) != kAssinaturaFluxo) {
+    pos_ -= kAssinaturaFluxo.size();
     Erro(erFormatoFluxo);
   }
 }

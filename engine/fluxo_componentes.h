@@ -39,6 +39,9 @@ class TAVO_API EWriteError : public Exception {
   ~EWriteError() override;
 };
 
+// The bytes every stream opens with.
+inline constexpr std::string_view kAssinaturaFluxo{"TPF0", 4};
+
 // Value tags.
 enum class TValueType : uint8_t {
   vaNull, vaList, vaInt8, vaInt16, vaInt32, vaExtended, vaString, vaIdent, vaFalse, vaTrue,

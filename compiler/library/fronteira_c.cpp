@@ -3,15 +3,17 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
-#include <filesystem>
+#include <new>
+#include <string_view>
 
 #include "engine/erro_sistema.h"
+#include "engine/erros.h"
 #include "engine/excecoes.h"
 
 namespace tavo {
 namespace {
 
-void Preencher(TavoFailure* falha, int32_t tipo, const std::string& mensagem) {
+void Preencher(TavoFailure* falha, int32_t tipo, std::string_view mensagem) {
   falha->kind = tipo;
   CopiarTexto(mensagem, falha->message, static_cast<int32_t>(sizeof falha->message) - 1);
 }
@@ -24,10 +26,14 @@ void DescreverFalha(TavoFailure* falha) {
     throw;
   } catch (const EAbort& e) {
     Preencher(falha, e.Message().empty() ? TavoSilentAbort : TavoAbortWithMessage, e.Message());
-  } catch (const std::filesystem::filesystem_error& e) {
-    Preencher(falha, TavoOtherFailure, MensagemErroArquivo(e));
   } catch (const std::exception& e) {
-    Preencher(falha, TavoOtherFailure, e.what());
+    // Words that cannot be built for want of memory give way to the fixed
+    // text: nothing may leave through the boundary.
+    try {
+      Preencher(falha, TavoOtherFailure, MensagemExcecao(e));
+    } catch (const std::bad_alloc&) {
+      Preencher(falha, TavoOtherFailure, erMemoriaInsuficiente);
+    }
   } catch (...) {
     Preencher(falha, TavoOtherFailure, "Exceção desconhecida");
   }

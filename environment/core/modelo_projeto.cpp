@@ -1,7 +1,6 @@
 #include "environment/core/modelo_projeto.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <set>
 
@@ -23,8 +22,16 @@ namespace {
 
 [[noreturn]] void Corrompido() { throw Exception(kFormatoCorrompido); }
 
+// The largest project file read. A project keeps a few hundred bytes per
+// module (its node, name, folder and description), so even thousands of
+// modules stay under a few MiB; a larger file is no project and is refused
+// from its size.
+constexpr std::size_t kMaiorProjeto = std::size_t{64} << 20;  // 64 MiB
+
 // Opened once, without waiting: a FIFO or a device named as a project would
-// hold up the window that opens it, so what was opened is judged first.
+// hold up the window that opens it, so what was opened is judged first. A
+// file without a stream's signature is read no further than its first
+// bytes, which the stream's reader then refuses.
 std::string LerArquivo(const std::string& nome) {
   AberturaLeitura abertura = AbrirParaLeitura(nome);
   if (abertura.NaoComum()) {
@@ -32,7 +39,8 @@ std::string LerArquivo(const std::string& nome) {
   }
   if (!abertura.arquivo) throw EInOutError("Não foi possível abrir o arquivo " + nome + ": " + MotivoErro(abertura.erro) + ".");
   std::string bytes;
-  if (!LerAberto(abertura, bytes)) throw EInOutError("Não foi possível ler o arquivo " + nome + ": " + MotivoErro(errno != 0 ? errno : EIO) + ".");
+  if (int erro = LerAberto(abertura, bytes, kMaiorProjeto, kAssinaturaFluxo))
+    throw EInOutError("Não foi possível ler o arquivo " + nome + ": " + MotivoErro(erro) + ".");
   return bytes;
 }
 

@@ -4,17 +4,23 @@
 // nothing in the file: the extensions must be distinct, and there must be
 // exactly one loader record of class aLoader per extension; anything else
 // fails the read, which leaves an empty registry and the file untouched.
+// The file is opened without waiting and read within a bound, and only once
+// its first bytes hold a stream's signature.
 #include "environment/core/tab_compiladores.h"
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
+#include <new>
+#include <stdexcept>
 #include <system_error>
 
+#include "engine/abertura_leitura.h"
 #include "engine/arquivo_atomico.h"
+#include "engine/erro_sistema.h"
 #include "engine/fluxo_componentes.h"
 #include "engine/nomes.h"
 #include "environment/core/formatar.h"
@@ -128,7 +134,7 @@ bool aTabCompiladores::Editar(IDialogoReconhecedores& dialogo) {
     } catch (const EAbort& e) {
       if (!e.Message().empty()) dialogo.MostrarFalha(e.Message());
     } catch (const std::exception& e) {
-      dialogo.MostrarFalha(e.what());
+      dialogo.MostrarFalha(MensagemExcecao(e));
     }
   }
   return false;
@@ -222,6 +228,18 @@ void CriarTabelaVaziaSeAusente(const LocalTabela& local) {
 
 namespace {
 
+// The largest registry read. An entry is an extension and its loader's
+// record with a library's path, a few hundred bytes, so even thousands of
+// recognisers stay under a MiB. A larger file is no registry and is refused
+// from its size.
+constexpr std::size_t kMaiorTabela = std::size_t{16} << 20;  // 16 MiB
+
+// "Não foi possível ler o arquivo X: <motivo>."
+std::string FalhaLeitura(const std::string& arquivo, int erro) {
+  std::error_code ec;
+  return "Não foi possível ler o arquivo " + fs::absolute(arquivo, ec).string() + ": " + MotivoErro(erro) + ".";
+}
+
 Possuido<aTabCompiladores> TabelaVazia() { return Possuido<aTabCompiladores>(new aTabCompiladores(nullptr)); }
 
 Possuido<aTabCompiladores> LerTabela(const std::string& bytes) {
@@ -240,28 +258,29 @@ Possuido<aTabCompiladores> LerTabela(const std::string& bytes) {
 
 TabelaCarregada CarregarTabelaCompiladores(const std::string& arquivo) {
   TabelaCarregada resultado;
+  resultado.Tabela = TabelaVazia();
   std::error_code ec;
-  if (!fs::exists(arquivo, ec)) {
-    resultado.Tabela = TabelaVazia();
-    return resultado;
-  }
-  std::ifstream f;
-  if (fs::is_regular_file(arquivo, ec)) f.open(arquivo, std::ios::binary);
-  std::string bytes;
-  if (f) bytes.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-  if (!f.is_open() || f.bad()) {
-    resultado.Tabela = TabelaVazia();
+  // Opened without waiting, so that a FIFO in its place cannot hold up the
+  // start; what was opened is what is judged and read.
+  AberturaLeitura abertura = AbrirParaLeitura(arquivo);
+  if (abertura.erro == ENOENT || abertura.erro == ENOTDIR) return resultado;  // a first start
+  if (!abertura.arquivo) {
     resultado.Falha = Formatar("Não foi possível ler o arquivo %s.", {fs::absolute(arquivo, ec).string()});
     return resultado;
   }
-  if (bytes.empty()) {
-    resultado.Tabela = TabelaVazia();
+  std::string bytes;
+  if (int erro = LerAberto(abertura, bytes, kMaiorTabela, kAssinaturaFluxo)) {
+    resultado.Falha = FalhaLeitura(arquivo, erro);
     return resultado;
   }
+  if (bytes.empty()) return resultado;
   try {
     resultado.Tabela = LerTabela(bytes);
+  } catch (const std::bad_alloc&) {
+    resultado.Falha = FalhaLeitura(arquivo, ENOMEM);
+  } catch (const std::length_error&) {
+    resultado.Falha = FalhaLeitura(arquivo, ENOMEM);
   } catch (...) {
-    resultado.Tabela = TabelaVazia();
     resultado.Falha = Formatar("O arquivo %s está corrompido. Operação de leitura cancelada",
                                {fs::absolute(arquivo, ec).string()});
   }

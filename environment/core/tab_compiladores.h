@@ -149,7 +149,11 @@ struct TabelaCarregada {
 // Reads the registry file. A missing or empty file is an empty registry and
 // no message; a file that cannot be read as a registry gives an empty
 // registry and "O arquivo %s está corrompido. Operação de leitura cancelada";
-// the file itself is left as it is.
+// one that cannot be read at all (no regular file, larger than any registry,
+// memory running out) gives an empty registry and "Não foi possível ler o
+// arquivo %s." or, when there is a reason to give, "Não foi possível ler o
+// arquivo %s: <motivo>.". Nothing waits (a FIFO is refused at once) and
+// nothing is raised; the file itself is left as it is.
 TabelaCarregada CarregarTabelaCompiladores(const std::string& arquivo);
 
 // Writes the registry when it was changed (to a temporary file renamed into

@@ -1,7 +1,6 @@
 #include "environment/windows/guarda.h"
 
 #include <exception>
-#include <filesystem>
 
 #include <QString>
 
@@ -29,10 +28,8 @@ bool ExecutarComando(QWidget* pai, const std::function<void()>& comando) {
     return true;
   } catch (const EAbort& abortar) {
     if (!abortar.Message().empty()) MostrarFalha(pai, QString::fromStdString(abortar.Message()));
-  } catch (const std::filesystem::filesystem_error& falha) {
-    MostrarFalha(pai, QString::fromStdString(MensagemErroArquivo(falha)));
   } catch (const std::exception& falha) {
-    MostrarFalha(pai, QString::fromUtf8(falha.what()));
+    MostrarFalha(pai, QString::fromStdString(MensagemExcecao(falha)));
   } catch (...) {
     MostrarFalha(pai, QStringLiteral("Exceção desconhecida"));
   }

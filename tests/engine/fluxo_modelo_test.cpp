@@ -12,9 +12,11 @@
 #include "engine/codigo_objeto.h"
 #include "engine/compilador.h"
 #include "engine/contexto.h"
+#include "engine/erros.h"
 #include "engine/fluxo_componentes.h"
 #include "engine/funcao.h"
 #include "support/fluxo_teste.h"
+#include "support/memoria_limitada.h"
 #include "support/oraculo_fluxo.h"
 #include "support/pasta_temporaria.h"
 
@@ -421,6 +423,48 @@ INSTANTIATE_TEST_SUITE_P(Arquivos, CodigoEmArquivoNaoComum,
                                            ArquivoNaoComum{"Fifo", "fifo.tzl"},
                                            ArquivoNaoComum{"Pasta", "pasta.tzl"}),
                          [](const auto& info) { return std::string(info.param.nome); });
+
+// Large files named as object or executable code, each a few bytes and a
+// hole, read in a process that could not hold them: one past the bound is
+// refused from its size; one within it that is no component stream is
+// refused from its first bytes, before the rest is read.
+TEST_F(CodigoObjeto, ArquivoGrandeJulgadoAntesDeSerLidoInteiro) {
+  const struct {
+    const char* arquivo;
+    const char* inicio;
+    std::size_t tamanho;
+    std::string mensagem;
+  } casos[] = {
+      {"g.tzo", "TPF0", teste::kDoisGiB, "Não foi possível ler o arquivo \"g.tzo\": arquivo grande demais."},
+      {"g.tzl", "TPF0", teste::kDoisGiB, "Não foi possível ler o arquivo \"g.tzl\": arquivo grande demais."},
+      {"o.tzo", "MZ\x90\x00", std::size_t{512} << 20, erFormatoFluxo},
+      {"o.tzl", "MZ\x90\x00", std::size_t{512} << 20, erFormatoFluxo},
+      // Within the bound, but more than the process can hold: the last case.
+      {"m.tzl", "TPF0", (std::size_t{1} << 30) - 1, "Não foi possível ler o arquivo \"m.tzl\": memória insuficiente."},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.arquivo);
+    if (caso.arquivo == std::string_view("m.tzl")) TAVO_EXIGIR_MEMORIA_LIMITAVEL();
+    ASSERT_TRUE(teste::EscreverEsparso(caso.arquivo, std::string_view(caso.inicio, 4), caso.tamanho));
+    const std::string arquivo = caso.arquivo;
+    const std::string fim = teste::EmMemoriaLimitada(
+        [&arquivo] {
+          aCompilador c(nullptr, new aCallBackProcs, "Proj");
+          try {
+            if (arquivo.ends_with(".tzo")) {
+              c.CarregarCodigoObjeto(arquivo, true);
+            } else {
+              CarregarCodigoExecutavel(c, arquivo);
+            }
+            return std::string("carregado");
+          } catch (const Exception& e) {
+            return e.Message();
+          }
+        },
+        std::size_t{64} << 20);
+    EXPECT_EQ(fim, caso.mensagem);
+  }
+}
 
 TEST_F(CodigoObjeto, ImagensIlegiveisNaoDeixamMaquinaPendente) {
   SalvarA();

@@ -13,6 +13,7 @@
 
 #include "engine/excecoes.h"
 #include "support/arquivo_teste.h"
+#include "support/memoria_limitada.h"
 #include "support/pasta_temporaria.h"
 
 namespace tavo {
@@ -61,6 +62,22 @@ TEST_F(ArquivoModulo, ReadsBytesWholeAndTellsAMissingFileFromAnUnreadableOne) {
       EXPECT_EQ(e.Message(), caso.mensagem);
     }
   }
+}
+
+// A module text far larger than any written by hand, read in a process that
+// could not hold it: refused from its size, before a byte is read.
+TEST_F(ArquivoModulo, AFileFarLargerThanAnyModuleIsRefusedFromItsSize) {
+  ASSERT_TRUE(teste::EscreverEsparso("g.tzm", "SubMaquina g", teste::kDoisGiB));
+  const std::string fim = teste::EmMemoriaLimitada(
+      [] {
+        try {
+          return "lido: " + std::to_string(LerArquivo("g.tzm").value_or("").size());
+        } catch (const Exception& e) {
+          return e.Message();
+        }
+      },
+      std::size_t{16} << 20);
+  EXPECT_EQ(fim, "Não foi possível ler o arquivo g.tzm: arquivo grande demais.");
 }
 
 TEST_F(ArquivoModulo, AReadOnlyFileIsNotReplaced) {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "engine/erros.h"
 #include "engine/excecoes.h"
 #include "engine/fluxo_componentes.h"
 #include "environment/core/arquivo_modulo.h"
@@ -18,6 +19,7 @@
 #include "environment/core/maker.h"
 #include "environment/core/opcoes_projeto.h"
 #include "support/arquivo_teste.h"
+#include "support/memoria_limitada.h"
 #include "support/oraculo_fluxo.h"
 #include "support/pasta_temporaria.h"
 
@@ -354,6 +356,36 @@ TEST_F(Projeto, ANameThatIsNoRegularFileIsRefusedWithoutWaiting) {
     } catch (const EInOutError& e) {
       EXPECT_EQ(e.Message(), "Não foi possível abrir o arquivo " + std::string(nome) + ": não é um arquivo comum.");
     }
+  }
+}
+
+// Large files named as the project, each a few bytes and a hole, read in a
+// process that could not hold them: one past the bound is refused from its
+// size; one within it that is no component stream is refused from its first
+// bytes, with the stream's own error, before the rest is read.
+TEST_F(Projeto, ALargeFileIsJudgedBeforeItIsReadWhole) {
+  const struct {
+    const char* inicio;
+    std::size_t tamanho;
+    std::string mensagem;
+  } casos[] = {
+      {"TPF0", teste::kDoisGiB, "Não foi possível ler o arquivo p.tzp: arquivo grande demais."},
+      {"MZ\x90\x00", std::size_t{48} << 20, erFormatoFluxo},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.mensagem);
+    ASSERT_TRUE(teste::EscreverEsparso("p.tzp", std::string_view(caso.inicio, 4), caso.tamanho));
+    const std::string fim = teste::EmMemoriaLimitada(
+        [] {
+          try {
+            aModeloProjeto::Carregar("p.tzp");
+            return std::string("carregado");
+          } catch (const Exception& e) {
+            return e.Message();
+          }
+        },
+        std::size_t{16} << 20);
+    EXPECT_EQ(fim, caso.mensagem);
   }
 }
 

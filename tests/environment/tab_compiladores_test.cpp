@@ -14,8 +14,10 @@
 #include "engine/fluxo_componentes.h"
 #include "environment/core/classes_ambiente.h"
 #include "support/arquivo_teste.h"
+#include "support/memoria_limitada.h"
 #include "support/modulos_teste.h"
 #include "support/pasta_temporaria.h"
+#include "support/prazo.h"
 
 namespace tavo::teste {
 namespace {
@@ -276,6 +278,35 @@ TEST_F(TabCompiladores, ArquivoMalformadoDaRegistroVazioEAMensagemSemTocarNoArqu
   TabelaCarregada lida = CarregarTabelaCompiladores("regcomp.tzr");
   EXPECT_EQ(lida.Falha, "");
   EXPECT_EQ(lida.Tabela->Quantidade(), 1);
+}
+
+// A FIFO in the registry's place is refused at once, on the thread that
+// reads it: the start never waits for a writer that does not come.
+TEST_F(TabCompiladores, FifoNoLugarDoRegistroRecusadoSemEsperar) {
+  ASSERT_EQ(::mkfifo("regcomp.tzr", 0600), 0);
+  TabelaCarregada lida;
+  {
+    Vigia vigia("o registro num FIFO sem quem escreva");
+    lida = CarregarTabelaCompiladores("regcomp.tzr");
+  }
+  EXPECT_EQ(lida.Falha, "Não foi possível ler o arquivo " + (fs::current_path() / "regcomp.tzr").string() + ".");
+  ASSERT_NE(lida.Tabela, nullptr);
+  EXPECT_EQ(lida.Tabela->Quantidade(), 0);
+}
+
+// A registry whose first bytes are those of a real one, followed by a hole,
+// read in a process that could not hold it: far larger than any registry,
+// it is refused from its size, with an empty registry and the reason.
+TEST_F(TabCompiladores, RegistroGrandeDemaisRecusadoPeloTamanho) {
+  ASSERT_TRUE(EscreverEsparso("regcomp.tzr", Registro({"a"}, RegistroLoader(false, "")), kDoisGiB));
+  const std::string fim = EmMemoriaLimitada(
+      [] {
+        TabelaCarregada lida = CarregarTabelaCompiladores("regcomp.tzr");
+        return lida.Falha + " / " + std::to_string(lida.Tabela->Quantidade());
+      },
+      std::size_t{16} << 20);
+  EXPECT_EQ(fim, "Não foi possível ler o arquivo " + (fs::current_path() / "regcomp.tzr").string() +
+                     ": arquivo grande demais. / 0");
 }
 
 TEST_F(TabCompiladores, GravacaoQueFalhaMantemARegistroModificada) {

@@ -4,9 +4,12 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -22,5 +25,32 @@ inline constexpr std::chrono::milliseconds kPrazo = std::chrono::seconds(60);
   std::fflush(stdout);
   std::abort();
 }
+
+// Watches over a call made on the test's own thread: when the watch has not
+// ended within kPrazo, the test fails naming `oQue` and the program ends.
+class Vigia {
+ public:
+  explicit Vigia(std::string oQue)
+      : vigia_([this, oQue = std::move(oQue)] {
+          std::unique_lock<std::mutex> trava(mutex_);
+          if (!fim_.wait_for(trava, kPrazo, [this] { return terminou_; })) EncerrarPorPrazo(oQue);
+        }) {}
+  ~Vigia() {
+    {
+      std::lock_guard<std::mutex> trava(mutex_);
+      terminou_ = true;
+    }
+    fim_.notify_one();
+    vigia_.join();
+  }
+  Vigia(const Vigia&) = delete;
+  Vigia& operator=(const Vigia&) = delete;
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable fim_;
+  bool terminou_ = false;
+  std::thread vigia_;
+};
 
 }  // namespace tavo::teste

@@ -1,6 +1,8 @@
 // The command guard: what a failing command shows, and that nothing escapes.
 #include <filesystem>
+#include <new>
 #include <stdexcept>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +32,16 @@ TEST(Guarda, AFileSystemFailureIsShownInPortugueseNamingTheFolder) {
   EXPECT_FALSE(ExecutarComando(nullptr, [] { (void)std::filesystem::file_size("/nao/existe/projeto"); }));
   EXPECT_EQ(mensagens.avisos, std::vector<std::string>{"Operação com o arquivo ou pasta \"/nao/existe/projeto\" "
                                                        "falhou: arquivo ou pasta inexistente."});
+}
+
+// Running out of memory reads in Portuguese, never as the C++ runtime's
+// "std::bad_alloc"; a container asked for more than it can hold is the same.
+TEST(Guarda, RunningOutOfMemoryIsShownInPortuguese) {
+  teste::MensagensRoteiro mensagens;
+  EXPECT_FALSE(ExecutarComando(nullptr, [] { throw std::bad_alloc(); }));
+  EXPECT_FALSE(ExecutarComando(nullptr, [] { std::string().reserve(std::string().max_size() + 1); }));
+  EXPECT_EQ(mensagens.avisos, (std::vector<std::string>{"Operação cancelada: memória insuficiente.",
+                                                        "Operação cancelada: memória insuficiente."}));
 }
 
 TEST(Guarda, CancelInAYesNoQuestionIsASilentAbort) {
