@@ -4,13 +4,27 @@
 // writes of the clock word and its stop race with the readers.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 #include <vector>
 
 #include "engine/relogio_grosso.h"
+#include "support/prazo.h"
 
 namespace tavo {
 namespace {
+
+// The reading that starts the ticker may be another thread's, which may not
+// have started it yet when this one looks: while the clock is held it starts
+// before the deadline.
+bool MarcadorIniciaEnquantoSeguro() {
+  const auto prazo = std::chrono::steady_clock::now() + teste::kPrazo;
+  while (!MarcadorAtivo()) {
+    if (std::chrono::steady_clock::now() > prazo) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
 
 // Each thread reads a clock that never goes back, sees the ticker run while
 // it holds the clock and reads often, and the last release stops it.
@@ -26,7 +40,7 @@ TEST(RelogioGrossoConcorrente, ThreadsSeguramLeemESoltamSemRecuo) {
           EXPECT_GE(lida, anterior);
           anterior = lida;
         }
-        EXPECT_TRUE(MarcadorAtivo());
+        EXPECT_TRUE(MarcadorIniciaEnquantoSeguro());
       }
       EXPECT_GE(LeituraGrossaEmNs(), anterior);
     });
