@@ -39,13 +39,20 @@ void Reportar(aCallBackProcs* cb, const std::string& msg) {
 
 }  // namespace
 
-aGeradorPrograma::aGeradorPrograma(const std::string& NomeArquivo, aCallBackProcs* CallBackProcs)
-    : arquivo_(std::make_unique<aArquivoTexto>(NomeArquivo)), callBackProcs_(CallBackProcs) {}
+aGeradorPrograma::aGeradorPrograma(const std::string& NomeArquivo, aCallBackProcs* CallBackProcs,
+                                   std::filesystem::path Pasta)
+    : pasta_(std::move(Pasta)),
+      arquivo_(std::make_unique<aArquivoTexto>(NaPasta(NomeArquivo))),
+      callBackProcs_(CallBackProcs) {}
 
 aGeradorPrograma::~aGeradorPrograma() = default;
 
 std::unique_ptr<aGeradorPrograma> aGeradorPrograma::NovoGerador(const std::string& nm) const {
-  return std::make_unique<aGeradorPrograma>(nm, callBackProcs_);
+  return std::make_unique<aGeradorPrograma>(nm, callBackProcs_, pasta_);
+}
+
+std::string aGeradorPrograma::NaPasta(std::string_view nm) const {
+  return pasta_.empty() ? std::string(nm) : (pasta_ / nm).string();
 }
 
 // ---- the context stack
@@ -77,7 +84,7 @@ void aGeradorPrograma::IniciarUnit(std::string_view nm) {
   // The file is opened when the writer is made; a unit names it only when
   // it is not open yet.
   if (!arquivo_->Aberto) {
-    arquivo_->DefinirNomeArquivo(std::string(nm));
+    arquivo_->DefinirNomeArquivo(NaPasta(nm));
     arquivo_->Abrir();
   }
   arquivo_->ReiniciarIndentacao();

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,15 +38,18 @@ class TAVO_API aGeradorPrograma {
   };
   static constexpr int CapacidadeContexto = 21;
 
-  // Opens `NomeArquivo` with extension ".pas" in the current directory at
-  // once (a previous file becomes ".BAK"); the record is not owned.
-  aGeradorPrograma(const std::string& NomeArquivo, aCallBackProcs* CallBackProcs);
+  // Opens `NomeArquivo` with extension ".pas" in the folder `Pasta` at once
+  // (a previous file becomes ".BAK"); an empty folder is the current
+  // directory, a relative one is taken from it. The record is not owned.
+  aGeradorPrograma(const std::string& NomeArquivo, aCallBackProcs* CallBackProcs,
+                   std::filesystem::path Pasta = {});
   // Closes the file, ignoring a failure; call Fechar to have it reported.
   ~aGeradorPrograma();
   aGeradorPrograma(const aGeradorPrograma&) = delete;
   aGeradorPrograma& operator=(const aGeradorPrograma&) = delete;
 
-  // A writer for the file `nm` reporting to the same record.
+  // A writer for the file `nm` in the same folder, reporting to the same
+  // record.
   std::unique_ptr<aGeradorPrograma> NovoGerador(const std::string& nm) const;
   aArquivoTexto& Arquivo() { return *arquivo_; }
   aCallBackProcs* CallBackProcs() const { return callBackProcs_; }
@@ -118,7 +122,10 @@ class TAVO_API aGeradorPrograma {
   void AbrirSecao(std::string_view titulo);
   void DeclararRotina(std::string_view palavra, std::string_view nm, bool ComParametros);
   void AbrirListaArgumentos(bool ComArgumentos);
+  // The file `nm` in this writer's folder.
+  std::string NaPasta(std::string_view nm) const;
 
+  std::filesystem::path pasta_;
   std::unique_ptr<aArquivoTexto> arquivo_;
   std::array<int, CapacidadeContexto> contexto_{};
   int topoContexto_ = -1;

@@ -136,9 +136,10 @@ class Emissao : public teste::TesteEmPasta {
     x3->DefinirTransicao(70, nullptr, 0, nullptr, nullptr, nullptr, nullptr);  // 70 has no name
   }
 
-  // Writes the compiler's units as the library operation does.
-  void Gerar() {
-    aGeradorPrograma g(C->Nome(), &cb_);
+  // Writes the compiler's units as the library operation does, into
+  // `pasta` (the current directory when empty).
+  void Gerar(const fs::path& pasta = {}) {
+    aGeradorPrograma g(C->Nome(), &cb_, pasta);
     C->GerarPrograma(g);
     g.Fechar();
   }
@@ -174,6 +175,25 @@ TEST_F(Emissao, GerarDuasVezesGuardaAsUnidadesAnteriores) {
     EXPECT_EQ(Ler(std::string(unidade) + ".BAK"), Esperado(unidade)) << unidade;
     EXPECT_EQ(Ler(std::string(unidade) + ".pas"), Esperado(unidade)) << unidade;
   }
+}
+
+// Into a folder given, relative or absolute, go the same units and backups
+// that the current directory gets, the machines' units included; the
+// current directory gets none.
+TEST_F(Emissao, UnidadesNaPastaDadaSaoAsDaPastaAtual) {
+  Modelo();
+  for (const fs::path& pasta : {fs::path("saida"), fs::current_path() / "outra"}) {
+    SCOPED_TRACE(pasta.string());
+    fs::create_directory(pasta);
+    Gerar(pasta);
+    Gerar(pasta);
+    for (const char* unidade : {"C", "Expr", "Lex"}) {
+      EXPECT_EQ(Ler(pasta / (std::string(unidade) + ".pas")), Esperado(unidade)) << unidade;
+      EXPECT_EQ(Ler(pasta / (std::string(unidade) + ".BAK")), Esperado(unidade)) << unidade;
+      EXPECT_FALSE(fs::exists(std::string(unidade) + ".pas")) << unidade;
+    }
+  }
+  EXPECT_TRUE(erros_.empty());
 }
 
 TEST_F(Emissao, MaquinaComONomeDoCompiladorReportaENaoGravaSobreAUnidade) {
