@@ -96,6 +96,12 @@ void SetStepProc(HCallBackProcs callBack, TStepProc handler, TavoFailure *failur
 /* 34 */ void GetCurrentMachine(char *buffer, int32_t maxLen);
 /* 35 */ uint8_t GetStackDirection(void);
 
+/* As 19, with the units written into the folder `dir` (the current directory
+ * when empty or NULL; a relative folder is taken from it), so that a host
+ * need not change its current directory. A host looks it up optionally: a
+ * library without it is still a recogniser library. */
+/* 36 */ void GenerateSourceCodeTo(HCompiler compiler, const char *dir, TavoFailure *failure);
+
 #ifdef __cplusplus
 }
 #endif

@@ -51,6 +51,16 @@ void ComCompilador(HCompiler compiler, TavoFailure* failure, F&& corpo) {
   });
 }
 
+// The units of the compiler, the first one named after it, written into
+// `pasta`; an empty folder is the current directory.
+void GerarFonte(HCompiler compiler, const std::string& pasta, TavoFailure* failure) {
+  ComCompilador(compiler, failure, [&](aCompilador& c) {
+    aGeradorPrograma gerador(c.Nome(), Contexto().CallBackProcsAtual, pasta);
+    c.GerarPrograma(gerador);
+    gerador.Fechar();
+  });
+}
+
 template <class F>
 void ComExecutavel(HExeCode exeCode, TavoFailure* failure, F&& corpo) {
   Proteger(failure, [&] {
@@ -223,12 +233,10 @@ void GetExtensionExeCode(char* buffer, int32_t maxLen) {
   });
 }
 
-void GenerateSourceCode(HCompiler compiler, TavoFailure* failure) {
-  ComCompilador(compiler, failure, [](aCompilador& c) {
-    aGeradorPrograma gerador(c.Nome(), Contexto().CallBackProcsAtual);
-    c.GerarPrograma(gerador);
-    gerador.Fechar();
-  });
+void GenerateSourceCode(HCompiler compiler, TavoFailure* failure) { GerarFonte(compiler, {}, failure); }
+
+void GenerateSourceCodeTo(HCompiler compiler, const char* dir, TavoFailure* failure) {
+  GerarFonte(compiler, Texto(dir), failure);
 }
 
 HCallBackProcs CreateCallBackProcs(TavoFailure* failure) {

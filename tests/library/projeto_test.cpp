@@ -5,11 +5,13 @@
 // tests' own (tests/fixtures/semantica_teste.cpp), whose routines log their
 // calls.
 #include <filesystem>
+#include <map>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "support/arquivo_teste.h"
 #include "support/fonte_texto.h"
 #include "support/modulos_teste.h"
 #include "support/operacoes.h"
@@ -256,6 +258,53 @@ TEST_F(Projeto, FalhasDaLigacaoComSuasMensagens) {
     relatos.linhas.clear();
     EXPECT_EQ(Ligar(c.objetos, "Frase", c.biblioteca), "");
     EXPECT_EQ(relatos.linhas, std::vector<std::string>{"falha 2: " + c.mensagem});
+  }
+}
+
+// The units that GenerateSourceCodeTo writes into a folder given (here a
+// relative one) are, byte for byte and with their backups, those that
+// GenerateSourceCode writes into the current directory; the current
+// directory stays.
+TEST_F(Projeto, FonteNaPastaDadaIgualAFonteNaPastaAtual) {
+  namespace fs = std::filesystem;
+  ASSERT_EQ(Ops().faltando, "");
+  std::vector<std::string> objetos = Modulos();
+  const fs::path aqui = fs::current_path();
+  fs::create_directory("dada");
+  fs::create_directory("atual");
+  std::thread([&] {
+    HCallBackProcs cb = Ops().CreateCallBackProcs(nullptr);
+    HCompiler c = Ops().NewCompiler(cb, nullptr);
+    Ops().SetNameCompiler(c, "Projeto", nullptr);
+    for (const std::string& objeto : objetos)
+      Ops().LoadObjCode(c, objeto.c_str(), objeto.ends_with("/Frase.tzo"), nullptr);
+    TavoFailure f{};
+    Ops().SetSemanticLibrary(c, SemanticaTeste.c_str(), nullptr);
+    Ops().FixupReferences(c, &f);
+    relatos.Falhou(f);
+    for (int vez = 0; vez < 2; ++vez) {
+      Ops().GenerateSourceCodeTo(c, "dada", &f);
+      relatos.Falhou(f);
+      EXPECT_EQ(fs::current_path(), aqui);
+      fs::current_path("atual");
+      Ops().GenerateSourceCode(c, &f);
+      relatos.Falhou(f);
+      fs::current_path(aqui);
+    }
+    Ops().ReleaseCompiler(c, nullptr);
+    Ops().ReleaseCallBackProcs(cb, nullptr);
+  }).join();
+  EXPECT_EQ(relatos.linhas, std::vector<std::string>{});
+  auto conteudo = [](const fs::path& pasta) {
+    std::map<std::string, std::string> arquivos;
+    for (const auto& e : fs::directory_iterator(pasta)) arquivos[e.path().filename().string()] = Ler(e.path());
+    return arquivos;
+  };
+  std::map<std::string, std::string> atual = conteudo("atual");
+  EXPECT_EQ(conteudo("dada"), atual);
+  for (const char* unidade : {"Projeto", "Lex", "Frase", "Item"}) {
+    EXPECT_TRUE(atual.contains(std::string(unidade) + ".pas")) << unidade;
+    EXPECT_EQ(atual[std::string(unidade) + ".BAK"], atual[std::string(unidade) + ".pas"]) << unidade;
   }
 }
 

@@ -1,6 +1,6 @@
 // The recogniser-library operations bound by name from libtavodll.so, as a
 // host binds them: dlopen of the build tree's library, then dlsym of each of
-// the 33 export names.
+// the 33 export names and of GenerateSourceCodeTo.
 #pragma once
 
 #include <dlfcn.h>
@@ -18,7 +18,7 @@ struct Operacoes {
   X(LoadExeCode) X(RunExeCode) X(ReleaseExeCode) X(GetNameExeCode) X(GetExtensionObjCode) X(GetExtensionExeCode)  \
   X(GenerateSourceCode) X(CreateCallBackProcs) X(ReleaseCallBackProcs) X(SetCallBackProcs) X(SetCodeGeneration)   \
   X(SetErrorProc) X(SetWarningProc) X(GetLineNumber) X(GetColummNumber) X(GetPositionNumber) X(GetInputBuffer)    \
-  X(GetStackedState) X(GetCurrentState) X(GetCurrentMachine) X(GetStackDirection)
+  X(GetStackedState) X(GetCurrentState) X(GetCurrentMachine) X(GetStackDirection) X(GenerateSourceCodeTo)
 #define TAVO_CAMPO(nome) decltype(&::nome) nome = nullptr;
   TAVO_OPERACOES(TAVO_CAMPO)
 #undef TAVO_CAMPO
