@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "engine/biblioteca_dinamica.h"
+#include "engine/erro_sistema.h"
 #include "engine/fluxo_componentes.h"
 #include "engine/nomes.h"
 #include "environment/core/caminhos.h"
@@ -81,6 +82,38 @@ std::string ArquivoNoDisco(const std::string& arquivo) {
   return casado ? *casado : arquivo;
 }
 
+// The current directory, put back on every way out of a scope.
+class DiretorioGuardado {
+ public:
+  DiretorioGuardado() : anterior_(PastaAtual()) {}
+  ~DiretorioGuardado() {
+    std::error_code ec;
+    std::filesystem::current_path(anterior_, ec);
+  }
+  DiretorioGuardado(const DiretorioGuardado&) = delete;
+  DiretorioGuardado& operator=(const DiretorioGuardado&) = delete;
+
+ private:
+  std::filesystem::path anterior_;
+};
+
+// A library without GenerateSourceCodeTo writes its units into the current
+// directory, so for that one call the current directory is `pasta`, put back
+// on every way out. This is the only place where the environment changes the
+// current directory off the main thread, and only for such a foreign
+// library: the built-in compiler and libtavodll.so have the entry point and
+// never come here.
+void GerarNaPastaAtual(decltype(&::GenerateSourceCode) gerar, HCompiler compilador, const std::string& pasta,
+                       TavoFailure* falha) {
+  if (pasta.empty()) {
+    gerar(compilador, falha);
+    return;
+  }
+  DiretorioGuardado guardado;
+  EntrarNaPasta(pasta);
+  gerar(compilador, falha);
+}
+
 }  // namespace
 
 aLoader::aLoader(TComponent* owner) : TComponent(owner) {}
@@ -126,6 +159,7 @@ void aLoader::VincularInterno() {
 #define TAVO_INTERNO(nome) campos_.F##nome = &::nome;
   TAVO_CAMPOS_LOADER(TAVO_INTERNO, TAVO_INTERNO)
 #undef TAVO_INTERNO
+  campos_.FGenerateSourceCodeTo = &::GenerateSourceCodeTo;
 }
 
 void aLoader::CarregarBiblioteca() {
@@ -161,6 +195,8 @@ void aLoader::CarregarBiblioteca() {
     throw ELoaderErro(
         Formatar("Não conseguiu obter o endereço da rotina %s na biblioteca %s", {faltando, arquivo_}));
   }
+  campos_.FGenerateSourceCodeTo = reinterpret_cast<decltype(&::GenerateSourceCodeTo)>(
+      EnderecoProprioBiblioteca(biblioteca, "GenerateSourceCodeTo"));
   biblioteca_ = biblioteca;
   estado_ = Estado::Biblioteca;
 }
@@ -313,11 +349,14 @@ std::string aLoader::SaveExeCode(const std::string& dir) {
   return t.Lido();
 }
 
-void aLoader::GenerateSourceCode() {
+void aLoader::GenerateSourceCode(const std::string& pasta) {
   AdotarHandles();
   if (!BibliotecaCarregada() || compilador_ == nullptr) return;
   Falha f;
-  campos_.FGenerateSourceCode(compilador_, &f);
+  if (campos_.FGenerateSourceCodeTo != nullptr)
+    campos_.FGenerateSourceCodeTo(compilador_, pasta.c_str(), &f);
+  else
+    GerarNaPastaAtual(campos_.FGenerateSourceCode, compilador_, pasta, &f);
   f.Relancar();
 }
 

@@ -1,15 +1,17 @@
 // aLoader: the environment's one road to a compiler. A loader holds the 35
-// entry points of the recogniser-library operations and the three handles
-// they hand out (callback record, compiler, executable code). It is bound
-// either to a recogniser library named by `Arquivo` (loaded by the engine's
-// library-resolution rule, then 33 entry points looked up by name in a fixed
-// order), or, when `Arquivo` is empty, to the in-process operations of the
-// built-in compiler. Above the raw entry points it offers one method per
-// operation: it binds on demand, makes the callback record and the compiler
-// when they are missing, passes texts as zero-terminated bytes and copies
-// results out of buffers it zeroes before every call, and raises on this side
-// what the library reported in its failure record (kind 1 the silent abort,
-// kind 2 an abort with the message, kind 3 an Exception with the message).
+// entry points of the recogniser-library operations, the optional entry
+// point GenerateSourceCodeTo, and the three handles they hand out (callback
+// record, compiler, executable code). It is bound either to a recogniser
+// library named by `Arquivo` (loaded by the engine's library-resolution
+// rule, then 33 entry points looked up by name in a fixed order, and the
+// optional one, which the library may lack), or, when `Arquivo` is empty, to
+// the in-process operations of the built-in compiler. Above the raw entry
+// points it offers one method per operation: it binds on demand, makes the
+// callback record and the compiler when they are missing, passes texts as
+// zero-terminated bytes and copies results out of buffers it zeroes before
+// every call, and raises on this side what the library reported in its
+// failure record (kind 1 the silent abort, kind 2 an abort with the message,
+// kind 3 an Exception with the message).
 //
 // Handles belong to the thread that made them. A loader remembers that
 // thread; a call from another thread (a registered loader reused by the next
@@ -58,6 +60,8 @@ class aLoader : public TComponent {
 #define TAVO_CAMPO_LOADER(nome) decltype(&::nome) F##nome = nullptr;
     TAVO_CAMPOS_LOADER(TAVO_CAMPO_LOADER, TAVO_CAMPO_LOADER)
 #undef TAVO_CAMPO_LOADER
+    // Optional: null when the library does not export it.
+    decltype(&::GenerateSourceCodeTo) FGenerateSourceCodeTo = nullptr;
   };
 
   // Empty `Arquivo`, `PreCarga` set, unbound, no handles. Nothing is loaded.
@@ -98,7 +102,7 @@ class aLoader : public TComponent {
   // the loader is failed for good (every field null) and every later binding
   // raises the silent abort.
   void CarregarBiblioteca();
-  // Fills the 35 fields with the in-process operations.
+  // Fills the 35 fields and the optional one with the in-process operations.
   void VincularInterno();
 
   // Releases, through the library and on the calling thread, the handles
@@ -120,7 +124,9 @@ class aLoader : public TComponent {
   void LoadObjCode(const std::string& fileName, bool inicial);
   // The written executable-code file's name; empty without a compiler.
   std::string SaveExeCode(const std::string& dir);
-  void GenerateSourceCode();
+  // Writes the compiler's source units into `pasta` (the current directory
+  // when empty); nothing when unbound or without a compiler.
+  void GenerateSourceCode(const std::string& pasta);
   void LoadExeCode(const std::string& fileName, bool debug);
   // Only when bound with a callback record and an executable code.
   void RunExeCode(const std::string& fileName, std::istream& input);

@@ -1,7 +1,8 @@
 // The linker drives its own in-process loader: an empty compiler named after
 // the project, every object-code file loaded into it (the one of the module
 // named MaquinaInicial flagged initial), the semantic library set and the
-// references resolved, the executable code written, the source emitted.
+// references resolved, the executable code written, the source emitted (both
+// into the output directory).
 #include "environment/core/linker.h"
 
 #include <filesystem>
@@ -78,7 +79,7 @@ std::string aLinker::SalvarExecutavel() {
 }
 
 void aLinker::GerarCodigoFonte() {
-  if (loader_ != nullptr) loader_->GenerateSourceCode();
+  if (loader_ != nullptr) loader_->GenerateSourceCode(opcoes_ != nullptr ? opcoes_->DiretorioSaida : std::string());
 }
 
 }  // namespace tavo

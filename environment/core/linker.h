@@ -36,8 +36,8 @@ class aLinker : public TComponent {
   // Writes the executable-code file into the output directory; its absolute
   // name, or empty when there is no loader or no compiler.
   std::string SalvarExecutavel();
-  // Writes the source units of the linked recogniser into the current
-  // directory. Nothing without a loader.
+  // Writes the source units of the linked recogniser into the output
+  // directory (the current directory when empty). Nothing without a loader.
   void GerarCodigoFonte();
 
   aLoader* Loader() const { return loader_.get(); }

@@ -14,7 +14,6 @@
 
 #include <filesystem>
 #include <sstream>
-#include <system_error>
 
 #include "engine/erro_sistema.h"
 #include "engine/excecoes.h"
@@ -36,21 +35,6 @@ std::string Absoluto(const std::string& caminho) {
 // The object-code file a module's compile writes is named after the
 // module's file name without its folder and its extension.
 std::string NomeDoObjeto(const std::string& modulo) { return fs::path(modulo).stem().string(); }
-
-// The current directory, put back on every way out of a scope.
-class DiretorioGuardado {
- public:
-  DiretorioGuardado() : anterior_(PastaAtual()) {}
-  ~DiretorioGuardado() {
-    std::error_code ec;
-    fs::current_path(anterior_, ec);
-  }
-  DiretorioGuardado(const DiretorioGuardado&) = delete;
-  DiretorioGuardado& operator=(const DiretorioGuardado&) = delete;
-
- private:
-  fs::path anterior_;
-};
 
 constexpr auto kFatia = std::chrono::milliseconds(500);
 
@@ -225,16 +209,13 @@ void aMaker::MontarExecutavel() {
 }
 
 // The source of what the linker holds (when the link was started), written
-// into the output directory, which is the current directory only for that
-// call.
+// into the output directory: the linker has this build's options, whose
+// output directory was made absolute when the build was asked for. The
+// current directory is neither read nor changed here.
 void aMaker::GerarCodigoFonte() {
   Montar();
   if (status_ != nullptr) status_->IniciarAcao(AcaoConstrucao::Gerando);
-  if (linker_ != nullptr) {
-    DiretorioGuardado guardado;
-    EntrarNaPasta(opcoes_->DiretorioSaida);
-    linker_->GerarCodigoFonte();
-  }
+  if (linker_ != nullptr) linker_->GerarCodigoFonte();
   FinalizarGeracao();
 }
 

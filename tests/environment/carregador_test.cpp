@@ -14,6 +14,7 @@
 #include "engine/biblioteca_dinamica.h"
 #include "engine/fluxo_componentes.h"
 #include "environment/core/classes_ambiente.h"
+#include "support/arquivo_teste.h"
 #include "support/modulos_teste.h"
 #include "support/pasta_temporaria.h"
 
@@ -93,6 +94,7 @@ TEST(LoaderEmProcesso, VinculaNoPrimeiroUsoComAs35Operacoes) {
   const aLoader::Campos& c = loader.Pontos();
 #define TAVO_IGUAL(nome) EXPECT_EQ(c.F##nome, &::nome) << #nome;
   TAVO_CAMPOS_LOADER(TAVO_IGUAL, TAVO_IGUAL)
+  TAVO_IGUAL(GenerateSourceCodeTo)
 #undef TAVO_IGUAL
 }
 
@@ -142,6 +144,7 @@ TEST(LoaderBiblioteca, CamposDentroDaLibtavodll) {
   EXPECT_NE(reinterpret_cast<void*>(c.F##nome), reinterpret_cast<void*>(&::nome)) << #nome;
 #define TAVO_NULO(nome) EXPECT_EQ(c.F##nome, nullptr) << #nome;
   TAVO_CAMPOS_LOADER(TAVO_DENTRO, TAVO_NULO)
+  TAVO_DENTRO(GenerateSourceCodeTo)
 #undef TAVO_DENTRO
 #undef TAVO_NULO
 }
@@ -207,6 +210,45 @@ TEST(LoaderBiblioteca, ExportacaoAusenteNaoEhProcuradaNasDependencias) {
   EXPECT_FALSE(loader.BibliotecaCarregada());
   EXPECT_FALSE(Carregada(arquivo));
 }
+
+// The source goes into the folder given and the current directory stays:
+// through GenerateSourceCodeTo while the call runs; a library without it
+// binds all the same, and its GenerateSourceCode runs with that folder as
+// the current directory, put back after the call, also when the folder
+// cannot be entered. The stand-in's unit holds the current directory of the
+// call.
+struct CasoFonte {
+  const char* nome;
+  std::string biblioteca;
+  bool pelaPastaAtual;  // the call ran with the folder as current directory
+};
+
+class FonteDoLoader : public TesteEmPasta, public ::testing::WithParamInterface<CasoFonte> {};
+
+TEST_P(FonteDoLoader, NaPastaDadaSemMudarAPastaAtual) {
+  const fs::path aqui = fs::current_path();
+  fs::create_directory("saida");
+  aLoader loader(nullptr);
+  loader.SetArquivo(GetParam().biblioteca);
+  EXPECT_EQ(loader.Pontos().FGenerateSourceCodeTo == nullptr, GetParam().pelaPastaAtual);
+  loader.SetNameCompiler("Projeto");
+  loader.GenerateSourceCode("saida");
+  EXPECT_EQ(fs::current_path(), aqui);
+  EXPECT_FALSE(fs::exists("Fonte.pas"));
+  EXPECT_EQ(Ler(aqui / "saida" / "Fonte.pas"), GetParam().pelaPastaAtual ? (aqui / "saida").string() : aqui.string());
+
+  loader.GenerateSourceCode("");
+  EXPECT_EQ(Ler("Fonte.pas"), aqui.string());
+  if (GetParam().pelaPastaAtual) {
+    EXPECT_THROW(loader.GenerateSourceCode("ausente"), EInOutError);
+    EXPECT_EQ(fs::current_path(), aqui);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bibliotecas, FonteDoLoader,
+                         ::testing::Values(CasoFonte{"ComAPasta", ReconhecedorTeste, false},
+                                           CasoFonte{"SemAPasta", SemExportacao("GenerateSourceCodeTo"), true}),
+                         [](const auto& info) { return std::string(info.param.nome); });
 
 TEST(LoaderBiblioteca, ArquivoRedefinidoMantemAPrimeiraBiblioteca) {
   aLoader loader(nullptr);

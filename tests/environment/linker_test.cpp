@@ -141,6 +141,25 @@ TEST_F(Linker, SemNomeNemObjetoNaoFazNada) {
   EXPECT_TRUE(fs::is_empty(fs::current_path() / "obj"));
 }
 
+// The source units go into the output directory, as the executable code
+// does; the current directory gets none and stays.
+TEST_F(Linker, FontesNoDiretorioDeSaida) {
+  const fs::path aqui = fs::current_path();
+  std::vector<std::string> objetos = Modulos();
+  NaThread([&](aLinker& linker) {
+    linker.DefinirNome("Projeto");
+    for (const std::string& o : objetos) linker.AdicionarObjeto(o);
+    linker.ResolverReferencias();
+    linker.GerarCodigoFonte();
+    EXPECT_EQ(fs::current_path(), aqui);
+  });
+  for (const char* unidade : {"Projeto", "Lex", "Frase", "Item"}) {
+    EXPECT_TRUE(fs::is_regular_file(fs::path("obj") / (std::string(unidade) + ".pas"))) << unidade;
+    EXPECT_FALSE(fs::exists(std::string(unidade) + ".pas")) << unidade;
+  }
+  EXPECT_EQ(fs::current_path(), aqui);
+}
+
 TEST_F(Linker, DiretorioDeSaidaVazioEhAPastaAtualEGeraFontes) {
   opcoes.DiretorioSaida = "";
   std::vector<std::string> objetos = Modulos();

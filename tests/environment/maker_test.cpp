@@ -20,6 +20,7 @@
 #include "environment/core/carregador.h"
 #include "environment/core/maker.h"
 #include "environment/core/tab_compiladores.h"
+#include "support/arquivo_teste.h"
 #include "support/modulos_teste.h"
 #include "support/pasta_temporaria.h"
 #include "support/saida_gravada.h"
@@ -313,22 +314,35 @@ TEST_F(Construcao, TwoBuildsInARowThroughARegisteredLibrary) {
   EXPECT_GT(fs::file_size("regcomp.tzr"), 0u);
 }
 
-// The current directory is put back after source generation, also when
-// writing the source fails.
-TEST_F(Construcao, SourceGenerationPutsTheCurrentDirectoryBack) {
+// Source generation writes the recogniser's units into the output folder
+// and leaves the current directory as it was; a second generation keeps the
+// first one's units as backups. Writing that fails (a folder stands where a
+// backup goes) is the internal-error row, and the current directory stays.
+TEST_F(Construcao, SourceGenerationWritesIntoTheOutputFolderAndLeavesTheCurrentDirectory) {
   for (const auto& [arquivo, texto] : Projetos.at("tres")) Escrever(arquivo, texto);
   const fs::path antes = fs::current_path();
-  Construir(acGerarCodigoFonte, Ordem.at("tres"));
-  std::vector<std::string> unidades = Arquivos(".pas");
-  ASSERT_FALSE(unidades.empty());
-  EXPECT_EQ(fs::current_path(), antes);
+  const std::vector<std::string> Unidades = {"Frase.pas", "Item.pas", "Lex.pas", "Projeto.pas"};
+  std::map<std::string, std::string> primeiras;
+  for (int vez = 0; vez < 2; ++vez) {
+    status.Esquecer();
+    Construir(acGerarCodigoFonte, Ordem.at("tres"));
+    EXPECT_EQ(fs::current_path(), antes) << vez;
+    EXPECT_EQ(status.Fins(), (std::vector<std::string>{MontagemOk, GeracaoOk})) << vez;
+    ASSERT_EQ(Arquivos(".pas"), Unidades) << vez;
+    for (const std::string& unidade : Unidades) {
+      EXPECT_FALSE(fs::exists(unidade)) << unidade;
+      fs::path pas = fs::path("obj") / unidade, copia = fs::path(pas).replace_extension(".BAK");
+      if (vez == 0) primeiras[unidade] = Ler(pas);
+      EXPECT_EQ(Ler(pas), primeiras[unidade]) << unidade;
+      EXPECT_EQ(fs::exists(copia), vez == 1) << unidade;
+      EXPECT_EQ(Ler(copia), vez == 1 ? primeiras[unidade] : "") << unidade;
+    }
+  }
 
-  // A folder, not empty, where the old units' backups should go makes
-  // writing the units fail.
-  for (const std::string& unidade : unidades) {
+  for (const std::string& unidade : Unidades) {
     fs::path copia = fs::path("obj") / unidade;
     copia.replace_extension(".BAK");
-    fs::create_directory(copia);
+    fs::remove(copia);
     Escrever((copia / "ocupado").string(), "x");
   }
   status.Esquecer();
@@ -336,6 +350,45 @@ TEST_F(Construcao, SourceGenerationPutsTheCurrentDirectoryBack) {
   EXPECT_EQ(fs::current_path(), antes);
   EXPECT_EQ(tabErros.Linhas(), std::vector<std::string>{LinhaErroInterno});
   EXPECT_EQ(status.Fins(), (std::vector<std::string>{MontagemOk, GeracaoFalhas}));
+}
+
+// A progress window that, as source generation starts, takes the current
+// directory away from the build: it enters a folder of its own and removes
+// it, so nothing can read or change the current directory and find its way
+// back.
+class StatusSemPastaAtual : public StatusGravado {
+ public:
+  explicit StatusSemPastaAtual(fs::path pasta) : pasta_(std::move(pasta)) {}
+  void IniciarAcao(AcaoConstrucao acao) override {
+    StatusGravado::IniciarAcao(acao);
+    if (acao != AcaoConstrucao::Gerando) return;
+    fs::create_directory(pasta_);
+    fs::current_path(pasta_);
+    fs::remove(pasta_);
+  }
+
+ private:
+  fs::path pasta_;
+};
+
+// Source generation needs no current directory: the output folder was made
+// absolute when the build was asked for, and the units go there even when
+// the current directory is gone while they are written.
+TEST_F(Construcao, SourceGenerationNeedsNoCurrentDirectory) {
+  for (const auto& [arquivo, texto] : Projetos.at("tres")) Escrever(arquivo, texto);
+  const fs::path aqui = fs::current_path();
+  StatusSemPastaAtual semPasta(aqui / "efemera");
+  PedidoConstrucao pedido = Pedido(acGerarCodigoFonte, Ordem.at("tres"));
+  pedido.status = &semPasta;
+  {
+    aMaker maker(std::move(pedido));
+    maker.Iniciar();
+    maker.Juntar();
+  }
+  fs::current_path(aqui);
+  EXPECT_EQ(tabErros.Linhas(), std::vector<std::string>{});
+  EXPECT_EQ(semPasta.Fins(), (std::vector<std::string>{MontagemOk, GeracaoOk}));
+  EXPECT_EQ(Arquivos(".pas"), (std::vector<std::string>{"Frase.pas", "Item.pas", "Lex.pas", "Projeto.pas"}));
 }
 
 // An object code that cannot be written keeps the internal-error row and
