@@ -151,12 +151,16 @@ void Abortar(aSubMaquina*&, aCadeiaEntrada*, const std::string&) {
   throw EAbort("parou");
 }
 
-void Dormir(aSubMaquina*&, aCadeiaEntrada*, const std::string&) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(3));
+// How far the coarse clock moved, in ns, while s waited on its 'd's.
+int64_t movidoEmS = 0;
+void EsperarOTique(aSubMaquina*&, aCadeiaEntrada*, const std::string&) {
+  const int64_t antes = LeituraGrossaEmNs();
+  movidoEmS += EsperarPassar(antes) - antes;
 }
 
-// m calls s for each 'a' or 'd' (two changes of control; s sleeps 3 ms on
-// 'd'), then accepts on 'b' noting whether the ticker runs, or aborts on 'c'.
+// m calls s for each 'a' or 'd' (two changes of control; on 'd' s waits
+// until the coarse clock moves), then accepts on 'b' noting whether the
+// ticker runs, or aborts on 'c'.
 struct ExecucaoComMarcador : Reconhecedor {
   aSubMaquina* m = M("m");
   aSubMaquina* s = M("s");
@@ -167,7 +171,7 @@ struct ExecucaoComMarcador : Reconhecedor {
     T(E(m, "e1"), 'b', nullptr, 0, nullptr, NotarMarcador);
     T(E(m, "e1"), 'c', nullptr, 0, nullptr, Abortar);
     T(E(s, "s1"), 'a', nullptr, 201);
-    T(E(s, "s1"), 'd', nullptr, 201, nullptr, Dormir);
+    T(E(s, "s1"), 'd', nullptr, 201, nullptr, EsperarOTique);
   }
   // Whether the ticker ran when the run of `texto` ended, and how it ended.
   std::pair<int, std::string> Rodar(const std::string& texto) {
@@ -190,15 +194,17 @@ TEST_F(ExecucaoComMarcador, MarcadorSoNaExecucaoQueTrocaMuitoDeControle) {
 }
 
 // With the ticker running, control changes many times within each tick and
-// charges nothing there; the time s spends asleep still goes to s once the
-// ticker's word moves, and the two totals cover the run.
+// charges nothing there; every move of the clock while s waits goes to s,
+// however late the ticker gets to run, and the two totals cover the run.
 TEST_F(ExecucaoComMarcador, MarcadorCobraOTempoDeCadaMaquina) {
   const std::string texto = std::string(1000, 'a') + "ddddd" + std::string(1000, 'a') + "b";
+  movidoEmS = 0;
   auto inicio = std::chrono::steady_clock::now();
   EXPECT_EQ(Rodar(texto), std::make_pair(1, std::string()));
   double decorrido = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count() / 86400;
   const double ms = 1e-3 / 86400;
-  EXPECT_GE(s->TempoTotal, 5 * ms);
+  ASSERT_GT(movidoEmS, 0);
+  EXPECT_GE(s->TempoTotal, static_cast<double>(movidoEmS) * DiasPorNs - 1e-3 * ms);
   EXPECT_LE(m->TempoTotal + s->TempoTotal, decorrido + 5 * ms);
 }
 
