@@ -199,13 +199,13 @@ TEST_F(ExecucaoComMarcador, MarcadorSoNaExecucaoQueTrocaMuitoDeControle) {
 TEST_F(ExecucaoComMarcador, MarcadorCobraOTempoDeCadaMaquina) {
   const std::string texto = std::string(1000, 'a') + "ddddd" + std::string(1000, 'a') + "b";
   movidoEmS = 0;
-  auto inicio = std::chrono::steady_clock::now();
+  const int64_t inicio = LeituraGrossaEmNs();
   EXPECT_EQ(Rodar(texto), std::make_pair(1, std::string()));
-  double decorrido = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count() / 86400;
-  const double ms = 1e-3 / 86400;
+  const int64_t fim = LeituraGrossaEmNs();
+  const double folga = 1e-6 / 86400;  // a microsecond of rounding to days
   ASSERT_GT(movidoEmS, 0);
-  EXPECT_GE(s->TempoTotal, static_cast<double>(movidoEmS) * DiasPorNs - 1e-3 * ms);
-  EXPECT_LE(m->TempoTotal + s->TempoTotal, decorrido + 5 * ms);
+  EXPECT_GE(s->TempoTotal, static_cast<double>(movidoEmS) * DiasPorNs - folga);
+  EXPECT_LE(m->TempoTotal + s->TempoTotal, static_cast<double>(fim - inicio) * DiasPorNs + folga);
 }
 
 // A reading behind the one control passed at (a clock that went back, or
