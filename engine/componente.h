@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -187,6 +188,13 @@ struct LiberarComponente {
 };
 template <class T>
 using Possuido = std::unique_ptr<T, LiberarComponente>;
+
+// Members of these types own nothing: an object whose other members own
+// nothing either may end without its destructor (the checks beside the
+// conditions that decide so, aTransicao::SoBloco and
+// aEstado::SairComMaquina).
+template <class... T>
+inline constexpr bool NadaPossuem = (std::is_trivially_destructible_v<T> && ...);
 
 // The registry of classes by name, for stream reading.
 using FabricaComponente = TComponent* (*)(TComponent* owner);

@@ -86,6 +86,21 @@ std::size_t aEstado::SairComMaquina(aEstado* e, const ReservaBlocos* transicoes)
   // A state whose name is still its number and that holds nothing else to
   // free ends with its block: not even the list of components that all
   // left it since.
+  //
+  // The condition covers every member that may own something: the name
+  // (kept as a number, it fits in the string itself), the list of
+  // components, the debug record and the table's dense array; the
+  // transitions the table holds are ended above, and the machine that
+  // leaves has taken the state out of its list and asks every thread once
+  // to forget its states. The other members own nothing, which the first
+  // check holds. When the second fails, a member was added or changed
+  // (here, in the table or in the component base): review this condition so
+  // that it still says whether the state owns something, then update the
+  // size (the same with g++ and clang on x86-64).
+  static_assert(NadaPossuem<decltype(AtomoFinal), decltype(CallBackProcs), decltype(Definido),
+                            decltype(EstadoFinal), decltype(origem_), decltype(linha_), decltype(Tag)>,
+                "a member that SairComMaquina takes to own nothing owns something");
+  static_assert(sizeof(aEstado) == 144, "aEstado changed: review SairComMaquina, then update the size");
   const bool soBloco = e->NomeAdiado() && e->SemComponentes() && !e->DebugInfo && !e->tabela_.Densa();
   if (!soBloco) {
     e->origem_ = Origem::SaiComMaquina;

@@ -181,7 +181,22 @@ class TAVO_API aTransicao final : public TComponent {
   // A pooled transition outside its owner's list that holds nothing its
   // destructor would free and that no step holds: ending it is giving its
   // block back.
+  //
+  // The condition covers every member that may own something: the list of
+  // components (SemComponentes), the routine's name, the pending link, and
+  // the entry in the owner's list (foraDaLista_). The name a transition
+  // bears is empty: one kept outside its owner's list is never named. The
+  // other members own nothing, which the first check holds. When the second
+  // fails, a member was added or changed: review this condition so that it
+  // still says whether the transition owns something, then update the size
+  // (the same with g++ and clang on x86-64).
   bool SoBloco() const {
+    static_assert(NadaPossuem<decltype(atomoAEmpilhar_), decltype(proximoEstado_), decltype(subMaquina_),
+                              decltype(acaoPre_), decltype(acaoPos_), decltype(enderecoRotina_), decltype(retencoes_),
+                              decltype(tipo_), decltype(excluida_), decltype(daReserva_), decltype(listada_),
+                              decltype(foraDaLista_), decltype(atomo_), decltype(Tag)>,
+                  "a member that SoBloco takes to own nothing owns something");
+    static_assert(sizeof(aTransicao) == 128, "aTransicao changed: review SoBloco, then update the size");
     return daReserva_ && foraDaLista_ && retencoes_ == 0 && SemComponentes() && RotinaSemantica.empty() && !Pendente;
   }
   // A pooled transition outside its owner's list (Criar).
