@@ -1,9 +1,13 @@
 // The pool of blocks a machine takes its generated states and inserted
 // transitions from: reuse of blocks given back, chunks, and a pool whose
-// owner lets it go while blocks still live (the sanitizers check that it
-// outlives them and is freed after the last).
+// owner lets it go while blocks still live: it serves them until the last
+// comes back and then gives its chunks back to the kernel, which the tests
+// see in the chunks' mapping (the sanitizers see the pool's own storage).
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <cstring>
 #include <set>
 #include <vector>
@@ -12,6 +16,14 @@
 
 namespace tavo {
 namespace {
+
+// The page that holds `endereco` is mapped: a pool's chunks stay mapped
+// while the pool lives, and are unmapped when it is freed.
+bool Mapeado(const void* endereco) {
+  const auto pagina = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  unsigned char residente = 0;
+  return mincore(reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(endereco) & ~(pagina - 1)), 1, &residente) == 0;
+}
 
 TEST(ReservaBlocos, UmBlocoDevolvidoEhTomadoDeNovo) {
   ReservaBlocos reserva(144, 8);
@@ -61,22 +73,30 @@ TEST(ReservaBlocos, PertenceRespondeComoContem) {
 
 TEST(ReservaBlocos, AbandonadaViveAteOUltimoBlocoVoltar) {
   auto reserva = std::make_unique<ReservaBlocos>(64, 16);
+  const ReservaBlocos* abandonada = reserva.get();
   void* a = reserva->Tomar();
   void* b = reserva->Tomar();
   ReservaBlocos::Abandonar(std::move(reserva));
+  ASSERT_TRUE(Mapeado(a));
+  EXPECT_EQ(ReservaBlocos::De(a), abandonada);
   std::memset(a, 1, 64);
   ReservaBlocos::Devolver(a);
+  ASSERT_TRUE(Mapeado(b));
+  EXPECT_EQ(ReservaBlocos::De(b), abandonada);
+  EXPECT_EQ(abandonada->Vivos(), 1u);
   std::memset(b, 2, 64);
   ReservaBlocos::Devolver(b);  // the last: the pool goes with it
+  EXPECT_FALSE(Mapeado(b));
 }
 
 TEST(ReservaBlocos, BlocosSoltosEmBlocoNaoSeguramAReserva) {
   auto reserva = std::make_unique<ReservaBlocos>(64, 16);
-  reserva->Tomar();
+  void* a = reserva->Tomar();
   reserva->Tomar();
   reserva->SoltarEmBloco(2);
   EXPECT_EQ(reserva->Vivos(), 0u);
   ReservaBlocos::Abandonar(std::move(reserva));  // freed at once
+  EXPECT_FALSE(Mapeado(a));
 }
 
 }  // namespace
