@@ -17,6 +17,7 @@
 #include "environment/windows/tab_erros.h"
 #include "support/modulos_lex_frase.h"
 #include "support/pasta_temporaria.h"
+#include "support/prazo_exibicao.h"
 #include "support/saida_gravada.h"
 #include "support/usuario_janelas.h"
 
@@ -67,6 +68,7 @@ struct ConstrucaoComJanelas : teste::TesteEmPasta {
                   .tabErros = &tabErros.Saida(),
                   .editor = &editor,
                   .tabCompiladores = tabela.get()});
+    teste::PrazoDaExibicao prazo("o fim da construção fechar a janela de progresso");
     ResultadoModal resultado = ExibirConstrucao(status, maker);
     if (executavel != nullptr) *executavel = maker.Executavel();
     return resultado;

@@ -23,6 +23,7 @@
 #include "environment/windows/tab_erros.h"
 #include "support/mensagens_roteiro.h"
 #include "support/pasta_temporaria.h"
+#include "support/prazo_exibicao.h"
 
 namespace tavo {
 namespace {
@@ -50,7 +51,10 @@ TEST_F(RegistroNaJanela, LibraryRegisteredForItsOwnExtensionStoredAndUsedByABuil
       dialogo->findChild<QPushButton*>("BTAdicionar")->click();
       dialogo->findChild<QPushButton*>("Button1")->click();
     });
-    janela.findChild<QAction*>("Compilador")->trigger();
+    {
+      teste::PrazoDaExibicao prazo("o registro fechar a janela de reconhecedores");
+      janela.findChild<QAction*>("Compilador")->trigger();
+    }
     ASSERT_EQ(janela.TabCompiladores()->Quantidade(), 1);
     EXPECT_EQ(fs::file_size(Tabela()), 0u) << "written only at the end";
     EXPECT_TRUE(janela.close());
@@ -85,6 +89,7 @@ TEST_F(RegistroNaJanela, LibraryRegisteredForItsOwnExtensionStoredAndUsedByABuil
                 .status = &status.Saida(),
                 .tabErros = &janela.TabErros()->Saida(),
                 .tabCompiladores = &tabela});
+  teste::PrazoDaExibicao prazo("o fim da construção fechar a janela de progresso");
   EXPECT_EQ(ExibirConstrucao(status, maker), ResultadoModal::OK);
   EXPECT_EQ(janela.TabErros()->Linhas(), 0);
   EXPECT_TRUE(fs::exists("Lex.tzo"));

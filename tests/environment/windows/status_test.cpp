@@ -2,6 +2,8 @@
 // message, and a worker driving it through its face while the window is
 // shown modally.
 #include <atomic>
+#include <cmath>
+#include <string>
 #include <thread>
 
 #include <QCoreApplication>
@@ -13,6 +15,7 @@
 #include "environment/core/saida_construcao.h"
 #include "environment/windows/status.h"
 #include "support/captura.h"
+#include "support/prazo_exibicao.h"
 
 namespace tavo {
 namespace {
@@ -28,6 +31,13 @@ QPushButton& Botao(TStatus& janela) { return *janela.findChild<QPushButton*>("BT
 // Presses the button once the modal display has started.
 void PressionarDepois(TStatus& janela) {
   QTimer::singleShot(0, &janela, [&janela] { Botao(janela).click(); });
+}
+
+// Shows the window modally; `oQue` must end the display within the
+// deadline.
+ResultadoModal Exibir(TStatus& janela, const std::string& oQue) {
+  teste::PrazoDaExibicao prazo(oQue);
+  return janela.ExibirModal();
 }
 
 TEST(Status, StartsWithItsCaptionZerosAndCancel) {
@@ -100,7 +110,12 @@ TEST(Status, LinesOfTwoModulesAddUpAtEachModulesEnd) {
   EXPECT_EQ(Rotulo(janela, "LBLinhasModulo"), "0");
   EXPECT_EQ(Rotulo(janela, "LBLinhasTotal"), "80");
   EXPECT_EQ(Rotulo(janela, "LBCaracTotal"), "0");
-  EXPECT_GE(janela.Tempo(), 0.0);
+  // The time from the start to the last module's end shows in seconds, and
+  // the total's lines per second over it in whole lines.
+  const double tempo = janela.Tempo();
+  ASSERT_GT(tempo, 0.0);
+  EXPECT_EQ(Rotulo(janela, "LBLinhasMinuto"), QString::asprintf("%.2f", tempo).toStdString());
+  EXPECT_EQ(Rotulo(janela, "LBLinhasTotalMinuto"), std::to_string(static_cast<long long>(80 / tempo)));
 }
 
 TEST(Status, LinesPerSecondKeepsItsTextWhileNoTimeHasPassed) {
@@ -140,7 +155,7 @@ TEST(Status, EachEndShowsItsTextTurnsTheButtonIntoOKAndClosesWithOK) {
     EXPECT_EQ(Botao(janela).text(), "OK");
     EXPECT_FALSE(janela.findChild<QTimer*>("Timer1")->isActive());
     PressionarDepois(janela);
-    EXPECT_EQ(janela.ExibirModal(), ResultadoModal::OK) << caso.texto;
+    EXPECT_EQ(Exibir(janela, "o \"OK\" fechar a janela de progresso"), ResultadoModal::OK) << caso.texto;
   }
 }
 
@@ -171,9 +186,9 @@ TEST(Status, TheButtonCancelsWhileWorkRunsAndEscapeActsAsTheButton) {
   TStatus janela;
   janela.Iniciar();
   PressionarDepois(janela);
-  EXPECT_EQ(janela.ExibirModal(), ResultadoModal::Cancelar);
+  EXPECT_EQ(Exibir(janela, "o \"Cancelar\" fechar a janela de progresso"), ResultadoModal::Cancelar);
   QTimer::singleShot(0, &janela, [&janela] { janela.reject(); });
-  EXPECT_EQ(janela.ExibirModal(), ResultadoModal::Cancelar);
+  EXPECT_EQ(Exibir(janela, "o Esc fechar a janela de progresso"), ResultadoModal::Cancelar);
 }
 
 // A worker drives the window while it is shown modally: its blocking calls
@@ -200,7 +215,7 @@ TEST(Status, AWorkerDrivesTheModalWindowAndItsEndMessageClosesIt) {
       status.FecharStatus();
     });
   });
-  EXPECT_EQ(janela.ExibirModal(), ResultadoModal::OK);
+  EXPECT_EQ(Exibir(janela, "a mensagem de fim do trabalhador fechar a janela de progresso"), ResultadoModal::OK);
   trabalhador.join();
   EXPECT_EQ(janela.windowTitle(), "Compilador Duror200 compilando Projeto Exemplo");
   EXPECT_EQ(Rotulo(janela, "LBAcao"), "Montagem Finalizada com Erros ou Avisos.");
@@ -213,7 +228,7 @@ TEST(Status, TheEndMessageBeforeTheWindowIsShownStillEndsItsDisplay) {
   std::thread([&] { janela.Saida().FecharStatus(); }).join();
   QCoreApplication::processEvents();
   EXPECT_EQ(Botao(janela).text(), "OK");
-  EXPECT_EQ(janela.ExibirModal(), ResultadoModal::OK);
+  EXPECT_EQ(Exibir(janela, "a mensagem de fim já recebida encerrar a exibição"), ResultadoModal::OK);
 }
 
 TEST(CapturaStatus, ProgressWindowDuringABuild) {
