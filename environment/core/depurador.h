@@ -3,16 +3,15 @@
 // ArquivoEntrada) on a run thread of its own, either at once while the
 // progress window is shown (Executar) or step by step while the execution
 // window is shown (ExecutarPassoAPasso). The main window makes one at
-// start-up with its error list; the project window sets the options and the
-// run's window before each run.
+// start-up with its error list; the project window hands it the options and
+// the run's window with each run.
 //
 // How a caller runs (main thread):
-//   depurador.FOpcoes = &opcoes;
-//   depurador.FStatus = &status;          // IStatus of a new TStatus
-//   depurador.Executar(executavel);       // returns once the window closed
+//   TStatus status(pai);
+//   depurador.Executar(executavel, opcoes, status.Saida());  // returns once the window closed
 // or, step by step:
-//   depurador.FDebugStatus = &debugStatus;  // a new TDebugStatus
-//   depurador.ExecutarPassoAPasso(executavel);
+//   TDebugStatus debugStatus(pai);  // an IJanelaExecucao
+//   depurador.ExecutarPassoAPasso(executavel, opcoes, debugStatus);
 //
 // Both return only after the run thread has ended: a window the user closes
 // early is shown again (plain run) or stays until the run's end (step run),
