@@ -2,8 +2,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -160,13 +162,29 @@ bool LigacaoRecusada(int erro) {
   return erro == EPERM || erro == EXDEV || erro == EMLINK || erro == EOPNOTSUPP || erro == ENOSYS;
 }
 
+// What keeping the copy found. With no previous file, `copiaAntiga` tells
+// the older copy (if any) seen then, which may go once the new file is in
+// place.
+struct CopiaGuardada {
+  bool semAnterior = false;
+  bool haCopiaAntiga = false;
+  struct stat copiaAntiga {};
+};
+
+CopiaGuardada SemAnterior(const std::string& copia) {
+  CopiaGuardada resultado;
+  resultado.semAnterior = true;
+  resultado.haCopiaAntiga = ::lstat(copia.c_str(), &resultado.copiaAntiga) == 0;
+  return resultado;
+}
+
 // The copy of `nome` kept by its bytes: written to a locked temporary in the
 // copy's folder, with the file's mode, owner, group and times, then renamed
-// onto `copia`. False when `nome` does not exist.
-bool CopiarParaCopia(const std::string& nome, const std::string& copia, const std::string& prefixo,
-                     const ChamadasArquivo& chamadas, bool sincronizar) {
+// onto `copia`. An ordinary user's copy is that user's own file.
+CopiaGuardada CopiarParaCopia(const std::string& nome, const std::string& copia, const std::string& prefixo,
+                              const ChamadasArquivo& chamadas, bool sincronizar) {
   AberturaLeitura origem = AbrirParaLeitura(nome);
-  if (origem.erro == ENOENT) return false;
+  if (origem.erro == ENOENT) return SemAnterior(copia);
   if (origem.NaoComum()) FalhaCopia(copia, "não é um arquivo comum");
   if (!origem.arquivo) FalhaCopia(copia, MotivoErro(origem.erro));
   int erro = 0;
@@ -181,26 +199,101 @@ bool CopiarParaCopia(const std::string& nome, const std::string& copia, const st
   if (erro == 0 && ::futimens(fd, tempos) != 0) erro = errno;
   if (erro == 0 && sincronizar && ::fsync(fd) != 0) erro = errno;
   if (erro == 0 && chamadas.Renomear(temporario.nome.c_str(), copia.c_str()) != 0) erro = errno;
-  if (erro == 0) return true;
+  if (erro == 0) return {};
   ::unlink(temporario.nome.c_str());
   FalhaCopia(copia, MotivoErro(erro));
+}
+
+// The previous file of a save, held without being read (O_PATH), so that
+// the file that is checked is the file that gets the copy's name.
+struct Anterior {
+  DescritorArquivo arquivo;
+  struct stat estado {};
+};
+
+// Opens the file `nome` names now. Empty, with `erro` ENOENT, only when the
+// name stands for nothing: a name that is replaced by a rename never stands
+// empty, so another save's rename cannot make it look absent.
+Anterior AbrirAnterior(const std::string& nome, int& erro) {
+  Anterior anterior{DescritorArquivo(::open(nome.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC))};
+  if (!anterior.arquivo || ::fstat(anterior.arquivo.Fd(), &anterior.estado) != 0) {
+    erro = errno;
+    return {};
+  }
+  return anterior;
+}
+
+// Whether this process holds CAP_FOWNER, which lets it take names of other
+// users' files from a folder with the sticky bit.
+bool PodeTirarNomesAlheios() {
+  __user_cap_header_struct cabecalho{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct dados[_LINUX_CAPABILITY_U32S_3] = {};
+  if (::syscall(SYS_capget, &cabecalho, dados) != 0) return ::geteuid() == 0;
+  return (dados[0].effective & (1u << CAP_FOWNER)) != 0;
+}
+
+// Whether this process may take away (remove, or rename over) a name of the
+// file `estado` describes in the folder `pasta`. In a folder with the sticky
+// bit (like /tmp, or a team's shared folder) only the file's owner, the
+// folder's owner, or a process with CAP_FOWNER may.
+bool PodeTirarNome(const std::string& pasta, const struct stat& estado) {
+  struct stat dePasta {};
+  if (::stat(pasta.c_str(), &dePasta) != 0 || (dePasta.st_mode & S_ISVTX) == 0) return true;
+  const uid_t eu = ::geteuid();
+  return estado.st_uid == eu || dePasta.st_uid == eu || PodeTirarNomesAlheios();
+}
+
+// Links the file `anterior` holds as `ligacao`, so that the link names that
+// very file: by its descriptor (refused to an ordinary user by older
+// kernels), else through /proc where it is mounted and lets a link be made
+// through it. The last resort links by `nome`, which may name another file
+// by then: the caller compares. 0, or -1 with errno set by the last try;
+// ENOENT may also mean the file lost its last name meanwhile.
+int LigarAnterior(const ChamadasArquivo& chamadas, const Anterior& anterior, const std::string& nome,
+                  const std::string& ligacao) {
+  const int fd = anterior.arquivo.Fd();
+  int feito = chamadas.Ligar(fd, "", ligacao.c_str(), AT_EMPTY_PATH);
+  if (feito == 0 || errno == EEXIST) return feito;
+  const std::string viaProc = "/proc/self/fd/" + std::to_string(fd);
+  if (::access(viaProc.c_str(), F_OK) == 0) {
+    feito = chamadas.Ligar(AT_FDCWD, viaProc.c_str(), ligacao.c_str(), AT_SYMLINK_FOLLOW);
+    if (feito == 0 || errno == EEXIST) return feito;
+  }
+  return chamadas.Ligar(AT_FDCWD, nome.c_str(), ligacao.c_str(), 0);
+}
+
+// Removes the older copy seen when there was no previous file, unless
+// another save has kept a copy under its name since.
+void RemoverCopiaAntiga(const std::string& copia, const CopiaGuardada& guardada, const ChamadasArquivo& chamadas) {
+  struct stat agora {};
+  if (!guardada.haCopiaAntiga || ::lstat(copia.c_str(), &agora) != 0 || !MesmoArquivo(agora, guardada.copiaAntiga))
+    return;
+  chamadas.Remover(copia.c_str());
 }
 
 // Makes `copia` name the file `nome` names now: a hard link under a hidden
 // name of `prefixo`, locked (the lock is the file's own: RemoverAbandonados
 // of another save leaves the name alone meanwhile, and removes only that
 // name when a save dies holding it), then renamed onto `copia`. `nome` is
-// never touched. False when `nome` does not exist. A name that a cleaner
-// took before it was locked is made again.
-bool GuardarCopiaDe(const std::string& nome, const std::string& copia, const std::string& prefixo,
-                    const ChamadasArquivo& chamadas, bool sincronizar) {
+// never touched. A link that this process could not remove again (another
+// user's file in a folder with the sticky bit) is never made: the bytes are
+// copied instead. "No previous file" is said only when `nome` stands for
+// nothing; a link that fails because another save replaced the file
+// meanwhile is made again, of the file that replaced it.
+CopiaGuardada GuardarCopiaDe(const std::string& nome, const std::string& copia, const std::string& prefixo,
+                             const ChamadasArquivo& chamadas, bool sincronizar) {
   const std::string pasta = PastaDe(copia);
+  int erro = EEXIST;
   for (int tentativa = 0; tentativa < kTentativasNome; ++tentativa) {
+    Anterior anterior = AbrirAnterior(nome, erro);
+    if (!anterior.arquivo && erro == ENOENT) return SemAnterior(copia);
+    if (!anterior.arquivo) FalhaCopia(copia, MotivoErro(erro));
+    if (!S_ISREG(anterior.estado.st_mode)) FalhaCopia(copia, "não é um arquivo comum");
+    if (!PodeTirarNome(pasta, anterior.estado)) return CopiarParaCopia(nome, copia, prefixo, chamadas, sincronizar);
     std::string ligacao = (fs::path(pasta) / (prefixo + ParteAleatoria())).string();
-    if (chamadas.Ligar(AT_FDCWD, nome.c_str(), ligacao.c_str(), 0) != 0) {
-      int erro = errno;
-      if (erro == EEXIST) continue;
-      if (erro == ENOENT) return false;
+    if (LigarAnterior(chamadas, anterior, nome, ligacao) != 0) {
+      erro = errno;
+      if (erro == EEXIST || erro == ENOENT) continue;
       if (LigacaoRecusada(erro)) return CopiarParaCopia(nome, copia, prefixo, chamadas, sincronizar);
       FalhaCopia(copia, MotivoErro(erro));
     }
@@ -208,8 +301,12 @@ bool GuardarCopiaDe(const std::string& nome, const std::string& copia, const std
     if (trava) ::flock(trava.Fd(), LOCK_EX | LOCK_NB);  // a cleaner holding it now may take the name
     struct stat ligado {};
     if (::lstat(ligacao.c_str(), &ligado) != 0) continue;
+    if (!MesmoArquivo(ligado, anterior.estado)) {  // linked by a name that moved on meanwhile
+      ::unlink(ligacao.c_str());
+      continue;
+    }
     if (chamadas.Renomear(ligacao.c_str(), copia.c_str()) != 0) {
-      int erro = errno;
+      erro = errno;
       if (erro == ENOENT) continue;
       ::unlink(ligacao.c_str());
       FalhaCopia(copia, MotivoErro(erro));
@@ -218,9 +315,9 @@ bool GuardarCopiaDe(const std::string& nome, const std::string& copia, const std
     // rename, which then leaves both names.
     struct stat restante {};
     if (::lstat(ligacao.c_str(), &restante) == 0 && MesmoArquivo(ligado, restante)) ::unlink(ligacao.c_str());
-    return true;
+    return {};
   }
-  FalhaCopia(copia, MotivoErro(EEXIST));
+  FalhaCopia(copia, MotivoErro(erro));
 }
 
 }  // namespace
@@ -252,6 +349,9 @@ ArquivoTemporario::ArquivoTemporario(std::string destino, const ChamadasArquivo&
     // it would not.
     if ((atual.st_mode & 0222) == 0 || (::access(alvo_.c_str(), W_OK) != 0 && errno == EACCES))
       throw EInOutError(erSomenteLeitura(alvo_));
+    // Another user's file in a folder with the sticky bit cannot be
+    // replaced by a rename: refused before anything is made.
+    if (!PodeTirarNome(pasta_, atual)) Falha(alvo_, EPERM);
     substitui_ = true;
     modo_ = atual.st_mode & 07777;
     dono_ = atual.st_uid;
@@ -347,10 +447,10 @@ void ArquivoTemporario::Confirmar(Sincronizar sincronizar, const std::string& ex
   if (temporario_.empty()) DarNome();
   std::string copia = extensaoCopia.empty() ? std::string() : fs::path(alvo_).replace_extension(extensaoCopia).string();
   if (copia == alvo_) copia.clear();  // a file that is its own copy's name
-  bool semAnterior = false;
+  CopiaGuardada guardada;
   if (!copia.empty()) {
     try {
-      semAnterior = !GuardarCopiaDe(alvo_, copia, prefixo_, *chamadas_, sincronizar == Sincronizar::Sim);
+      guardada = GuardarCopiaDe(alvo_, copia, prefixo_, *chamadas_, sincronizar == Sincronizar::Sim);
     } catch (...) {
       Descartar();
       throw;
@@ -359,12 +459,14 @@ void ArquivoTemporario::Confirmar(Sincronizar sincronizar, const std::string& ex
   if (chamadas_->Renomear(temporario_.c_str(), alvo_.c_str()) != 0) Falhar(errno);
   temporario_.clear();
   Descartar();
-  if (semAnterior) chamadas_->Remover(copia.c_str());  // no previous file to keep: an old copy goes
+  if (guardada.semAnterior) RemoverCopiaAntiga(copia, guardada, *chamadas_);  // no previous file to keep
 }
 
 void GuardarCopiaArquivo(const std::string& nome, const std::string& copia) {
   const ChamadasArquivo& chamadas = ChamadasArquivo::DoSistema();
-  if (!GuardarCopiaDe(nome, copia, PrefixoTemporario(nome), chamadas, false)) chamadas.Remover(copia.c_str());
+  const std::string alvo = AlvoReal(nome);
+  CopiaGuardada guardada = GuardarCopiaDe(alvo, copia, PrefixoTemporario(alvo), chamadas, false);
+  if (guardada.semAnterior) RemoverCopiaAntiga(copia, guardada, chamadas);
 }
 
 void GravarArquivoAtomico(const std::string& nome, std::string_view bytes) {

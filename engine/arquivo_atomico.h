@@ -16,7 +16,16 @@
 // link made under such a hidden name, locked, then renamed onto the copy's
 // name), or, where the file system refuses hard links, a copy of its bytes
 // made the same way. Only then is the new file renamed over the target. A
-// copy that cannot be made stops the save with the target untouched.
+// copy that cannot be made stops the save with the target untouched. There
+// is "no previous file" only when the target's name stands for nothing,
+// never because another save of the same file replaced it meanwhile; an
+// older copy then goes once the new file is in place, unless another save
+// has kept a copy under its name since.
+//
+// A save never leaves a name its user cannot remove: in a folder with the
+// sticky bit (like /tmp), another user's file that this process may not
+// replace is refused before anything is made, and a copy of such a file is
+// made of its bytes, as this user's own file, never as a second name.
 //
 // A target that is a symbolic link is written through to the file it names.
 // A target that exists keeps its permissions (and owner and group where the
@@ -101,8 +110,9 @@ class TAVO_API ArquivoTemporario {
 
 // Keeps the file `nome` names under the name `copia` (in the same folder)
 // too, replacing an older copy at once: `copia` becomes a second name of the
-// file, or a copy of its bytes where hard links are refused. `nome` keeps
-// its file all along. When `nome` does not exist an old copy simply goes.
+// file, or a copy of its bytes where hard links are refused. A symbolic link
+// `nome` is followed: the copy is of the file it names. `nome` keeps its
+// file all along. When `nome` does not exist an old copy simply goes.
 // Raises EInOutError when the copy cannot be made; nothing temporary stays.
 TAVO_API void GuardarCopiaArquivo(const std::string& nome, const std::string& copia);
 

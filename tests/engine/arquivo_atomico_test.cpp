@@ -18,6 +18,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -427,6 +428,195 @@ TEST_F(ArquivoAtomico, CopiaGuardadaDeixaOArquivoNoSeuNome) {
   fs::remove("u.pas");
   GuardarCopiaArquivo("u.pas", "u.BAK");
   EXPECT_EQ(Nomes("."), std::set<std::string>{});
+}
+
+// The system's calls, where the first `falhas` hard links of a file that
+// has a name (the previous file; the new one has none yet) fail with ENOENT,
+// as the kernel answers when that file loses its last name while the link
+// is made: another save of the same file renamed its new file over the
+// target meanwhile. The target's name was never empty.
+class LigacoesSemArquivo : public ChamadasArquivo {
+ public:
+  explicit LigacoesSemArquivo(int falhas) : falhas_(falhas) {}
+  int Ligar(int pasta, const char* origem, const char* nome, int opcoes) const override {
+    struct stat fonte {};
+    int visto = (opcoes & AT_EMPTY_PATH) != 0 ? ::fstat(pasta, &fonte) : ::stat(origem, &fonte);
+    if (visto == 0 && fonte.st_nlink > 0 && feitas_++ < falhas_) {
+      errno = ENOENT;
+      return -1;
+    }
+    return ChamadasArquivo::Ligar(pasta, origem, nome, opcoes);
+  }
+
+ private:
+  int falhas_;
+  mutable int feitas_ = 0;
+};
+
+// A link that fails as if the file had gone, while the target is there, is
+// made again: the copy is kept, as the previous file itself, and an older
+// one is never deleted on the failure's word.
+// Only a target that is really absent lets an older copy go; a link that
+// never succeeds fails the save and leaves both files as they were.
+TEST_F(ArquivoAtomico, LigacaoQueNaoAchaOArquivoNaoApagaACopia) {
+  struct Caso {
+    const char* nome;
+    const char* alvo;   // m.tzm before the save; null: none
+    const char* copia;  // m.tzb before the save; null: none
+    int falhas;
+    const char* alvoDepois;
+    const char* copiaDepois;  // null: none
+  };
+  const Caso casos[] = {
+      {"alvo e copia antiga", "velho", "antiga", 1, "novo", "velho"},
+      {"alvo sem copia", "velho", nullptr, 8, "novo", "velho"},
+      {"sem alvo, copia antiga", nullptr, "antiga", 1, "novo", nullptr},
+      {"a ligacao nunca se faz", "velho", "antiga", 1 << 20, "velho", "antiga"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    fs::remove("m.tzm");
+    fs::remove("m.tzb");
+    if (caso.alvo != nullptr) Escrever("m.tzm", caso.alvo);
+    if (caso.copia != nullptr) Escrever("m.tzb", caso.copia);
+    struct stat anterior {};
+    ::stat("m.tzm", &anterior);
+    LigacoesSemArquivo chamadas(caso.falhas);
+    try {
+      ArquivoTemporario arquivo("m.tzm", chamadas);
+      std::fputs("novo", arquivo.Arquivo());
+      arquivo.Confirmar(ArquivoTemporario::Sincronizar::Nao, ".tzb");
+    } catch (const EInOutError& e) {
+      EXPECT_TRUE(e.Message().starts_with("Não foi possível guardar a cópia m.tzb: ")) << e.Message();
+    }
+    EXPECT_EQ(Ler("m.tzm"), caso.alvoDepois);
+    if (caso.copiaDepois != nullptr)
+      EXPECT_EQ(Ler("m.tzb"), caso.copiaDepois);
+    else
+      EXPECT_FALSE(fs::exists("m.tzb"));
+    struct stat copia {};
+    if (caso.alvo != nullptr && ::stat("m.tzb", &copia) == 0 && Ler("m.tzm") == "novo") {
+      EXPECT_EQ(copia.st_ino, anterior.st_ino) << "the copy is the previous file, not its bytes";
+    }
+    std::set<std::string> esperados{"m.tzm"};
+    if (caso.copiaDepois != nullptr) esperados.insert("m.tzb");
+    EXPECT_EQ(Nomes("."), esperados);
+  }
+}
+
+// Several savers of one file, each keeping a copy, beside a reader of the
+// copy: every save replaces the file the others are linking, and still the
+// copy is always there, holding one of the texts whole.
+TEST_F(ArquivoAtomico, VariosGravadoresDoMesmoArquivoNuncaApagamACopia) {
+  const std::string textos[3] = {std::string(100, 'a'), std::string(2000, 'b'), std::string(5000, 'c')};
+  Escrever("m.tzm", textos[0]);
+  Escrever("m.tzb", textos[0]);
+  std::atomic<int> ativos{3};
+  std::atomic<int> falhas{0};
+  std::vector<std::thread> gravadores;
+  for (int g = 0; g < 3; ++g)
+    gravadores.emplace_back([&, g] {
+      for (int vez = 0; vez < 400; ++vez) {
+        try {
+          ArquivoTemporario arquivo("m.tzm");
+          std::fputs(textos[g].c_str(), arquivo.Arquivo());
+          arquivo.Confirmar(ArquivoTemporario::Sincronizar::Nao, ".tzb");
+        } catch (const EInOutError&) {
+          falhas.fetch_add(1);
+        }
+      }
+      ativos.fetch_sub(1);
+    });
+  int leituras = 0, ausente = 0, incompleto = 0;
+  for (std::string lido; ativos.load() > 0; ++leituras) {
+    int erro = LerInteiro("m.tzb", lido);
+    ausente += erro == ENOENT;
+    incompleto += erro != ENOENT && (erro != 0 || (lido != textos[0] && lido != textos[1] && lido != textos[2]));
+  }
+  for (auto& gravador : gravadores) gravador.join();
+  EXPECT_EQ(falhas.load(), 0);
+  EXPECT_EQ(ausente, 0) << "of " << leituras << " reads of the copy";
+  EXPECT_EQ(incompleto, 0) << "of " << leituras << " reads of the copy";
+  EXPECT_EQ(Nomes("."), (std::set<std::string>{"m.tzb", "m.tzm"}));
+}
+
+// Runs `corpo` in a child process as the ordinary user `usuario`; its exit
+// status, 77 when the child could not become that user.
+template <typename Corpo>
+int ComoUsuario(uid_t usuario, Corpo corpo) {
+  pid_t filho = ::fork();
+  if (filho == 0) {
+    if (::setgid(usuario) != 0 || ::setuid(usuario) != 0) ::_exit(77);
+    ::_exit(corpo());
+  }
+  int estado = 0;
+  if (filho < 0 || ::waitpid(filho, &estado, 0) != filho || !WIFEXITED(estado)) return -1;
+  return WEXITSTATUS(estado);
+}
+
+// A shared folder with the sticky bit (like /tmp) holding another user's
+// file that anyone may write (mode 0606), and its copy. An ordinary user's
+// save of it cannot replace it there: it fails, as often as it is tried,
+// and leaves no name behind, least of all one this user could not remove.
+// Keeping a copy of that file on its own makes a copy of its bytes, the
+// user's own, which the user can remove.
+TEST_F(ArquivoAtomico, PastaCompartilhadaNaoGuardaNomesQueOUsuarioNaoRemove) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only a privileged process can give a file to another user";
+  constexpr uid_t kOutro = 65533, kUsuario = 65534;
+  fs::permissions(".", fs::perms::all);
+  fs::create_directory("s");
+  ASSERT_EQ(::chmod("s", 01777), 0);
+  for (const char* nome : {"s/m.tzm", "s/m.tzb"}) {
+    Escrever(nome, "do outro");
+    ASSERT_EQ(::chown(nome, kOutro, kOutro), 0);
+    ASSERT_EQ(::chmod(nome, 0606), 0);
+  }
+  const std::set<std::string> antes = Nomes("s");
+  const int salvar = ComoUsuario(kUsuario, [] {
+    for (int vez = 0; vez < 3; ++vez) {
+      try {
+        ArquivoTemporario arquivo("s/m.tzm");
+        std::fputs("novo", arquivo.Arquivo());
+        arquivo.Confirmar(ArquivoTemporario::Sincronizar::Nao, ".tzb");
+        return 1;
+      } catch (const EInOutError& e) {
+        if (e.Message() != "Não foi possível gravar o arquivo s/m.tzm: operação não permitida.") return 2;
+      }
+    }
+    return 0;
+  });
+  ASSERT_NE(salvar, 77) << "could not become an ordinary user";
+  EXPECT_EQ(salvar, 0) << "1: saved; 2: another message";
+  EXPECT_EQ(Nomes("s"), antes);
+  EXPECT_EQ(Ler("s/m.tzm"), "do outro");
+  EXPECT_EQ(Ler("s/m.tzb"), "do outro");
+
+  fs::remove("s/m.tzb");
+  const int copiar = ComoUsuario(kUsuario, [] {
+    try {
+      GuardarCopiaArquivo("s/m.tzm", "s/m.tzb");
+    } catch (const EInOutError&) {
+      return 1;
+    }
+    struct stat copia {};
+    if (::lstat("s/m.tzb", &copia) != 0 || copia.st_uid != kUsuario || copia.st_nlink != 1) return 2;
+    return ::unlink("s/m.tzb") == 0 ? 0 : 3;
+  });
+  EXPECT_EQ(copiar, 0) << "1: no copy; 2: not the user's own file; 3: the user could not remove it";
+  EXPECT_EQ(Nomes("s"), std::set<std::string>{"m.tzm"});
+}
+
+// A copy kept of a symbolic link is a copy of the file it names: writing
+// the file anew through the link leaves the copy as it was.
+TEST_F(ArquivoAtomico, CopiaGuardadaDeLigacaoSimbolicaEDoArquivo) {
+  fs::create_directory("real");
+  Escrever("real/u.pas", "antigo");
+  fs::create_symlink("real/u.pas", "u.pas");
+  GuardarCopiaArquivo("u.pas", "u.BAK");
+  GravarArquivoAtomico("u.pas", "novo");
+  EXPECT_EQ(Ler("real/u.pas"), "novo");
+  EXPECT_FALSE(fs::is_symlink(fs::symlink_status("u.BAK")));
+  EXPECT_EQ(Ler("u.BAK"), "antigo");
 }
 
 }  // namespace
