@@ -8,12 +8,12 @@
 // its first bytes hold a stream's signature.
 #include "environment/core/tab_compiladores.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <new>
 #include <stdexcept>
 #include <system_error>
@@ -218,12 +218,16 @@ LocalTabela LocalTabelaCompiladores() {
   return LocalTabelaCompiladores(pasta, gravavel);
 }
 
+// The empty file is made only where nothing stands yet (O_EXCL): a
+// registry another instance wrote meanwhile is never emptied, and a FIFO
+// or anything else at the name is left for the reader to judge, without
+// being opened, so that it cannot hold up the start.
 void CriarTabelaVaziaSeAusente(const LocalTabela& local) {
   std::error_code ec;
   if (fs::exists(local.Leitura, ec)) return;
   fs::path pasta = fs::path(local.Gravacao).parent_path();
   if (!pasta.empty()) fs::create_directories(pasta, ec);
-  std::ofstream(local.Gravacao, std::ios::binary);
+  DescritorArquivo criado(::open(local.Gravacao.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NONBLOCK | O_CLOEXEC, 0666));
 }
 
 namespace {

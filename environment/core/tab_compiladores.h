@@ -137,7 +137,8 @@ LocalTabela LocalTabelaCompiladores(const std::filesystem::path& pastaPrograma, 
 // Those of the running program.
 LocalTabela LocalTabelaCompiladores();
 // A first start (no registry file to read) leaves an empty file where the
-// registry is written.
+// registry is written. Whatever stands at that name already (a registry
+// another instance wrote, a FIFO) is left as it is, unopened.
 void CriarTabelaVaziaSeAusente(const LocalTabela& local);
 
 // The registry read at start-up, and the message to show when there is one.

@@ -294,6 +294,28 @@ TEST_F(TabCompiladores, FifoNoLugarDoRegistroRecusadoSemEsperar) {
   EXPECT_EQ(lida.Tabela->Quantidade(), 0);
 }
 
+// The start makes the empty registry where nothing stands, and only there:
+// a FIFO or a registry that another instance wrote at the name after the
+// reader's place was found empty is left as it is, and the start does not
+// wait for the FIFO's writer.
+TEST_F(TabCompiladores, RegistroQueApareceNaCriacaoFicaComoEsta) {
+  fs::create_directory("xdg");
+  const LocalTabela local("prog/regcomp.tzr", "xdg/regcomp.tzr");
+  ASSERT_EQ(::mkfifo("xdg/regcomp.tzr", 0600), 0);
+  {
+    Vigia vigia("a criação do registro vazio diante de um FIFO");
+    CriarTabelaVaziaSeAusente(local);
+  }
+  EXPECT_TRUE(fs::is_fifo("xdg/regcomp.tzr"));
+  fs::remove("xdg/regcomp.tzr");
+
+  const std::string escrito = Registro({"abc"}, RegistroLoader(false, "lib.so"));
+  Gravar("xdg/regcomp.tzr", escrito);
+  CriarTabelaVaziaSeAusente(local);
+  EXPECT_EQ(Ler("xdg/regcomp.tzr"), escrito);
+  EXPECT_FALSE(fs::exists("prog"));
+}
+
 // A registry whose first bytes are those of a real one, followed by a hole,
 // read in a process that could not hold it: far larger than any registry,
 // it is refused from its size, with an empty registry and the reason.
