@@ -2,6 +2,8 @@
 // message, and a worker driving it through its face while the window is
 // shown modally.
 #include <atomic>
+#include <charconv>
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <thread>
@@ -89,10 +91,16 @@ TEST(Status, CaptionNamesCompilerProjectOrInputFile) {
 }
 
 // Lines counted from a worker (no call into the main thread) reach the
-// labels at the refresh; a module's end adds them to the total.
+// labels at the refresh; a module's end adds them to the total. The time
+// from the start to the last module's end, a second and more, shows in
+// seconds, and the total's lines per second over it in whole lines, each
+// within what the test measured around the calls.
 TEST(Status, LinesOfTwoModulesAddUpAtEachModulesEnd) {
+  using Relogio = std::chrono::steady_clock;
   TStatus janela;
+  const Relogio::time_point antesDoInicio = Relogio::now();
   janela.Iniciar();
+  const Relogio::time_point depoisDoInicio = Relogio::now();
   EXPECT_FALSE(janela.findChild<QLabel*>("LBLinhasModulo")->isEnabled());
   std::thread([&] {
     for (int i = 0; i < 30; ++i) janela.Saida().Contar(Contagem::Linha);
@@ -105,17 +113,26 @@ TEST(Status, LinesOfTwoModulesAddUpAtEachModulesEnd) {
   janela.Timer1Timer();
   EXPECT_EQ(Rotulo(janela, "LBLinhasModulo"), "50");
   EXPECT_EQ(Rotulo(janela, "LBLinhasTotal"), "30");
+  std::this_thread::sleep_until(depoisDoInicio + std::chrono::milliseconds(1250));
+  const Relogio::time_point antesDoFim = Relogio::now();
   janela.FinalizarModulo();
+  const Relogio::time_point depoisDoFim = Relogio::now();
   janela.Finalizar(FimConstrucao::Compilacao);
   EXPECT_EQ(Rotulo(janela, "LBLinhasModulo"), "0");
   EXPECT_EQ(Rotulo(janela, "LBLinhasTotal"), "80");
   EXPECT_EQ(Rotulo(janela, "LBCaracTotal"), "0");
-  // The time from the start to the last module's end shows in seconds, and
-  // the total's lines per second over it in whole lines.
-  const double tempo = janela.Tempo();
-  ASSERT_GT(tempo, 0.0);
-  EXPECT_EQ(Rotulo(janela, "LBLinhasMinuto"), QString::asprintf("%.2f", tempo).toStdString());
-  EXPECT_EQ(Rotulo(janela, "LBLinhasTotalMinuto"), std::to_string(static_cast<long long>(80 / tempo)));
+
+  const double menor = std::chrono::duration<double>(antesDoFim - depoisDoInicio).count();
+  const double maior = std::chrono::duration<double>(depoisDoFim - antesDoInicio).count();
+  const std::string tempo = Rotulo(janela, "LBLinhasMinuto");
+  ASSERT_EQ(tempo.size(), tempo.find('.') + 3) << tempo << ": two decimals";
+  double segundos = -1;
+  std::from_chars(tempo.data(), tempo.data() + tempo.size(), segundos);
+  EXPECT_GE(segundos, std::floor(menor * 100) / 100) << tempo;
+  EXPECT_LE(segundos, std::ceil(maior * 100) / 100) << tempo;
+  const long long porSegundo = std::stoll(Rotulo(janela, "LBLinhasTotalMinuto"));
+  EXPECT_GE(porSegundo, static_cast<long long>(80 / maior));
+  EXPECT_LE(porSegundo, static_cast<long long>(80 / menor));
 }
 
 TEST(Status, LinesPerSecondKeepsItsTextWhileNoTimeHasPassed) {
